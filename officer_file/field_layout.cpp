@@ -1,0 +1,35 @@
+#include "officer_file/field_layout.h"
+
+namespace s13pk {
+
+void InitFieldPositions(OfficerFields& fields) {
+  for (size_t i = 0; i < fields.SignaturePositions.size(); ++i) {
+    fields.SignaturePositions[i] = static_cast<int16_t>(i + 1);
+  }
+  for (size_t i = 0; i < fields.NamePositions.size(); ++i) {
+    fields.NamePositions[i] = static_cast<int16_t>(i < 10 ? i + 23 : i + 48);
+  }
+  for (size_t i = 0; i < fields.BiographyPositions.size(); ++i) {
+    fields.BiographyPositions[i] = static_cast<int16_t>(i + 76);
+  }
+}
+
+size_t FieldTextLimit(FieldId field) {
+  return field == FieldId::kBiography ? kBiographyTextLimit : kNameTextLimit;
+}
+
+std::string_view FieldName(FieldId field) {
+  switch (field) {
+    case FieldId::kSurname:
+      return "surname";
+    case FieldId::kGivenName:
+      return "given name";
+    case FieldId::kCourtesyName:
+      return "courtesy name";
+    case FieldId::kBiography:
+      return "biography";
+  }
+  return "";
+}
+
+}  // namespace s13pk

@@ -1,0 +1,108 @@
+#include "text_codec/chinese_mapping.h"
+
+#include <unistd.h>
+#include <opencc/Config.hpp>
+#include <opencc/Converter.hpp>
+
+#include <array>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+
+#include "text_codec/utf8.h"
+
+namespace s13pk {
+namespace {
+
+struct LoadedMapping {
+  opencc::ConverterPtr converter;
+  std::string error;
+};
+
+const char* ConfigFileName(Mapping mapping) {
+  switch (mapping) {
+    case Mapping::kToTraditional:
+      return "to_traditional.json";
+    case Mapping::kToTraditionalSurname:
+      return "to_traditional_surname.json";
+    case Mapping::kToSimplified:
+      return "to_simplified.json";
+  }
+  return "";
+}
+
+std::filesystem::path ProgramDirectory() {
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : program.parent_path();
+}
+
+LoadedMapping Load(Mapping mapping) {
+  LoadedMapping loaded;
+  const std::string directory = MappingDataDirectory();
+  if (directory.empty()) {
+    loaded.error = "the OpenCC configuration folder of s13pk was not found";
+    return loaded;
+  }
+  const std::string config = directory + "/" + ConfigFileName(mapping);
+  try {
+    opencc::Config loader;
+    loaded.converter = loader.NewFromFile(config);
+  } catch (const std::exception& exception) {
+    loaded.error = "cannot load " + config + ": " + exception.what();
+  }
+  return loaded;
+}
+
+const LoadedMapping& Loaded(Mapping mapping) {
+  static std::array<LoadedMapping, 3> mappings;
+  static std::array<std::once_flag, 3> once;
+  const auto index = static_cast<size_t>(mapping);
+  std::call_once(once[index], [&] { mappings[index] = Load(mapping); });
+  return mappings[index];
+}
+
+std::string Convert(const opencc::Converter& converter, const std::string& text) {
+  try {
+    return converter.Convert(text);
+  } catch (const std::exception&) {
+    return text;
+  }
+}
+
+}  // namespace
+
+std::string MappingDataDirectory() {
+  const std::filesystem::path program_directory = ProgramDirectory();
+  for (const auto& candidate :
+       {program_directory / "opencc", program_directory / ".." / "share" / "s13pk" / "opencc"}) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate / "to_simplified.json", error)) {
+      return std::filesystem::weakly_canonical(candidate, error).string();
+    }
+  }
+  return {};
+}
+
+std::string MappingLoadError(Mapping mapping) {
+  return Loaded(mapping).error;
+}
+
+std::string MapChinese(Mapping mapping, std::string_view utf8) {
+  const LoadedMapping& loaded = Loaded(mapping);
+  if (!loaded.converter || utf8.empty()) return std::string(utf8);
+  const std::string text(utf8);
+  std::string whole = Convert(*loaded.converter, text);
+  if (CountCharacters(whole) == CountCharacters(text)) return whole;
+
+  // A phrase changed the number of characters: keep one for one by mapping
+  // each character alone, and keep any character whose mapping is not one.
+  std::string result;
+  for (const std::string& character : SplitCharacters(text)) {
+    std::string mapped = Convert(*loaded.converter, character);
+    result += CountCharacters(mapped) == 1 ? mapped : character;
+  }
+  return result;
+}
+
+}  // namespace s13pk

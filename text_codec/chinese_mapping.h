@@ -1,0 +1,34 @@
+// Simplified/traditional character mapping, backed by OpenCC and the
+// dictionaries Debian installs, plus a small surname table of our own.
+//
+// Every mapping keeps one character for one: the field checks count bytes of
+// the display text and expect the file text to hold the same characters.
+// Where a phrase conversion would change the number of characters, the text
+// is converted character by character instead.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace s13pk {
+
+enum class Mapping {
+  kToTraditional,         // simplified -> Taiwan traditional, forms Big5 has
+  kToTraditionalSurname,  // as above, but surnames keep their surname forms
+  kToSimplified,          // Taiwan traditional -> simplified
+};
+
+// Maps UTF-8 text. Never throws; if the dictionaries cannot be loaded the
+// text comes back unchanged and MappingLoadError() says why.
+std::string MapChinese(Mapping mapping, std::string_view utf8);
+
+// Loads the mapping now if it has not been loaded yet. Empty when it is
+// usable, else the reason it is not. Each mapping is loaded once a process.
+std::string MappingLoadError(Mapping mapping);
+
+// The folder holding our OpenCC configurations and the surname table: the
+// "opencc" folder beside the running program, else the installed data folder
+// "../share/s13pk/opencc" relative to it.
+std::string MappingDataDirectory();
+
+}  // namespace s13pk

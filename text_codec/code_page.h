@@ -1,0 +1,29 @@
+// Conversion between UTF-8 and the two Windows code pages the tool deals
+// with: 936 (GBK, the code page the display texts are counted in) and 950
+// (Big5, the code page of the officer file). Both use ICU's copies of the
+// Windows tables; ICU's plain "cp950" alias names IBM's table, which differs.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace s13pk {
+
+enum class CodePage { k936, k950 };
+
+// Encodes UTF-8 text; every character the code page lacks becomes "?".
+std::string EncodeCodePage(CodePage page, std::string_view utf8);
+
+// Decodes bytes to UTF-8; an unmapped or ill-formed sequence becomes the
+// converter's substitution character.
+std::string DecodeCodePage(CodePage page, std::string_view bytes);
+
+// The characters of the UTF-8 text that have no form in the code page, each
+// listed once, in order of first appearance.
+std::vector<std::string> CharactersMissingFrom(CodePage page, std::string_view utf8);
+
+// True when the two bytes form one character of code page 936.
+bool IsCodePage936Pair(unsigned char lead, unsigned char trail);
+
+}  // namespace s13pk

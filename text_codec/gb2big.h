@@ -1,0 +1,41 @@
+// GB2BIG: simplified/traditional mapping and the hops between the display
+// text and the "carrier text" of Big5 bytes.
+//
+// A carrier text is the std::string of its code page 936 bytes; those bytes
+// are the Big5 bytes of a field. Display text is UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace s13pk {
+
+// Surnames keep their surname forms (于 stays 于, not 於).
+enum class TextRole { kGeneral, kSurname };
+
+// The text up to its first NUL, simplified characters mapped to the
+// traditional forms Big5 has; one character for one.
+std::string ToTraditional(std::string_view text, TextRole role = TextRole::kGeneral);
+
+// The text up to its first NUL, traditional characters mapped to simplified;
+// one character for one.
+std::string ToSimplified(std::string_view text);
+
+// Big5 bytes (as a carrier text) to UTF-8, without any character mapping.
+std::string Big5TextToTraditional(std::string_view carrier);
+
+// Big5 bytes (as a carrier text) to display text in simplified characters.
+std::string Big5TextToSimplified(std::string_view carrier);
+
+// Display text to the carrier text of the Big5 bytes of its traditional
+// form. Characters Big5 lacks become "?"; callers that must not lose a
+// character check first with CharactersWithoutBig5.
+std::string SimplifiedToBig5Text(std::string_view display, TextRole role = TextRole::kGeneral);
+
+// The characters of the display text whose traditional form Big5 cannot
+// store, each once, as the user typed them.
+std::vector<std::string> CharactersWithoutBig5(std::string_view display,
+                                               TextRole role = TextRole::kGeneral);
+
+}  // namespace s13pk

@@ -1,0 +1,42 @@
+#include "text_codec/utf8.h"
+
+#include <unicode/utf8.h>
+
+namespace s13pk {
+
+std::vector<std::string> SplitCharacters(std::string_view utf8) {
+  std::vector<std::string> characters;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const int32_t length = static_cast<int32_t>(utf8.size());
+  int32_t i = 0;
+  while (i < length) {
+    const int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) {
+      characters.emplace_back("\xEF\xBF\xBD");
+    } else {
+      characters.emplace_back(utf8.substr(start, i - start));
+    }
+  }
+  return characters;
+}
+
+size_t CountCharacters(std::string_view utf8) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const int32_t length = static_cast<int32_t>(utf8.size());
+  size_t count = 0;
+  int32_t i = 0;
+  while (i < length) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    ++count;
+  }
+  return count;
+}
+
+std::string_view UpToNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
+}  // namespace s13pk

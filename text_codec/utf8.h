@@ -1,0 +1,20 @@
+// Small UTF-8 helpers shared by the codec and the officer file code.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace s13pk {
+
+// Splits UTF-8 text into its characters, one string per code point. An
+// ill-formed sequence becomes U+FFFD, so the result is always valid UTF-8.
+std::vector<std::string> SplitCharacters(std::string_view utf8);
+
+// Number of code points in UTF-8 text (ill-formed bytes count one each).
+size_t CountCharacters(std::string_view utf8);
+
+// The text up to, not including, its first NUL character.
+std::string_view UpToNul(std::string_view text);
+
+}  // namespace s13pk
