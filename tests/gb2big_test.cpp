@@ -1,0 +1,86 @@
+#include "text_codec/gb2big.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "text_codec/chinese_mapping.h"
+#include "text_codec/utf8.h"
+
+namespace s13pk {
+namespace {
+
+TEST(ChineseMapping, LoadsFromTheDataFolderBesideTheProgram) {
+  for (const Mapping mapping :
+       {Mapping::kToSimplified, Mapping::kToTraditional, Mapping::kToTraditionalSurname}) {
+    EXPECT_EQ(MappingLoadError(mapping), "");
+  }
+}
+
+TEST(ToTraditional, MapsToFormsBig5Has) {
+  struct Case {
+    const char* simplified;
+    const char* traditional;
+  };
+  // Plain s2t would give 爲 啓 羣, which Big5 lacks.
+  const std::vector<Case> cases = {
+      {"", ""}, {"赵云", "趙雲"}, {"为", "為"}, {"启", "啟"}, {"群", "群"}, {"ABC 123", "ABC 123"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
+}
+
+TEST(ToSimplified, MapsTraditionalAndStopsAtNul) {
+  EXPECT_EQ(ToSimplified(""), "");
+  EXPECT_EQ(ToSimplified("趙雲"), "赵云");
+  EXPECT_EQ(ToSimplified(std::string("子龍\0趙", 9)), "子龙");
+  EXPECT_EQ(ToTraditional(std::string("子龙\0赵", 9)), "子龍");
+}
+
+TEST(ToTraditional, KeepsSurnameForms) {
+  struct Case {
+    const char* simplified;
+    const char* as_surname;
+    const char* in_general;
+  };
+  const std::vector<Case> cases = {
+      {"于", "于", "於"}, {"范", "范", "範"}, {"干", "干", "幹"}, {"余", "余", "餘"},
+      {"后", "后", "後"}, {"党", "党", "黨"}, {"郁", "郁", "鬱"}, {"冲", "沖", "衝"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToTraditional(c.simplified, TextRole::kSurname), c.as_surname) << c.simplified;
+    EXPECT_EQ(ToTraditional(c.simplified), c.in_general) << c.simplified;
+  }
+  // Whole names, compound surnames among them.
+  EXPECT_EQ(ToTraditional("于禁", TextRole::kSurname), "于禁");
+  EXPECT_EQ(ToTraditional("范疆", TextRole::kSurname), "范疆");
+  EXPECT_EQ(ToTraditional("干宝", TextRole::kSurname), "干寶");
+  EXPECT_EQ(ToTraditional("钟会", TextRole::kSurname), "鍾會");
+  EXPECT_EQ(ToTraditional("淳于琼", TextRole::kSurname), "淳于瓊");
+}
+
+TEST(Mapping, KeepsOneCharacterForOne) {
+  // Phrase tables map some phrases to a different number of characters;
+  // whatever the text, the count must not change.
+  const std::vector<std::string> texts = {"皇后", "乾隆皇帝", "一只猫", "这里头发很多", "于禁投降"};
+  for (const std::string& text : texts) {
+    EXPECT_EQ(CountCharacters(ToTraditional(text)), CountCharacters(text)) << text;
+    EXPECT_EQ(CountCharacters(ToSimplified(ToTraditional(text))), CountCharacters(text)) << text;
+  }
+}
+
+TEST(SimplifiedToBig5Text, GivesTheBig5BytesOfTheTraditionalForm) {
+  EXPECT_EQ(SimplifiedToBig5Text("中A"), "\xA4\xA4" "A");
+  EXPECT_EQ(SimplifiedToBig5Text("于", TextRole::kSurname), "\xA4\x5F");
+  EXPECT_EQ(SimplifiedToBig5Text("于"), "\xA9\xF3");
+  EXPECT_EQ(SimplifiedToBig5Text("€"), "\xA3\xE1");
+  EXPECT_EQ(SimplifiedToBig5Text("😀"), "?");
+  EXPECT_EQ(Big5TextToSimplified("\xBB\xAF\xB6\xB3"), "赵云");
+}
+
+TEST(CharactersWithoutBig5, ListsEachMissingCharacterOnceAsTyped) {
+  EXPECT_TRUE(CharactersWithoutBig5("赵云 子龙 €?").empty());
+  EXPECT_EQ(CharactersWithoutBig5("长坂坡😀坂"), (std::vector<std::string>{"坂", "😀"}));
+}
+
+}  // namespace
+}  // namespace s13pk

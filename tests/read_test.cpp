@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "officer_file/officer_file.h"
+#include "tests/test_files.h"
+
+namespace s13pk {
+namespace {
+
+using testing::Bytes;
+using testing::BytesOf;
+using testing::OfficerBytes;
+using testing::PutField;
+
+class ReadTest : public ::testing::Test {
+ protected:
+  ReadTest() { InitFieldPositions(fields_); }
+
+  ReadOutcome Read(const Bytes& bytes, const std::string& name = "officer.s13pk") {
+    testing::WriteBytes(dir_.Path(name), bytes);
+    return ReadOfficerFile(fields_, dir_.Path(name));
+  }
+
+  OfficerTexts ReadTexts(const Bytes& bytes) {
+    ReadOutcome outcome = Read(bytes);
+    EXPECT_TRUE(std::holds_alternative<OfficerTexts>(outcome));
+    return std::holds_alternative<OfficerTexts>(outcome) ? std::get<OfficerTexts>(outcome)
+                                                         : OfficerTexts{};
+  }
+
+  testing::TempDir dir_;
+  OfficerFields fields_;
+};
+
+TEST(InitFieldPositions, FillsTheTables) {
+  OfficerFields fields;
+  InitFieldPositions(fields);
+  const std::array<int16_t, 15> names = {23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 58, 59, 60, 61, 62};
+  EXPECT_EQ(fields.NamePositions, names);
+  EXPECT_EQ(fields.SignaturePositions.front(), 1);
+  EXPECT_EQ(fields.SignaturePositions.back(), 10);
+  EXPECT_EQ(fields.BiographyPositions.front(), 76);
+  EXPECT_EQ(fields.BiographyPositions.back(), 576);
+}
+
+TEST_F(ReadTest, ReadsTheSampleFile) {
+  ReadOutcome outcome = ReadOfficerFile(fields_, S13PK_SAMPLE_FILE);
+  ASSERT_TRUE(std::holds_alternative<OfficerTexts>(outcome));
+  const OfficerTexts& texts = std::get<OfficerTexts>(outcome);
+  EXPECT_EQ(texts.surname, "赵");
+  EXPECT_EQ(texts.given_name, "云");
+  EXPECT_EQ(texts.courtesy_name, "子龙");
+  EXPECT_TRUE(texts.biography.starts_with("常山真定人。")) << texts.biography;
+  EXPECT_NE(texts.biography.find("\r\n"), std::string::npos);
+}
+
+TEST_F(ReadTest, AcceptsOnlyTheExactSignature) {
+  struct Case {
+    std::string first_ten;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"SAN13ENTRY", true},
+      {"san13entry", false},
+      {"SAN13ENTRX", false},
+      {std::string("SAN\0" "3ENTRY", 10), false},
+  };
+  for (const Case& c : cases) {
+    Bytes bytes = OfficerBytes(700);
+    std::copy(c.first_ten.begin(), c.first_ten.end(), bytes.begin());
+    EXPECT_EQ(std::holds_alternative<OfficerTexts>(Read(bytes)), c.accepted) << c.first_ten;
+  }
+}
+
+TEST_F(ReadTest, RejectsShortFilesWhateverAnEarlierReadLeft) {
+  ASSERT_TRUE(std::holds_alternative<OfficerTexts>(Read(OfficerBytes(600))));
+  for (const size_t size : {0, 5, 10, 575}) {
+    EXPECT_TRUE(std::holds_alternative<Rejected>(Read(OfficerBytes(size), "short.s13pk")))
+        << size;
+  }
+}
+
+TEST_F(ReadTest, RejectedReadLeavesTheBuffersAlone) {
+  Bytes good = OfficerBytes(600);
+  PutField(good, FieldId::kSurname, {0xBB, 0xAF});
+  ASSERT_TRUE(std::holds_alternative<OfficerTexts>(Read(good)));
+  const auto names = fields_.NameBytes;
+  Bytes bad = OfficerBytes(600, 7);
+  bad[0] = 'X';
+  ASSERT_TRUE(std::holds_alternative<Rejected>(Read(bad, "bad.s13pk")));
+  EXPECT_EQ(fields_.NameBytes, names);
+}
+
+TEST_F(ReadTest, ReadsEachFieldUpToItsTerminator) {
+  Bytes bytes = OfficerBytes(1024);
+  PutField(bytes, FieldId::kSurname, {0xBB, 0xAF});                  // 趙
+  PutField(bytes, FieldId::kGivenName, {0xB6, 0xB3, 0xA4, 0xA4, 0x41});  // 雲中, and a non-zero fifth byte
+  PutField(bytes, FieldId::kBiography, {0x41, 0x0A, 0x42});
+  const OfficerTexts texts = ReadTexts(bytes);
+  EXPECT_EQ(texts.surname, "赵");
+  EXPECT_EQ(texts.given_name, "云中");
+  EXPECT_EQ(texts.courtesy_name, "");
+  EXPECT_EQ(texts.biography, "A\r\nB");
+}
+
+TEST_F(ReadTest, ShowsAllOf501BytesWithoutATerminator) {
+  Bytes bytes = OfficerBytes(1024);
+  PutField(bytes, FieldId::kBiography, Bytes(501, 'x'));
+  EXPECT_EQ(ReadTexts(bytes).biography, std::string(501, 'x'));
+}
+
+TEST_F(ReadTest, NeverShowsBytesAnEarlierFileLeftInTheBuffer) {
+  Bytes long_biography = OfficerBytes(1024);
+  PutField(long_biography, FieldId::kBiography, Bytes(300, 'L'));
+  ASSERT_EQ(ReadTexts(long_biography).biography.size(), 300u);
+  Bytes short_biography = OfficerBytes(1024, 2);
+  PutField(short_biography, FieldId::kBiography, BytesOf("short"));
+  EXPECT_EQ(ReadTexts(short_biography).biography, "short");
+}
+
+TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {
+  const std::string missing = dir_.Path("missing.s13pk");
+  ReadOutcome outcome = ReadOfficerFile(fields_, missing);
+  ASSERT_TRUE(std::holds_alternative<ReadFailure>(outcome));
+  EXPECT_NE(std::get<ReadFailure>(outcome).reason.find("No such file"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(missing)) << "a read must not create the file";
+
+  std::filesystem::create_directory(dir_.Path("folder.s13pk"));
+  EXPECT_TRUE(std::holds_alternative<ReadFailure>(ReadOfficerFile(fields_, dir_.Path("folder.s13pk"))));
+
+  // A FIFO with no writer would block an ordinary open forever.
+  ASSERT_EQ(::mkfifo(dir_.Path("pipe.s13pk").c_str(), 0600), 0);
+  EXPECT_TRUE(std::holds_alternative<ReadFailure>(ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
+  EXPECT_TRUE(std::holds_alternative<ReadFailure>(ReadOfficerFile(fields_, "/dev/zero")));
+}
+
+TEST_F(ReadTest, ReadsPathsWithChineseNamesAndSpaces) {
+  std::filesystem::create_directory(dir_.Path("我的 武将"));
+  const std::string path = dir_.Path("我的 武将/赵 云.s13pk");
+  testing::WriteBytes(path, OfficerBytes(600));
+  EXPECT_TRUE(std::holds_alternative<OfficerTexts>(ReadOfficerFile(fields_, path)));
+}
+
+}  // namespace
+}  // namespace s13pk

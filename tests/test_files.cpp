@@ -1,0 +1,63 @@
+#include "tests/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace s13pk::testing {
+
+TempDir::TempDir() {
+  std::random_device random;
+  root_ = std::filesystem::temp_directory_path() /
+          ("s13pk-test-" + std::to_string(random()) + "-" + std::to_string(random()));
+  std::filesystem::create_directories(root_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(root_, ignored);
+}
+
+Bytes OfficerBytes(size_t size, uint32_t seed) {
+  Bytes bytes(size);
+  uint32_t state = seed * 2654435761u + 12345u;
+  for (uint8_t& byte : bytes) {
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<uint8_t>((state >> 24) | 0x01);
+  }
+  for (size_t i = 0; i < kSignature.size() && i < size; ++i) bytes[i] = kSignature[i];
+  for (size_t position = 1; position <= size; ++position) {
+    if (IsFieldPosition(position)) bytes[position - 1] = 0;
+  }
+  return bytes;
+}
+
+void PutField(Bytes& file, FieldId field, const Bytes& text) {
+  static constexpr size_t kFirstPosition[] = {23, 28, 58, 76};
+  const size_t first = kFirstPosition[static_cast<size_t>(field)];
+  for (size_t i = 0; i < text.size(); ++i) file.at(first - 1 + i) = text[i];
+}
+
+bool IsFieldPosition(size_t position) {
+  return (position >= 23 && position <= 32) || (position >= 58 && position <= 62) ||
+         (position >= 76 && position <= 576);
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+Bytes ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+}  // namespace s13pk::testing

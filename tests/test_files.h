@@ -1,0 +1,45 @@
+// Crafted officer files in a temporary folder, for the tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "officer_file/field_layout.h"
+
+namespace s13pk::testing {
+
+using Bytes = std::vector<uint8_t>;
+
+// A folder of its own for one test, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// size bytes of game data: deterministic, never 0x00, seeded so that files
+// of different sizes differ. Starts with "SAN13ENTRY" when size allows, and
+// every field is zero.
+Bytes OfficerBytes(size_t size, uint32_t seed = 1);
+
+// Puts text bytes (no terminator) into a field of an image of the file.
+void PutField(Bytes& file, FieldId field, const Bytes& text);
+
+// True for the 1-based positions of the 516 field bytes.
+bool IsFieldPosition(size_t position);
+
+void WriteBytes(const std::string& path, const Bytes& bytes);
+Bytes ReadBytes(const std::string& path);
+
+Bytes BytesOf(std::string_view text);
+
+}  // namespace s13pk::testing
