@@ -1,0 +1,448 @@
+#include "main_window/form1.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QWindow>
+
+#include "main_window/file_dialog.h"
+#include "main_window/window_shape.h"
+#include "text_codec/code_page.h"
+#include "text_codec/gb2big.h"
+
+namespace s13pk {
+namespace {
+
+constexpr int kClientWidthTwips = 5130;
+constexpr int kClientHeightTwips = 4695;
+
+const char kTitle[] = "三国志13PK 新武将文件编辑器";
+const char kCredit[] = "s13pk editor 1.00";
+const char kNotOfficerFile[] = "这不是《三国志13》新武将文件！";
+const char kOverLimit[] = "超过规定字符，请检查红色部分";
+const char kReadFirst[] = "请先读取新武将文件";
+
+QString Traditional(const QString& text) {
+  return QString::fromStdString(ToTraditional(text.toStdString()));
+}
+
+// Display text has carriage return and line feed line breaks; the text box
+// has line feeds alone.
+std::string DisplayFromBox(const QString& plain) {
+  return QString(plain).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+}
+
+QString BoxFromDisplay(const std::string& display) {
+  return QString::fromStdString(display).remove(QLatin1Char('\r'));
+}
+
+std::string NativePath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QFont TahomaFont(double points, bool bold) {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+
+CaptionLabel* MakeLabel(QWidget* parent, const QString& caption, QRect twips, Colorref color,
+                        bool black_background) {
+  auto* label = new CaptionLabel(caption, parent);
+  label->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
+  label->setForeColor(color);
+  if (black_background) {
+    label->setAutoFillBackground(true);
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::Window, Qt::black);
+    label->setPalette(colors);
+  }
+  label->setAutoSize(true);
+  label->setCaption(caption);
+  // Captions lie over the background that drags the window: let presses through.
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return label;
+}
+
+void StyleTextBox(QWidget* box, QRect twips) {
+  box->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
+  QPalette colors = box->palette();
+  colors.setColor(QPalette::Text, ColorFromColorref(kSystemHighlight));
+  colors.setColor(QPalette::Base, Qt::black);
+  box->setPalette(colors);
+  // A black box on a black window needs an edge to be seen as a field.
+  box->setStyleSheet(QStringLiteral("border: 1px solid #505050;"));
+}
+
+QLineEdit* MakeNameBox(QWidget* parent, QRect twips) {
+  auto* box = new QLineEdit(parent);
+  StyleTextBox(box, twips);
+  box->setAlignment(Qt::AlignCenter);
+  return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect twips) {
+  auto* button = new QPushButton(caption, parent);
+  button->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
+  button->setFont(TahomaFont(9, true));
+  return button;
+}
+
+QString CharacterList(const std::vector<std::string>& characters) {
+  QStringList list;
+  for (const std::string& character : characters) list << QString::fromStdString(character);
+  return list.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  exit_action_ = [] { QCoreApplication::exit(0); };
+  CreateControls();
+  ConnectEvents();
+  Form_Load();
+}
+
+void Form1::CreateControls() {
+  setWindowTitle(QString::fromUtf8(kTitle));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/s13pk-editor.png")));
+  const QRect client = TwipsToPixels(0, 0, kClientWidthTwips, kClientHeightTwips);
+  resize(client.size());
+  QPalette colors = palette();
+  colors.setColor(QPalette::Window, Qt::black);
+  colors.setColor(QPalette::WindowText, Qt::white);
+  setPalette(colors);
+  setAutoFillBackground(true);
+  setFont(TahomaFont(9, false));
+  setAcceptDrops(true);
+
+  // Created first, so it lies beneath every other control.
+  Label_Move = new CaptionLabel(QString(), this);
+  Label_Move->setGeometry(client);
+  Label_Move->setCursor(Qt::ArrowCursor);
+
+  Label_title = MakeLabel(this, QString::fromUtf8(kTitle), {90, 180, 3810, 210}, 0x0000FF00, false);
+  Label_title->setFont(TahomaFont(9, true));
+  Label_title->setCaption(Label_title->caption());
+  Label_line1 = MakeLabel(this, QString(95, QLatin1Char('=')), {0, 495, 5130, 135},
+                          kSystemButtonShadow, false);
+  Label_line1->setFont(TahomaFont(5.25, false));
+  Label_line1->setCaption(Label_line1->caption());
+
+  Label1 =
+      MakeLabel(this, QStringLiteral("姓"), {480, 840, 180, 210}, kSystemTooltipBackground, true);
+  Text1 = MakeNameBox(this, {765, 810, 1065, 315});
+  Label2 =
+      MakeLabel(this, QStringLiteral("名"), {480, 1305, 180, 210}, kSystemTooltipBackground, true);
+  Text2 = MakeNameBox(this, {765, 1290, 1065, 315});
+  Label3 =
+      MakeLabel(this, QStringLiteral("字"), {720, 1815, 180, 210}, kSystemTooltipBackground, true);
+  Text3 = MakeNameBox(this, {990, 1785, 780, 315});
+  Label8 =
+      MakeLabel(this, QStringLiteral("传"), {210, 2010, 180, 210}, kSystemTooltipBackground, true);
+  Text4 = new QPlainTextEdit(this);
+  StyleTextBox(Text4, {105, 2325, 4890, 1770});
+  Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Text4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+  Image1 = new QLabel(this);
+  Image1->setGeometry(TwipsToPixels(2310, 885, 1260, 1185));
+  Image1->setScaledContents(true);
+  Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  Command1 = MakeButton(this, QStringLiteral("读取文件"), {3780, 840, 1095, 465});
+  Command2 = MakeButton(this, QStringLiteral("保  存"), {4080, 1725, 795, 465});
+
+  Label4 = MakeLabel(this, QStringLiteral("0"), {315, 4200, 105, 210}, kCyan, true);
+  Label5 = MakeLabel(this, QStringLiteral("/"), {750, 4200, 75, 210}, kWhite, true);
+  Label6 = MakeLabel(this, QStringLiteral("500"), {960, 4200, 315, 210}, 0x000080FF, true);
+  Label7 = MakeLabel(this, QString::fromUtf8(kCredit), {2265, 4230, 2415, 210}, 0x0000C000, true);
+
+  Label_Exit = MakeLabel(this, QStringLiteral("EXIT"), {4620, 165, 405, 255}, 0x0000FF00, false);
+  Label_Exit->setFont(TahomaFont(9, true));
+  Label_Exit->setCaption(Label_Exit->caption());
+  Label_Exit->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  Label_Exit->setCursor(Qt::CrossCursor);
+
+  // Each caption names its field, for assistive technology and Alt keys.
+  Label1->setBuddy(Text1);
+  Label2->setBuddy(Text2);
+  Label3->setBuddy(Text3);
+  Label8->setBuddy(Text4);
+}
+
+void Form1::ConnectEvents() {
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(Text1, &QLineEdit::textChanged, this, [this] { CheckNameField(FieldId::kSurname); });
+  connect(Text2, &QLineEdit::textChanged, this, [this] { CheckNameField(FieldId::kGivenName); });
+  connect(Text3, &QLineEdit::textChanged, this, [this] { CheckNameField(FieldId::kCourtesyName); });
+  connect(Text4, &QPlainTextEdit::textChanged, this, [this] { CheckBiographyField(); });
+  for (QWidget* box : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
+                       static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4)}) {
+    box->installEventFilter(this);
+  }
+  Text4->viewport()->installEventFilter(this);
+  Label_Exit->installEventFilter(this);
+  Label_Move->installEventFilter(this);
+  new QShortcut(QKeySequence::Open, this, [this] { Command1_Click(); });
+  new QShortcut(QKeySequence::Save, this, [this] { Command2_Click(); });
+}
+
+void Form1::Form_Load() {
+  InitFieldPositions(fields_);
+  SetStatusPicture(StatusPicture::kIdle);
+  for (CaptionLabel* label : {Label_title, Label1, Label2, Label3, Label8}) {
+    label->setCaption(Traditional(label->caption()));
+  }
+  Command1->setText(Traditional(Command1->text()));
+  Command2->setText(Traditional(Command2->text()));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  MakeTranslucent(*this);
+  MakeRoundCorners(*this);
+}
+
+void Form1::SetStatusPicture(StatusPicture picture) {
+  status_picture_ = picture;
+  Image1->setPixmap(
+      LoadBitmapResource(picture == StatusPicture::kIdle ? BitmapId::kIdle : BitmapId::kSaved));
+}
+
+void Form1::ShowErrorMessage(const QString& text, const QString& detail) {
+  ShowMessageBox(this, Traditional(text) + detail, kStyleCritical,
+                 Traditional(QStringLiteral("错误")));
+}
+
+std::string Form1::FieldText(FieldId field) const {
+  switch (field) {
+    case FieldId::kSurname:
+      return Text1->text().toStdString();
+    case FieldId::kGivenName:
+      return Text2->text().toStdString();
+    case FieldId::kCourtesyName:
+      return Text3->text().toStdString();
+    case FieldId::kBiography:
+      break;
+  }
+  return DisplayFromBox(Text4->toPlainText());
+}
+
+// What a save would write for the field, against the bytes the last read
+// found there, so the check and the tooltip agree with the save.
+EncodedField Form1::EncodeForFile(FieldId field, const std::string& display) const {
+  const std::span<const uint8_t> names = fields_.NameBytes;
+  std::span<const uint8_t> current = fields_.BiographyBytes;
+  if (field != FieldId::kBiography) {
+    current = names.subspan(static_cast<size_t>(field) * kNameFieldSize, kNameFieldSize);
+  }
+  return EncodeFieldText(field, FieldTextBytes(field, current), display);
+}
+
+void Form1::CheckNameField(FieldId field) {
+  SetStatusPicture(StatusPicture::kIdle);
+  QLineEdit* box =
+      field == FieldId::kSurname ? Text1 : (field == FieldId::kGivenName ? Text2 : Text3);
+  CaptionLabel* caption =
+      field == FieldId::kSurname ? Label1 : (field == FieldId::kGivenName ? Label2 : Label3);
+  const std::string text = FieldText(field);
+  const size_t count = EncodeCodePage(CodePage::k936, text).size();
+  const EncodedField encoded = EncodeForFile(field, text);
+  const bool over = count > kNameTextLimit || encoded.text_bytes.size() > kNameTextLimit;
+  caption->setForeColor(over ? kRed : kSystemTooltipBackground);
+  box->setToolTip(BoxFromDisplay(FieldBytesToTraditional(field, encoded.text_bytes)));
+}
+
+void Form1::CheckBiographyField() {
+  SetStatusPicture(StatusPicture::kIdle);
+  const std::string text = FieldText(FieldId::kBiography);
+  Label4->setCaption(QString::number(EncodeCodePage(CodePage::k936, text).size()));
+  const EncodedField encoded = EncodeForFile(FieldId::kBiography, text);
+  const bool over = Label4->caption().toInt() > static_cast<int>(kBiographyTextLimit) ||
+                    encoded.text_bytes.size() > kBiographyTextLimit;
+  Label4->setForeColor(over ? kRed : kCyan);
+  Text4->setToolTip(
+      BoxFromDisplay(FieldBytesToTraditional(FieldId::kBiography, encoded.text_bytes)));
+}
+
+void Form1::Command1_Click() {
+  const QString filter =
+      Traditional(QStringLiteral("新武将文件 PK版")) + QStringLiteral("(*.s13pk)|*.s13pk");
+  CurrentFilePath = ShowFileDialog(this, false, QString(), filter);
+  ReadChosenFile();
+}
+
+void Form1::OpenFile(const QString& path) {
+  CurrentFilePath = path;
+  ReadChosenFile();
+}
+
+void Form1::ReadChosenFile() {
+  SetStatusPicture(StatusPicture::kIdle);
+  if (CurrentFilePath.isEmpty()) return;
+  ReadOutcome outcome = ReadOfficerFile(fields_, NativePath(CurrentFilePath));
+  if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
+    const QString path = CurrentFilePath;
+    CurrentFilePath.clear();  // never save into a file that could not be read
+    ShowErrorMessage(QStringLiteral("无法读取文件："),
+                     path + QStringLiteral("\n") + QString::fromStdString(failure->reason));
+    return;
+  }
+  if (std::holds_alternative<Rejected>(outcome)) {
+    CurrentFilePath.clear();  // never save into a file that failed the signature check
+    ShowErrorMessage(QString::fromUtf8(kNotOfficerFile));
+    return;
+  }
+  const OfficerTexts& texts = std::get<OfficerTexts>(outcome);
+  Text1->setText(QString::fromStdString(texts.surname));
+  Text2->setText(QString::fromStdString(texts.given_name));
+  Text3->setText(QString::fromStdString(texts.courtesy_name));
+  Text4->setPlainText(BoxFromDisplay(texts.biography));
+}
+
+void Form1::Command2_Click() {
+  const bool over_limit = Label4->foreColor() == kRed || Label3->foreColor() == kRed ||
+                          Label2->foreColor() == kRed || Label1->foreColor() == kRed;
+  if (over_limit) {
+    ShowErrorMessage(QString::fromUtf8(kOverLimit));
+    SetStatusPicture(StatusPicture::kIdle);
+    return;
+  }
+  if (CurrentFilePath.isEmpty()) {
+    ShowErrorMessage(QString::fromUtf8(kReadFirst));
+    SetStatusPicture(StatusPicture::kIdle);
+    return;
+  }
+  const OfficerTexts texts{FieldText(FieldId::kSurname), FieldText(FieldId::kGivenName),
+                           FieldText(FieldId::kCourtesyName), FieldText(FieldId::kBiography)};
+  const WriteResult result = WriteOfficerFile(fields_, NativePath(CurrentFilePath), texts);
+  if (!result.ok()) {
+    ReportWriteFailure(result);
+    SetStatusPicture(StatusPicture::kIdle);
+    return;
+  }
+  // The file's bytes are what the next checks compare against.
+  ReadOfficerFile(fields_, NativePath(CurrentFilePath));
+  SetStatusPicture(StatusPicture::kSaved);
+}
+
+void Form1::ReportWriteFailure(const WriteResult& result) {
+  const QString reason = QString::fromStdString(result.reason);
+  switch (result.error) {
+    case WriteError::kUnencodable:
+      ShowErrorMessage(QStringLiteral("以下字符无法存入游戏文件，未保存："),
+                       CharacterList(result.characters));
+      return;
+    case WriteError::kTextTooLong:
+      ShowErrorMessage(QString::fromUtf8(kOverLimit));
+      return;
+    case WriteError::kNotOfficerFile:
+      ShowErrorMessage(QStringLiteral("文件已不是《三国志13》新武将文件，未保存："),
+                       CurrentFilePath + QStringLiteral("\n") + reason);
+      return;
+    case WriteError::kFileAccess:
+    case WriteError::kNone:
+      ShowErrorMessage(QStringLiteral("无法保存文件："),
+                       CurrentFilePath + QStringLiteral("\n") + reason);
+      return;
+  }
+}
+
+void Form1::Label_Exit_Click() {
+  hide();
+  exit_action_();
+}
+
+void Form1::SelectAllOnFocus(QWidget* box) {
+  if (auto* line = qobject_cast<QLineEdit*>(box)) {
+    line->selectAll();
+  } else if (auto* text = qobject_cast<QPlainTextEdit*>(box)) {
+    text->selectAll();
+  }
+}
+
+// Presses of any button on the background move the window. The left button
+// hands the move to the window system where it can; the others, and the left
+// where it cannot, move the window here, which works for every button.
+bool Form1::HandleMoveLabel(QEvent* event) {
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      if (mouse->button() == Qt::LeftButton && windowHandle() &&
+          windowHandle()->startSystemMove()) {
+        return true;
+      }
+      dragging_ = true;
+      drag_offset_ = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
+      return true;
+    case QEvent::MouseMove:
+      if (dragging_) move(mouse->globalPosition().toPoint() - drag_offset_);
+      return dragging_;
+    case QEvent::MouseButtonRelease:
+      if (mouse->buttons() == Qt::NoButton) dragging_ = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label_Move) return HandleMoveLabel(event) || QWidget::eventFilter(watched, event);
+  if (watched == Label_Exit && event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton &&
+        Label_Exit->rect().contains(mouse->position().toPoint())) {
+      Label_Exit_Click();
+      return true;
+    }
+  }
+  if (event->type() == QEvent::FocusIn && watched != Text4->viewport()) {
+    auto* box = static_cast<QWidget*>(watched);
+    SelectAllOnFocus(box);
+    // A click places the cursor after focus arrives; select again after it.
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+      QTimer::singleShot(0, box, [this, box] { SelectAllOnFocus(box); });
+    }
+  }
+  // A file dropped on a text box opens it rather than pasting its name.
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (drop->mimeData()->hasUrls()) {
+      if (event->type() == QEvent::DragEnter) {
+        dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+      } else {
+        dropEvent(drop);
+      }
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  OpenFile(urls.first().toLocalFile());
+}
+
+}  // namespace s13pk

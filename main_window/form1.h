@@ -1,0 +1,94 @@
+// The editor's one window: four fields for the officer's texts with live
+// fit checks, Read and Save, a status picture, and a frameless look that is
+// dragged by its background and closed by its EXIT label.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+
+#include "main_window/forms_runtime.h"
+#include "officer_file/field_layout.h"
+#include "officer_file/field_text.h"
+#include "officer_file/officer_file.h"
+
+namespace s13pk {
+
+enum class StatusPicture { kIdle, kSaved };
+
+class Form1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+
+  // Reads path as the Read command does once a file is chosen: from the
+  // command line, or a file dropped on the window.
+  void OpenFile(const QString& path);
+
+  // Shows an error: the stored simplified text in traditional characters,
+  // then detail (a path, a system reason) as it is.
+  void ShowErrorMessage(const QString& text, const QString& detail = QString());
+
+  // What a click on EXIT does; by default it ends the program.
+  void SetExitAction(std::function<void()> action) { exit_action_ = std::move(action); }
+
+  StatusPicture statusPicture() const { return status_picture_; }
+  const OfficerFields& fields() const { return fields_; }
+
+  // The controls, named as the window's layout names them.
+  CaptionLabel* Label_title;
+  CaptionLabel* Label_Exit;
+  CaptionLabel* Label_line1;
+  CaptionLabel* Label1;
+  CaptionLabel* Label2;
+  CaptionLabel* Label3;
+  CaptionLabel* Label4;
+  CaptionLabel* Label5;
+  CaptionLabel* Label6;
+  CaptionLabel* Label7;
+  CaptionLabel* Label8;
+  CaptionLabel* Label_Move;
+  QLineEdit* Text1;
+  QLineEdit* Text2;
+  QLineEdit* Text3;
+  QPlainTextEdit* Text4;
+  QLabel* Image1;
+  QPushButton* Command1;
+  QPushButton* Command2;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateControls();
+  void Form_Load();
+  void ConnectEvents();
+  void Command1_Click();
+  void Command2_Click();
+  void Label_Exit_Click();
+  void CheckNameField(FieldId field);
+  void CheckBiographyField();
+  void ReadChosenFile();
+  void ReportWriteFailure(const WriteResult& result);
+  void SetStatusPicture(StatusPicture picture);
+  void SelectAllOnFocus(QWidget* box);
+  bool HandleMoveLabel(QEvent* event);
+  std::string FieldText(FieldId field) const;
+  EncodedField EncodeForFile(FieldId field, const std::string& display) const;
+
+  OfficerFields fields_;
+  StatusPicture status_picture_ = StatusPicture::kIdle;
+  std::function<void()> exit_action_;
+  QPoint drag_offset_;
+  bool dragging_ = false;
+};
+
+}  // namespace s13pk

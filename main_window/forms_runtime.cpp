@@ -1,0 +1,99 @@
+#include "main_window/forms_runtime.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <QScreen>
+
+#include <cmath>
+
+namespace s13pk {
+namespace {
+
+MessageBoxPresenter& Presenter() {
+  static MessageBoxPresenter presenter;
+  return presenter;
+}
+
+QColor SystemColor(uint32_t index) {
+  const QPalette palette = QApplication::palette();
+  switch (index) {
+    case 0x0D:
+      return palette.color(QPalette::Highlight);
+    case 0x10:
+      return palette.color(QPalette::Dark);
+    case 0x18:
+      return palette.color(QPalette::ToolTipBase);
+    default:
+      return palette.color(QPalette::WindowText);
+  }
+}
+
+double LogicalDpi(bool horizontal) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return 96.0;
+  const double dpi = horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
+  return dpi > 0 ? dpi : 96.0;
+}
+
+}  // namespace
+
+QColor ColorFromColorref(Colorref colorref) {
+  if (colorref & 0x80000000u) return SystemColor(colorref & 0xFFu);
+  return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
+
+double TwipsPerPixelX() {
+  return 1440.0 / LogicalDpi(true);
+}
+double TwipsPerPixelY() {
+  return 1440.0 / LogicalDpi(false);
+}
+
+QRect TwipsToPixels(int left, int top, int width, int height) {
+  const double x = TwipsPerPixelX();
+  const double y = TwipsPerPixelY();
+  return QRect(static_cast<int>(std::lround(left / x)), static_cast<int>(std::lround(top / y)),
+               static_cast<int>(std::lround(width / x)), static_cast<int>(std::lround(height / y)));
+}
+
+CaptionLabel::CaptionLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+
+void CaptionLabel::setCaption(const QString& caption) {
+  setText(caption);
+  if (auto_size_) resize(sizeHint());
+}
+
+void CaptionLabel::setForeColor(Colorref colorref) {
+  fore_color_ = colorref;
+  QPalette colors = palette();
+  colors.setColor(QPalette::WindowText, ColorFromColorref(colorref));
+  setPalette(colors);
+}
+
+QPixmap LoadBitmapResource(BitmapId id) {
+  return QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(static_cast<int>(id)));
+}
+
+void ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title) {
+  if (Presenter()) {
+    Presenter()(owner, prompt, style, title);
+    return;
+  }
+  const QMessageBox::Icon icon =
+      style == kStyleCritical
+          ? QMessageBox::Critical
+          : (style == kStyleExclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
+  QMessageBox box(icon, title, prompt, QMessageBox::Ok, owner);
+  box.exec();
+}
+
+void SetMessageBoxPresenter(MessageBoxPresenter presenter) {
+  Presenter() = std::move(presenter);
+}
+
+QString ApplicationTitle() {
+  return QApplication::applicationName();
+}
+
+}  // namespace s13pk

@@ -1,0 +1,76 @@
+// What the window takes from its toolkit, kept small: twips, COLORREF
+// colours, captions and colours that read back exactly as they were set,
+// the status bitmaps, and the one modal message box (behind a seam so tests
+// never block on it).
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+namespace s13pk {
+
+// COLORREF: 0x00BBGGRR, or 0x800000nn for system colour nn.
+using Colorref = uint32_t;
+
+inline constexpr Colorref kRed = 0x000000FF;
+inline constexpr Colorref kCyan = 0x00FFFF00;
+inline constexpr Colorref kWhite = 0x00FFFFFF;
+inline constexpr Colorref kBlack = 0x00000000;
+inline constexpr Colorref kSystemHighlight = 0x8000000D;
+inline constexpr Colorref kSystemButtonShadow = 0x80000010;
+inline constexpr Colorref kSystemTooltipBackground = 0x80000018;
+
+// The colour a COLORREF stands for; system colours come from the palette.
+QColor ColorFromColorref(Colorref colorref);
+
+// The screen's twips per pixel: 1440 divided by its logical dots per inch,
+// so 15 on an ordinary 96 DPI screen.
+double TwipsPerPixelX();
+double TwipsPerPixelY();
+
+// A rectangle given in twips, in whole pixels of this screen.
+QRect TwipsToPixels(int left, int top, int width, int height);
+
+// A label whose text colour is a COLORREF that reads back exactly as set.
+class CaptionLabel : public QLabel {
+ public:
+  explicit CaptionLabel(const QString& caption, QWidget* parent);
+
+  QString caption() const { return text(); }
+  // Sets the caption; a label that sizes itself grows or shrinks to it,
+  // keeping its top left corner.
+  void setCaption(const QString& caption);
+  Colorref foreColor() const { return fore_color_; }
+  void setForeColor(Colorref colorref);
+  void setAutoSize(bool auto_size) { auto_size_ = auto_size; }
+
+ private:
+  Colorref fore_color_ = kBlack;
+  bool auto_size_ = false;
+};
+
+enum class BitmapId { kIdle = 101, kSaved = 102 };
+QPixmap LoadBitmapResource(BitmapId id);
+
+// Message box styles.
+inline constexpr int kStyleCritical = 16;
+inline constexpr int kStyleExclamation = 48;
+
+// Shows a modal message box with one OK button. Tests replace the way it is
+// shown with SetMessageBoxPresenter.
+void ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title);
+
+using MessageBoxPresenter =
+    std::function<void(QWidget* owner, const QString& prompt, int style, const QString& title)>;
+// Replaces how message boxes are shown; an empty presenter restores the real one.
+void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+
+// The program's title, as message boxes name it.
+QString ApplicationTitle();
+
+}  // namespace s13pk
