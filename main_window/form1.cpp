@@ -79,7 +79,10 @@ void StyleTextBox(QWidget* box, QRect twips) {
   colors.setColor(QPalette::Base, Qt::black);
   box->setPalette(colors);
   // A black box on a black window needs an edge to be seen as a field.
-  box->setStyleSheet(QStringLiteral("border: 1px solid #505050;"));
+  box->setStyleSheet(
+      QStringLiteral(
+          "QLineEdit, QPlainTextEdit { border: 1px solid #505050; background: black; color: %1; }")
+          .arg(ColorFromColorref(kSystemHighlight).name()));
 }
 
 QLineEdit* MakeNameBox(QWidget* parent, QRect twips) {

@@ -18,7 +18,9 @@ TEST(HexToText, ReadsTwoDigitBytesWithOrWithoutSpaces) {
 
 TEST(HexToText, TakesFourDigitsForAByteAbove7F) {
   // 中 in Big5 is A4 A4, which is also a well-formed code page 936 pair.
-  EXPECT_EQ(HexToText("A4 A4 41 "), "\xA4\xA4" "A");
+  EXPECT_EQ(HexToText("A4 A4 41 "),
+            "\xA4\xA4"
+            "A");
 }
 
 TEST(HexToText, SkipsWhatMakesNoCharacter) {
@@ -27,10 +29,10 @@ TEST(HexToText, SkipsWhatMakesNoCharacter) {
     std::string carrier;
   };
   const std::vector<Case> cases = {
-      {"41 A4 ", "A"},           // a lead byte with nothing after it
-      {"A4 0A 42 ", "B"},        // a lead byte followed by a line feed: both go
-      {"ZZ 41 ", "A"},           // digits that are not hexadecimal
-      {"81 7F 43 ", "C"},        // 7F is never a trail byte
+      {"41 A4 ", "A"},     // a lead byte with nothing after it
+      {"A4 0A 42 ", "B"},  // a lead byte followed by a line feed: both go
+      {"ZZ 41 ", "A"},     // digits that are not hexadecimal
+      {"81 7F 43 ", "C"},  // 7F is never a trail byte
   };
   for (const Case& c : cases) EXPECT_EQ(HexToText(c.hex), c.carrier) << c.hex;
 }
@@ -44,11 +46,16 @@ TEST(TextToHex, WritesOneTokenPerByte) {
       {"", ""},
       {"A", "41 "},
       {"\r\n", "0D 0A "},
-      {"\x1B", "01B "},              // control characters get a "0" before their digits
+      {"\x1B", "01B "},  // control characters get a "0" before their digits
       {"\x05", "05 "},
-      {"\xA4\xA4", "A4 A4 "},        // a two-byte character: lead, then trail
-      {"A\x7F" "B", "41 7F 42 "},    // DEL is a plain byte and does not end the text
-      {std::string("\x80" "A", 2), "80  41 "},  // a lone high byte is followed by an empty token
+      {"\xA4\xA4", "A4 A4 "},  // a two-byte character: lead, then trail
+      {"A\x7F"
+       "B",
+       "41 7F 42 "},  // DEL is a plain byte and does not end the text
+      {std::string("\x80"
+                   "A",
+                   2),
+       "80  41 "},  // a lone high byte is followed by an empty token
   };
   for (const Case& c : cases) EXPECT_EQ(TextToHex(c.carrier), c.hex) << c.hex;
 }

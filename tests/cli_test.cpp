@@ -45,15 +45,17 @@ TEST_F(CliTest, ShowPrintsJsonOrTheStoredTraditionalForms) {
   const std::string file = Sample();
   const CommandRun json = S13pk({"show", "--json", file});
   EXPECT_EQ(json.status, kExitDone);
-  EXPECT_TRUE(json.out.starts_with("{\"file\":\"" + file + "\",\"surname\":\"赵\",\"given_name\":\"云\","
+  EXPECT_TRUE(json.out.starts_with("{\"file\":\"" + file +
+                                   "\",\"surname\":\"赵\",\"given_name\":\"云\","
                                    "\"courtesy_name\":\"子龙\",\"biography\":\"常山"))
       << json.out;
   EXPECT_NE(json.out.find("\\n"), std::string::npos);
   EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 1);
 
   const CommandRun traditional = S13pk({"show", "--traditional", "--json", file});
-  EXPECT_NE(traditional.out.find("\"surname\":\"趙\",\"given_name\":\"雲\",\"courtesy_name\":\"子龍\""),
-            std::string::npos)
+  EXPECT_NE(
+      traditional.out.find("\"surname\":\"趙\",\"given_name\":\"雲\",\"courtesy_name\":\"子龍\""),
+      std::string::npos)
       << traditional.out;
 }
 
@@ -61,10 +63,13 @@ TEST_F(CliTest, ShowGoesOnPastBadFilesAndReportsTheFirst) {
   Bytes not_officer = testing::OfficerBytes(700);
   not_officer[0] = 'x';
   testing::WriteBytes(dir_.Path("bad.s13pk"), not_officer);
-  const CommandRun run = S13pk({"show", "--json", dir_.Path("bad.s13pk"), dir_.Path("missing.s13pk"), Sample()});
+  const CommandRun run =
+      S13pk({"show", "--json", dir_.Path("bad.s13pk"), dir_.Path("missing.s13pk"), Sample()});
   EXPECT_EQ(run.status, kExitNotOfficerFile);
-  EXPECT_NE(run.err.find(dir_.Path("bad.s13pk") + ": not an officer file"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find(dir_.Path("missing.s13pk") + ": cannot open"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(dir_.Path("bad.s13pk") + ": not an officer file"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(dir_.Path("missing.s13pk") + ": cannot open"), std::string::npos)
+      << run.err;
   EXPECT_NE(run.out.find("\"surname\":\"赵\""), std::string::npos);
 
   EXPECT_EQ(S13pk({"show", dir_.Path("missing.s13pk")}).status, kExitFileAccess);
@@ -73,7 +78,8 @@ TEST_F(CliTest, ShowGoesOnPastBadFilesAndReportsTheFirst) {
 TEST_F(CliTest, SetChangesOnlyTheFieldsGiven) {
   const std::string file = Sample();
   const Bytes before = testing::ReadBytes(file);
-  const CommandRun run = S13pk({"set", file, "--given-name", "禁", "--biography", "第一行\n第二行\r\n第三行"});
+  const CommandRun run =
+      S13pk({"set", file, "--given-name", "禁", "--biography", "第一行\n第二行\r\n第三行"});
   ASSERT_EQ(run.status, kExitDone) << run.err;
   const Bytes after = testing::ReadBytes(file);
   for (size_t position = 1; position <= after.size(); ++position) {
@@ -95,8 +101,10 @@ TEST_F(CliTest, SetTakesTheBiographyFromAFile) {
   const std::string file = Sample();
   testing::WriteBytes(dir_.Path("bio.txt"), testing::BytesOf("一\n二\n"));
   ASSERT_EQ(S13pk({"set", file, "--biography-file", dir_.Path("bio.txt")}).status, kExitDone);
-  EXPECT_NE(S13pk({"show", "--json", file}).out.find("\"biography\":\"一\\n二\"}"), std::string::npos);
-  EXPECT_EQ(S13pk({"set", file, "--biography-file", dir_.Path("none.txt")}).status, kExitFileAccess);
+  EXPECT_NE(S13pk({"show", "--json", file}).out.find("\"biography\":\"一\\n二\"}"),
+            std::string::npos);
+  EXPECT_EQ(S13pk({"set", file, "--biography-file", dir_.Path("none.txt")}).status,
+            kExitFileAccess);
 }
 
 TEST_F(CliTest, SetRefusesWhatDoesNotFitAndLeavesTheFileAlone) {

@@ -36,7 +36,10 @@ TEST(EncodeFieldText, EncodesNewTextAsBig5OfItsTraditionalForm) {
   EXPECT_EQ(Encode(FieldId::kGivenName, {}, "云"), (Bytes{0xB6, 0xB3}));
   EXPECT_EQ(Encode(FieldId::kBiography, {}, "A\r\nB"), (Bytes{0x41, 0x0A, 0x42}));
   EXPECT_EQ(Encode(FieldId::kBiography, {}, "A\nB"), (Bytes{0x41, 0x0A, 0x42}));
-  EXPECT_EQ(Encode(FieldId::kBiography, {}, "A\x7F" "B"), (Bytes{0x41, 0x7F, 0x42}));
+  EXPECT_EQ(Encode(FieldId::kBiography, {},
+                   "A\x7F"
+                   "B"),
+            (Bytes{0x41, 0x7F, 0x42}));
   EXPECT_EQ(Encode(FieldId::kSurname, {}, "于"), (Bytes{0xA4, 0x5F}));
   EXPECT_EQ(Encode(FieldId::kGivenName, {}, "于"), (Bytes{0xA9, 0xF3}));
   EXPECT_TRUE(Encode(FieldId::kBiography, {}, "").empty());
@@ -47,8 +50,7 @@ TEST(EncodeFieldText, KeepsTheBytesOfCharactersTheUserDidNotChange) {
   const Bytes empress = {0xAC, 0xD3, 0xA6, 0x5A};
   ASSERT_EQ(FieldBytesToDisplay(FieldId::kBiography, empress), "皇后");
   EXPECT_EQ(Encode(FieldId::kBiography, empress, "皇后"), empress);
-  EXPECT_EQ(Encode(FieldId::kBiography, empress, "A皇后"),
-            (Bytes{0x41, 0xAC, 0xD3, 0xA6, 0x5A}));
+  EXPECT_EQ(Encode(FieldId::kBiography, empress, "A皇后"), (Bytes{0x41, 0xAC, 0xD3, 0xA6, 0x5A}));
 
   // Big5 has two codes for 十; an edit elsewhere keeps the one the file has.
   const Bytes ten_alternative = {0xA2, 0xCC, 0x0A, 0x41};

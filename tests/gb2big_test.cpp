@@ -69,7 +69,9 @@ TEST(Mapping, KeepsOneCharacterForOne) {
 }
 
 TEST(SimplifiedToBig5Text, GivesTheBig5BytesOfTheTraditionalForm) {
-  EXPECT_EQ(SimplifiedToBig5Text("中A"), "\xA4\xA4" "A");
+  EXPECT_EQ(SimplifiedToBig5Text("中A"),
+            "\xA4\xA4"
+            "A");
   EXPECT_EQ(SimplifiedToBig5Text("于", TextRole::kSurname), "\xA4\x5F");
   EXPECT_EQ(SimplifiedToBig5Text("于"), "\xA9\xF3");
   EXPECT_EQ(SimplifiedToBig5Text("€"), "\xA3\xE1");

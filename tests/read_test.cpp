@@ -38,7 +38,8 @@ class ReadTest : public ::testing::Test {
 TEST(InitFieldPositions, FillsTheTables) {
   OfficerFields fields;
   InitFieldPositions(fields);
-  const std::array<int16_t, 15> names = {23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 58, 59, 60, 61, 62};
+  const std::array<int16_t, 15> names = {23, 24, 25, 26, 27, 28, 29, 30,
+                                         31, 32, 58, 59, 60, 61, 62};
   EXPECT_EQ(fields.NamePositions, names);
   EXPECT_EQ(fields.SignaturePositions.front(), 1);
   EXPECT_EQ(fields.SignaturePositions.back(), 10);
@@ -66,7 +67,10 @@ TEST_F(ReadTest, AcceptsOnlyTheExactSignature) {
       {"SAN13ENTRY", true},
       {"san13entry", false},
       {"SAN13ENTRX", false},
-      {std::string("SAN\0" "3ENTRY", 10), false},
+      {std::string("SAN\0"
+                   "3ENTRY",
+                   10),
+       false},
   };
   for (const Case& c : cases) {
     Bytes bytes = OfficerBytes(700);
@@ -78,8 +82,7 @@ TEST_F(ReadTest, AcceptsOnlyTheExactSignature) {
 TEST_F(ReadTest, RejectsShortFilesWhateverAnEarlierReadLeft) {
   ASSERT_TRUE(std::holds_alternative<OfficerTexts>(Read(OfficerBytes(600))));
   for (const size_t size : {0, 5, 10, 575}) {
-    EXPECT_TRUE(std::holds_alternative<Rejected>(Read(OfficerBytes(size), "short.s13pk")))
-        << size;
+    EXPECT_TRUE(std::holds_alternative<Rejected>(Read(OfficerBytes(size), "short.s13pk"))) << size;
   }
 }
 
@@ -96,8 +99,9 @@ TEST_F(ReadTest, RejectedReadLeavesTheBuffersAlone) {
 
 TEST_F(ReadTest, ReadsEachFieldUpToItsTerminator) {
   Bytes bytes = OfficerBytes(1024);
-  PutField(bytes, FieldId::kSurname, {0xBB, 0xAF});                  // 趙
-  PutField(bytes, FieldId::kGivenName, {0xB6, 0xB3, 0xA4, 0xA4, 0x41});  // 雲中, and a non-zero fifth byte
+  PutField(bytes, FieldId::kSurname, {0xBB, 0xAF});  // 趙
+  PutField(bytes, FieldId::kGivenName,
+           {0xB6, 0xB3, 0xA4, 0xA4, 0x41});  // 雲中, and a non-zero fifth byte
   PutField(bytes, FieldId::kBiography, {0x41, 0x0A, 0x42});
   const OfficerTexts texts = ReadTexts(bytes);
   EXPECT_EQ(texts.surname, "赵");
@@ -129,11 +133,13 @@ TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a read must not create the file";
 
   std::filesystem::create_directory(dir_.Path("folder.s13pk"));
-  EXPECT_TRUE(std::holds_alternative<ReadFailure>(ReadOfficerFile(fields_, dir_.Path("folder.s13pk"))));
+  EXPECT_TRUE(
+      std::holds_alternative<ReadFailure>(ReadOfficerFile(fields_, dir_.Path("folder.s13pk"))));
 
   // A FIFO with no writer would block an ordinary open forever.
   ASSERT_EQ(::mkfifo(dir_.Path("pipe.s13pk").c_str(), 0600), 0);
-  EXPECT_TRUE(std::holds_alternative<ReadFailure>(ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
+  EXPECT_TRUE(
+      std::holds_alternative<ReadFailure>(ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
   EXPECT_TRUE(std::holds_alternative<ReadFailure>(ReadOfficerFile(fields_, "/dev/zero")));
 }
 

@@ -37,6 +37,7 @@ void PutField(Bytes& file, FieldId field, const Bytes& text);
 // True for the 1-based positions of the 516 field bytes.
 bool IsFieldPosition(size_t position);
 
+// Throws std::runtime_error when the file cannot be written.
 void WriteBytes(const std::string& path, const Bytes& bytes);
 Bytes ReadBytes(const std::string& path);
 

@@ -81,7 +81,8 @@ TEST_F(WriteTest, SavingWhatWasReadChangesNoByte) {
 
   // Characters whose mapping does not round-trip keep their bytes too.
   Bytes tricky = OfficerBytes(600);
-  const Bytes empress_and_ten = {0xAC, 0xD3, 0xA6, 0x5A, 0x0A, 0xA2, 0xCC};  // 皇后 \n 十 (second code)
+  const Bytes empress_and_ten = {0xAC, 0xD3, 0xA6, 0x5A,
+                                 0x0A, 0xA2, 0xCC};  // 皇后 \n 十 (second code)
   PutField(tricky, FieldId::kBiography, empress_and_ten);
   PutField(tricky, FieldId::kSurname, {0xA4, 0x5F});  // 于
   const std::string tricky_path = MakeFile(tricky, "tricky.s13pk");
@@ -98,7 +99,9 @@ TEST_F(WriteTest, RefusesTextsThatDoNotFitAndWritesNothing) {
   const std::vector<Case> cases = {
       {{"欧阳子", "", "", ""}, WriteError::kTextTooLong, FieldId::kSurname},
       {{"", "abcde", "", ""}, WriteError::kTextTooLong, FieldId::kGivenName},
-      {{"", "", "€€€", ""}, WriteError::kTextTooLong, FieldId::kCourtesyName},  // 3 bytes in 936, 6 in Big5
+      {{"", "", "€€€", ""},
+       WriteError::kTextTooLong,
+       FieldId::kCourtesyName},  // 3 bytes in 936, 6 in Big5
       {{"", "", "", std::string(501, 'x')}, WriteError::kTextTooLong, FieldId::kBiography},
       {{"", "", "", "长坂坡"}, WriteError::kUnencodable, FieldId::kBiography},
       {{"", "云😀", "", ""}, WriteError::kUnencodable, FieldId::kGivenName},
