@@ -382,25 +382,24 @@ void Form1::SelectAllOnFocus(QWidget* box) {
 // hands the move to the window system where it can; the others, and the left
 // where it cannot, move the window here, which works for every button.
 bool Form1::HandleMoveLabel(QEvent* event) {
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-      if (mouse->button() == Qt::LeftButton && windowHandle() &&
-          windowHandle()->startSystemMove()) {
-        return true;
-      }
-      dragging_ = true;
-      drag_offset_ = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
-      return true;
-    case QEvent::MouseMove:
-      if (dragging_) move(mouse->globalPosition().toPoint() - drag_offset_);
-      return dragging_;
-    case QEvent::MouseButtonRelease:
-      if (mouse->buttons() == Qt::NoButton) dragging_ = false;
-      return true;
-    default:
-      return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease) {
+    return false;
   }
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (type == QEvent::MouseButtonPress) {
+    if (mouse->button() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove()) {
+      return true;
+    }
+    dragging_ = true;
+    drag_offset_ = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
+  } else if (type == QEvent::MouseMove) {
+    if (dragging_) move(mouse->globalPosition().toPoint() - drag_offset_);
+  } else if (mouse->buttons() == Qt::NoButton) {
+    dragging_ = false;
+  }
+  return true;
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

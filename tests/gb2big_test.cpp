@@ -36,6 +36,12 @@ TEST(ToSimplified, MapsTraditionalAndStopsAtNul) {
   EXPECT_EQ(ToTraditional(std::string("子龙\0赵", 9)), "子龍");
 }
 
+TEST(Mapping, TakesIllFormedUtf8AsReplacementCharacters) {
+  EXPECT_EQ(ToTraditional("\xFF赵"), "\uFFFD趙");
+  EXPECT_EQ(ToSimplified("\xA6\x5A\x0A"), "\uFFFDZ\n");
+  EXPECT_EQ(CharactersWithoutBig5("\xFF赵"), (std::vector<std::string>{"\uFFFD"}));
+}
+
 TEST(ToTraditional, KeepsSurnameForms) {
   struct Case {
     const char* simplified;

@@ -65,7 +65,7 @@ const LoadedMapping& Loaded(Mapping mapping) {
 std::string Convert(const opencc::Converter& converter, const std::string& text) {
   try {
     return converter.Convert(text);
-  } catch (const std::exception&) {
+  } catch (...) {
     return text;
   }
 }
@@ -91,7 +91,10 @@ std::string MappingLoadError(Mapping mapping) {
 std::string MapChinese(Mapping mapping, std::string_view utf8) {
   const LoadedMapping& loaded = Loaded(mapping);
   if (!loaded.converter || utf8.empty()) return std::string(utf8);
-  const std::string text(utf8);
+  // OpenCC throws on ill-formed UTF-8 (and not always catchably); hand it
+  // well-formed text, with U+FFFD for each ill-formed sequence.
+  std::string text;
+  for (const std::string& character : SplitCharacters(utf8)) text += character;
   std::string whole = Convert(*loaded.converter, text);
   if (CountCharacters(whole) == CountCharacters(text)) return whole;
 

@@ -1,0 +1,92 @@
+// Any file contents through a read and a save of what was read, then a save
+// of an edit: nothing crashes, no byte outside the fields changes, the file
+// never changes size, every field keeps its terminator, and a file that is
+// refused is not written at all.
+#include <cstddef>
+#include <cstdint>
+
+#include "officer_file/field_text.h"
+#include "officer_file/officer_file.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/memory_file_system.h"
+#include "tests/test_files.h"
+
+using namespace s13pk;
+
+namespace {
+
+constexpr size_t kMaxInput = 4096;
+
+void RequireOnlyFieldsChanged(const std::vector<uint8_t>& before,
+                              const std::vector<uint8_t>& after) {
+  FUZZ_REQUIRE(before.size() == after.size());
+  for (size_t position = 1; position <= after.size(); ++position) {
+    if (!testing::IsFieldPosition(position))
+      FUZZ_REQUIRE(before[position - 1] == after[position - 1]);
+  }
+  for (const size_t last : {27, 32, 62, 576}) FUZZ_REQUIRE(after[last - 1] == 0);
+}
+
+// True when the field holds its text, a terminator and nothing but zeros:
+// then a save of the unedited text must give back the very same bytes.
+bool FieldIsClean(const std::vector<uint8_t>& file, size_t first, size_t size) {
+  size_t i = 0;
+  while (i < size && file[first - 1 + i] != 0) ++i;
+  if (i == size) return false;
+  for (; i < size; ++i) {
+    if (file[first - 1 + i] != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMaxInput) return 0;
+  // One set of tables for every input, as the window keeps one for all its
+  // reads: what an earlier input left in the buffers must never matter.
+  static OfficerFields fields = [] {
+    OfficerFields f;
+    InitFieldPositions(f);
+    return f;
+  }();
+  testing::MemoryFileSystem files;
+  const std::vector<uint8_t> original(data, data + size);
+  files.files["officer"] = original;
+
+  ReadOutcome outcome = ReadOfficerFile(fields, "officer", files);
+  FUZZ_REQUIRE(files.bytes_read <= kMinimumFileSize);
+  FUZZ_REQUIRE(!std::holds_alternative<ReadFailure>(outcome));
+  if (!std::holds_alternative<OfficerTexts>(outcome)) {
+    const WriteResult refused = WriteOfficerFile(fields, "officer", {"赵", "", "", ""}, {}, files);
+    FUZZ_REQUIRE(refused.error == WriteError::kNotOfficerFile);
+    FUZZ_REQUIRE(files.files["officer"] == original);
+    return 0;
+  }
+  OfficerTexts texts = std::get<OfficerTexts>(outcome);
+
+  const WriteResult unedited = WriteOfficerFile(fields, "officer", texts, {}, files);
+  const std::vector<uint8_t>& saved = files.files["officer"];
+  if (!unedited.ok()) {
+    // Only a biography of 501 bytes without a terminator may be refused.
+    FUZZ_REQUIRE(unedited.error == WriteError::kTextTooLong);
+    FUZZ_REQUIRE(unedited.field == FieldId::kBiography);
+    FUZZ_REQUIRE(saved == original);
+    texts.biography.clear();
+  } else {
+    RequireOnlyFieldsChanged(original, saved);
+    for (const auto& [first, field_size] :
+         {std::pair<size_t, size_t>{23, 5}, {28, 5}, {58, 5}, {76, 501}}) {
+      if (FieldIsClean(original, first, field_size)) {
+        for (size_t i = 0; i < field_size; ++i)
+          FUZZ_REQUIRE(saved[first - 1 + i] == original[first - 1 + i]);
+      }
+    }
+  }
+
+  texts.given_name = "云";
+  texts.biography += "\r\n长";
+  const WriteResult edited = WriteOfficerFile(fields, "officer", texts, {}, files);
+  if (edited.ok()) RequireOnlyFieldsChanged(original, files.files["officer"]);
+  return 0;
+}
