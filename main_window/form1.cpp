@@ -107,8 +107,8 @@ QString CharacterList(const std::vector<std::string>& characters) {
 
 }  // namespace
 
-Form1::Form1(QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+Form1::Form1(QWidget* parent, FileSystem& files)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), files_(files) {
   exit_action_ = [] { QCoreApplication::exit(0); };
   CreateControls();
   ConnectEvents();
@@ -297,7 +297,7 @@ void Form1::OpenFile(const QString& path) {
 void Form1::ReadChosenFile() {
   SetStatusPicture(StatusPicture::kIdle);
   if (CurrentFilePath.isEmpty()) return;
-  ReadOutcome outcome = ReadOfficerFile(fields_, NativePath(CurrentFilePath));
+  ReadOutcome outcome = ReadOfficerFile(fields_, NativePath(CurrentFilePath), files_);
   if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
     const QString path = CurrentFilePath;
     CurrentFilePath.clear();  // never save into a file that could not be read
@@ -332,14 +332,15 @@ void Form1::Command2_Click() {
   }
   const OfficerTexts texts{FieldText(FieldId::kSurname), FieldText(FieldId::kGivenName),
                            FieldText(FieldId::kCourtesyName), FieldText(FieldId::kBiography)};
-  const WriteResult result = WriteOfficerFile(fields_, NativePath(CurrentFilePath), texts);
+  const WriteResult result =
+      WriteOfficerFile(fields_, NativePath(CurrentFilePath), texts, {}, files_);
   if (!result.ok()) {
     ReportWriteFailure(result);
     SetStatusPicture(StatusPicture::kIdle);
     return;
   }
   // The file's bytes are what the next checks compare against.
-  ReadOfficerFile(fields_, NativePath(CurrentFilePath));
+  ReadOfficerFile(fields_, NativePath(CurrentFilePath), files_);
   SetStatusPicture(StatusPicture::kSaved);
 }
 

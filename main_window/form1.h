@@ -24,7 +24,8 @@ class Form1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit Form1(QWidget* parent = nullptr);
+  // Reads and saves through files (the system's unless a test says otherwise).
+  explicit Form1(QWidget* parent = nullptr, FileSystem& files = SystemFileSystem());
 
   // Reads path as the Read command does once a file is chosen: from the
   // command line, or a file dropped on the window.
@@ -84,6 +85,7 @@ class Form1 : public QWidget {
   std::string FieldText(FieldId field) const;
   EncodedField EncodeForFile(FieldId field, const std::string& display) const;
 
+  FileSystem& files_;
   OfficerFields fields_;
   StatusPicture status_picture_ = StatusPicture::kIdle;
   std::function<void()> exit_action_;

@@ -11,6 +11,7 @@
 
 #include "main_window/file_dialog.h"
 #include "main_window/form1.h"
+#include "tests/instrumented_file_system.h"
 #include "tests/test_files.h"
 
 using namespace s13pk;
@@ -63,6 +64,7 @@ class Form1Test : public QObject {
   void cancellingTheDialogForgetsTheFile();
   void unreadableAndUnwritableFilesAreReported();
   void unencodableTextIsRefusedAndListed();
+  void failingDiskShowsNoCheckMark();
   void savedPictureLastsUntilTheNextEdit();
   void focusSelectsTheWholeText();
   void tooltipShowsWhatTheGameWillShow();
@@ -329,6 +331,21 @@ void Form1Test::unencodableTextIsRefusedAndListed() {
   QVERIFY(messages_[0].prompt.endsWith(QStringLiteral("坂")));
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
   QCOMPARE(testing::ReadBytes(path.toStdString()), before);
+}
+
+void Form1Test::failingDiskShowsNoCheckMark() {
+  testing::InstrumentedFileSystem failing(testing::InstrumentedFileSystem::Fault::kSecondWrite);
+  Form1 form(nullptr, failing);
+  const QString path = SampleCopy();
+  ChooseInDialog(path);
+  form.Command1->click();
+  form.Text3->setText(QStringLiteral("翼德"));
+  form.Command2->click();
+  QCOMPARE(messages_.size(), 1);
+  QVERIFY(messages_[0].prompt.contains(path));
+  QVERIFY(messages_[0].prompt.contains(QStringLiteral("No space left")));
+  QVERIFY(messages_[0].prompt.contains(QStringLiteral("23-32")));  // what did reach the disk
+  QCOMPARE(form.statusPicture(), StatusPicture::kIdle);
 }
 
 void Form1Test::savedPictureLastsUntilTheNextEdit() {

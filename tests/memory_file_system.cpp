@@ -31,13 +31,10 @@ class MemoryFile final : public OpenFile {
 
 }  // namespace
 
-Status MemoryFileSystem::Open(const std::string& path, OpenMode mode,
+Status MemoryFileSystem::Open(const std::string& path, OpenMode /*mode*/,
                               std::unique_ptr<OpenFile>* file) {
   const auto found = files.find(path);
   if (found == files.end()) return Status::Failure("cannot open: No such file or directory");
-  if (mode == OpenMode::kReadWrite && refuse_write_access) {
-    return Status::Failure("cannot open: Permission denied");
-  }
   *file = std::make_unique<MemoryFile>(*this, found->second);
   return Status::Ok();
 }

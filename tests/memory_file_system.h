@@ -1,5 +1,4 @@
-// Files held in memory, for fuzzing and for fault tests that count or refuse
-// what reaches the file. Behaves as the system's layer does for regular
+// Files held in memory, for fuzzing. Behaves as the system's layer does for regular
 // files: no file is created, reads stop at the end, writes past the end
 // lengthen the file (so a test can tell if one ever did).
 #pragma once
@@ -18,7 +17,6 @@ class MemoryFileSystem final : public FileSystem {
   std::map<std::string, std::vector<uint8_t>> files;
   size_t bytes_read = 0;
   size_t bytes_written = 0;
-  bool refuse_write_access = false;  // as a read-only file does
 
   Status Open(const std::string& path, OpenMode mode, std::unique_ptr<OpenFile>* file) override;
 };

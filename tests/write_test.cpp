@@ -4,6 +4,7 @@
 
 #include "officer_file/field_text.h"
 #include "officer_file/officer_file.h"
+#include "tests/instrumented_file_system.h"
 #include "tests/test_files.h"
 
 namespace s13pk {
@@ -148,57 +149,13 @@ TEST_F(WriteTest, RefusesAFileThatIsNoLongerAnOfficerFile) {
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a save must not recreate a file";
 }
 
-// A file layer that fails the chosen step, as a failing disk would, after
-// letting the steps before it through to the real files.
-class FailingFileSystem final : public FileSystem {
- public:
-  enum class Step { kNone, kSecondWrite, kSync, kClose };
-  explicit FailingFileSystem(Step step) : step_(step) {}
-
-  Status Open(const std::string& path, OpenMode mode, std::unique_ptr<OpenFile>* file) override {
-    std::unique_ptr<OpenFile> real;
-    Status status = SystemFileSystem().Open(path, mode, &real);
-    if (status.ok()) *file = std::make_unique<FailingFile>(std::move(real), step_);
-    return status;
-  }
-
- private:
-  class FailingFile final : public OpenFile {
-   public:
-    FailingFile(std::unique_ptr<OpenFile> real, Step step) : real_(std::move(real)), step_(step) {}
-    Status ReadAt(uint64_t offset, std::span<uint8_t> buffer, size_t* count) override {
-      return real_->ReadAt(offset, buffer, count);
-    }
-    Status WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
-      if (++writes_ == 2 && step_ == Step::kSecondWrite) {
-        return Status::Failure("write failed: No space left on device");
-      }
-      return real_->WriteAt(offset, bytes);
-    }
-    Status Sync() override {
-      return step_ == Step::kSync ? Status::Failure("sync to disk failed: Input/output error")
-                                  : real_->Sync();
-    }
-    Status Close() override {
-      Status status = real_->Close();
-      return step_ == Step::kClose ? Status::Failure("close failed: Input/output error") : status;
-    }
-
-   private:
-    std::unique_ptr<OpenFile> real_;
-    Step step_;
-    int writes_ = 0;
-  };
-
-  Step step_;
-};
-
 TEST_F(WriteTest, ReportsAFailingDiskAndWhatReachedTheFile) {
   const OfficerTexts texts = {"赵", "云", "子龙", "常山"};
   const Bytes before = OfficerBytes(700);
 
   const std::string halfway = MakeFile(before, "halfway.s13pk");
-  FailingFileSystem failing_write(FailingFileSystem::Step::kSecondWrite);
+  testing::InstrumentedFileSystem failing_write(
+      testing::InstrumentedFileSystem::Fault::kSecondWrite);
   const WriteResult result = WriteOfficerFile(fields_, halfway, texts, {}, failing_write);
   EXPECT_EQ(result.error, WriteError::kFileAccess);
   EXPECT_NE(result.reason.find("No space left"), std::string::npos) << result.reason;
@@ -207,8 +164,9 @@ TEST_F(WriteTest, ReportsAFailingDiskAndWhatReachedTheFile) {
   EXPECT_EQ(Slice(after, 23, 2), (Bytes{0xBB, 0xAF})) << "the first run was written";
   EXPECT_EQ(Slice(after, 58, 5), Slice(before, 58, 5)) << "the failed run was not";
 
-  for (const auto step : {FailingFileSystem::Step::kSync, FailingFileSystem::Step::kClose}) {
-    FailingFileSystem failing(step);
+  for (const auto fault : {testing::InstrumentedFileSystem::Fault::kSync,
+                           testing::InstrumentedFileSystem::Fault::kClose}) {
+    testing::InstrumentedFileSystem failing(fault);
     EXPECT_EQ(WriteOfficerFile(fields_, MakeFile(before), texts, {}, failing).error,
               WriteError::kFileAccess);
   }

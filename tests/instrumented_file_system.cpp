@@ -1,0 +1,54 @@
+#include "tests/instrumented_file_system.h"
+
+namespace s13pk::testing {
+namespace {
+
+using Fault = InstrumentedFileSystem::Fault;
+
+class InstrumentedFile final : public OpenFile {
+ public:
+  InstrumentedFile(std::unique_ptr<OpenFile> real, InstrumentedFileSystem& owner, Fault fault)
+      : real_(std::move(real)), owner_(owner), fault_(fault) {}
+
+  Status ReadAt(uint64_t offset, std::span<uint8_t> buffer, size_t* count) override {
+    Status status = real_->ReadAt(offset, buffer, count);
+    owner_.bytes_read += *count;
+    return status;
+  }
+  Status WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
+    if (++owner_.writes == 2 && fault_ == Fault::kSecondWrite) {
+      return Status::Failure("write failed: No space left on device");
+    }
+    owner_.bytes_written += bytes.size();
+    return real_->WriteAt(offset, bytes);
+  }
+  Status Sync() override {
+    if (fault_ == Fault::kSync) return Status::Failure("sync to disk failed: Input/output error");
+    return real_->Sync();
+  }
+  Status Close() override {
+    Status status = real_->Close();
+    if (fault_ == Fault::kClose) return Status::Failure("close failed: Input/output error");
+    return status;
+  }
+
+ private:
+  std::unique_ptr<OpenFile> real_;
+  InstrumentedFileSystem& owner_;
+  Fault fault_;
+};
+
+}  // namespace
+
+Status InstrumentedFileSystem::Open(const std::string& path, OpenMode mode,
+                                    std::unique_ptr<OpenFile>* file) {
+  if (mode == OpenMode::kReadWrite && fault_ == Fault::kOpenForWriting) {
+    return Status::Failure("cannot open: Permission denied");
+  }
+  std::unique_ptr<OpenFile> real;
+  Status status = SystemFileSystem().Open(path, mode, &real);
+  if (status.ok()) *file = std::make_unique<InstrumentedFile>(std::move(real), *this, fault_);
+  return status;
+}
+
+}  // namespace s13pk::testing

@@ -1,0 +1,28 @@
+// The system's files behind a layer that counts what reaches them and can
+// be told to fail one step, the way a full or failing disk does.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "officer_file/file_access.h"
+
+namespace s13pk::testing {
+
+class InstrumentedFileSystem final : public FileSystem {
+ public:
+  enum class Fault { kNone, kOpenForWriting, kSecondWrite, kSync, kClose };
+
+  explicit InstrumentedFileSystem(Fault fault = Fault::kNone) : fault_(fault) {}
+
+  Status Open(const std::string& path, OpenMode mode, std::unique_ptr<OpenFile>* file) override;
+
+  size_t bytes_read = 0;
+  size_t bytes_written = 0;
+  int writes = 0;
+
+ private:
+  Fault fault_;
+};
+
+}  // namespace s13pk::testing
