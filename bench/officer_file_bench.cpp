@@ -11,6 +11,7 @@
 
 #include "officer_file/field_text.h"
 #include "officer_file/officer_file.h"
+#include "text_codec/asc2hex.h"
 #include "text_codec/chinese_mapping.h"
 #include "text_codec/code_page.h"
 #include "text_codec/utf8.h"
@@ -99,7 +100,10 @@ void BM_WriteDirectBaseline(benchmark::State& state) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     benchmark::DoNotOptimize(::pread(fd, head.data(), head.size(), 0));
     const std::array<std::pair<size_t, const std::string*>, 4> fields = {
-        {{22, &texts.surname}, {27, &texts.given_name}, {57, &texts.courtesy_name}, {75, &texts.biography}}};
+        {{22, &texts.surname},
+         {27, &texts.given_name},
+         {57, &texts.courtesy_name},
+         {75, &texts.biography}}};
     for (const auto& [offset, text] : fields) {
       const std::string big5 =
           EncodeCodePage(CodePage::k950, MapChinese(Mapping::kToTraditional, *text));
@@ -118,11 +122,13 @@ BENCHMARK(BM_WriteDirectBaseline)->Arg(0)->Arg(1)->ArgName("sync");
 // bytes the save would write, against the bytes the file has.
 void BM_BiographyFieldByteCount(benchmark::State& state) {
   const std::string biography = LongBiography();
-  const std::string old_big5 = EncodeCodePage(CodePage::k950, MapChinese(Mapping::kToTraditional, biography));
+  const std::string old_big5 =
+      EncodeCodePage(CodePage::k950, MapChinese(Mapping::kToTraditional, biography));
   const std::vector<uint8_t> old_bytes(old_big5.begin(), old_big5.end());
   const std::string edited = biography + "字";
   for (auto _ : state) {
-    benchmark::DoNotOptimize(EncodeFieldText(FieldId::kBiography, old_bytes, edited).text_bytes.size());
+    benchmark::DoNotOptimize(
+        EncodeFieldText(FieldId::kBiography, old_bytes, edited).text_bytes.size());
   }
 }
 BENCHMARK(BM_BiographyFieldByteCount);
@@ -135,6 +141,35 @@ void BM_BiographyByteCountDirectBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BiographyByteCountDirectBaseline);
+
+// The per-keystroke check of a name field: the same work on two characters.
+void BM_NameFieldByteCount(benchmark::State& state) {
+  const std::vector<uint8_t> old_bytes = {0xBB, 0xAF, 0xB6, 0xB3};  // 趙雲
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        EncodeFieldText(FieldId::kGivenName, old_bytes, "赵子").text_bytes.size());
+  }
+}
+BENCHMARK(BM_NameFieldByteCount);
+
+void BM_ToTraditionalBiography(benchmark::State& state) {
+  const std::string biography = LongBiography();
+  for (auto _ : state) benchmark::DoNotOptimize(ToTraditional(biography));
+}
+BENCHMARK(BM_ToTraditionalBiography);
+
+void BM_ToSimplifiedBiography(benchmark::State& state) {
+  const std::string traditional = ToTraditional(LongBiography());
+  for (auto _ : state) benchmark::DoNotOptimize(ToSimplified(traditional));
+}
+BENCHMARK(BM_ToSimplifiedBiography);
+
+void BM_HexToDisplayBiography(benchmark::State& state) {
+  const std::string big5 = SimplifiedToBig5Text(LongBiography());
+  const std::string hex = BytesToHex({reinterpret_cast<const uint8_t*>(big5.data()), big5.size()});
+  for (auto _ : state) benchmark::DoNotOptimize(HexToDisplay(hex));
+}
+BENCHMARK(BM_HexToDisplayBiography);
 
 }  // namespace
 }  // namespace s13pk

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -128,9 +129,9 @@ int ReadForCommand(const Reporter& report, OfficerFields& fields, const std::str
   return kExitDone;
 }
 
-int CheckMappings(const Reporter& report) {
-  for (const Mapping mapping :
-       {Mapping::kToSimplified, Mapping::kToTraditional, Mapping::kToTraditionalSurname}) {
+// Loads the mappings a command needs, and reports one that cannot load.
+int CheckMappings(const Reporter& report, std::initializer_list<Mapping> mappings) {
+  for (const Mapping mapping : mappings) {
     if (std::string error = MappingLoadError(mapping); !error.empty()) {
       return report.Fail(kExitFileAccess, "", error);
     }
@@ -154,7 +155,9 @@ int Show(const Reporter& report, const std::vector<std::string>& arguments) {
     }
   }
   if (files.empty()) return report.Usage("show: no FILE given");
-  if (int status = CheckMappings(report); status != kExitDone) return status;
+  if (int status = CheckMappings(report, {Mapping::kToSimplified}); status != kExitDone) {
+    return status;
+  }
 
   OfficerFields fields;
   InitFieldPositions(fields);
@@ -278,7 +281,11 @@ int Set(const Reporter& report, const std::vector<std::string>& arguments) {
     }
     request.texts[3] = std::move(text);
   }
-  if (int status = CheckMappings(report); status != kExitDone) return status;
+  if (int status = CheckMappings(report, {Mapping::kToSimplified, Mapping::kToTraditional,
+                                          Mapping::kToTraditionalSurname});
+      status != kExitDone) {
+    return status;
+  }
 
   OfficerFields fields;
   InitFieldPositions(fields);

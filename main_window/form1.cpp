@@ -13,6 +13,7 @@
 
 #include "main_window/file_dialog.h"
 #include "main_window/window_shape.h"
+#include "text_codec/chinese_mapping.h"
 #include "text_codec/code_page.h"
 #include "text_codec/gb2big.h"
 
@@ -297,6 +298,11 @@ void Form1::OpenFile(const QString& path) {
 void Form1::ReadChosenFile() {
   SetStatusPicture(StatusPicture::kIdle);
   if (CurrentFilePath.isEmpty()) return;
+  if (const std::string error = MappingLoadError(Mapping::kToSimplified); !error.empty()) {
+    CurrentFilePath.clear();
+    ShowErrorMessage(QString(), QString::fromStdString(error));
+    return;
+  }
   ReadOutcome outcome = ReadOfficerFile(fields_, NativePath(CurrentFilePath), files_);
   if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
     const QString path = CurrentFilePath;

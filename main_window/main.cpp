@@ -1,7 +1,10 @@
 // s13pk-editor [FILE]: the officer file editor window.
+//   --exit-after-first-frame  ends once the window has painted, for timing
+//                             start-up (scripts/measure-startup)
 #include <QApplication>
 #include <QStringList>
 
+#include "bench/first_frame.h"
 #include "main_window/form1.h"
 #include "text_codec/chinese_mapping.h"
 
@@ -18,8 +21,12 @@ int main(int argc, char** argv) {
       return 3;
     }
   }
+  QStringList arguments = QApplication::arguments();
+  QuitAfterFirstFrame quit_after_first_frame;
+  if (arguments.removeAll(QStringLiteral("--exit-after-first-frame")) > 0) {
+    window.installEventFilter(&quit_after_first_frame);
+  }
   window.show();
-  const QStringList arguments = QApplication::arguments();
   if (arguments.size() > 1) window.OpenFile(arguments.at(1));
   return QApplication::exec();
 }

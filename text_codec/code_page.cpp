@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "text_codec/utf8.h"
@@ -21,12 +22,44 @@ const char* IcuName(CodePage page) {
   return page == CodePage::k936 ? "windows-936-2000" : "windows-950-2000";
 }
 
-// A fresh converter per call keeps callbacks from leaking between callers;
-// ICU caches the table data, so opening one is cheap.
-ConverterPtr OpenConverter(CodePage page) {
+enum class Purpose { kEncodeWithQuestionMark, kDecode, kEncodeStrict, kDecodeStrict };
+
+ConverterPtr OpenConverter(CodePage page, Purpose purpose) {
   UErrorCode status = U_ZERO_ERROR;
   ConverterPtr converter(ucnv_open(IcuName(page), &status));
   if (U_FAILURE(status)) return nullptr;
+  switch (purpose) {
+    case Purpose::kEncodeWithQuestionMark:
+      ucnv_setSubstChars(converter.get(), "?", 1, &status);
+      break;
+    case Purpose::kEncodeStrict:
+      ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                            &status);
+      break;
+    case Purpose::kDecodeStrict:
+      ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+      break;
+    case Purpose::kDecode:
+      break;
+  }
+  return U_SUCCESS(status) ? std::move(converter) : nullptr;
+}
+
+// One converter per code page and purpose and thread, opened on first use
+// and reset before each: the field check runs these per character on every
+// keystroke. Null if ICU lacks the table.
+UConverter* Converter(CodePage page, Purpose purpose) {
+  thread_local std::array<std::array<ConverterPtr, 4>, 2> cache;
+  thread_local std::array<std::array<bool, 4>, 2> opened{};
+  const auto p = static_cast<size_t>(page);
+  const auto q = static_cast<size_t>(purpose);
+  if (!opened[p][q]) {
+    cache[p][q] = OpenConverter(page, purpose);
+    opened[p][q] = true;
+  }
+  UConverter* converter = cache[p][q].get();
+  if (converter) ucnv_reset(converter);
   return converter;
 }
 
@@ -45,19 +78,16 @@ std::string Encode(UConverter* converter, const icu::UnicodeString& text) {
 }  // namespace
 
 std::string EncodeCodePage(CodePage page, std::string_view utf8) {
-  ConverterPtr converter = OpenConverter(page);
+  UConverter* converter = Converter(page, Purpose::kEncodeWithQuestionMark);
   if (!converter) return {};
-  UErrorCode status = U_ZERO_ERROR;
-  ucnv_setSubstChars(converter.get(), "?", 1, &status);
-  return Encode(converter.get(), icu::UnicodeString::fromUTF8(utf8));
+  return Encode(converter, icu::UnicodeString::fromUTF8(utf8));
 }
 
 std::string DecodeCodePage(CodePage page, std::string_view bytes) {
-  ConverterPtr converter = OpenConverter(page);
+  UConverter* converter = Converter(page, Purpose::kDecode);
   if (!converter) return {};
   UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString text(bytes.data(), static_cast<int32_t>(bytes.size()), converter.get(),
-                          status);
+  icu::UnicodeString text(bytes.data(), static_cast<int32_t>(bytes.size()), converter, status);
   std::string utf8;
   if (U_SUCCESS(status)) text.toUTF8String(utf8);
   return utf8;
@@ -65,17 +95,14 @@ std::string DecodeCodePage(CodePage page, std::string_view bytes) {
 
 std::vector<std::string> CharactersMissingFrom(CodePage page, std::string_view utf8) {
   std::vector<std::string> missing;
-  ConverterPtr converter = OpenConverter(page);
+  UConverter* converter = Converter(page, Purpose::kEncodeStrict);
   if (!converter) return SplitCharacters(utf8);
-  UErrorCode status = U_ZERO_ERROR;
-  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                        &status);
   for (const std::string& character : SplitCharacters(utf8)) {
     const icu::UnicodeString text = icu::UnicodeString::fromUTF8(character);
     char buffer[8];
-    status = U_ZERO_ERROR;
-    ucnv_resetFromUnicode(converter.get());
-    text.extract(buffer, sizeof buffer, converter.get(), status);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_resetFromUnicode(converter);
+    text.extract(buffer, sizeof buffer, converter, status);
     const bool encodable = U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING;
     if (!encodable && std::find(missing.begin(), missing.end(), character) == missing.end()) {
       missing.push_back(character);
@@ -86,14 +113,12 @@ std::vector<std::string> CharactersMissingFrom(CodePage page, std::string_view u
 
 bool IsCodePage936Pair(unsigned char lead, unsigned char trail) {
   if (lead < 0x81 || lead == 0xFF || trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
-  ConverterPtr converter = OpenConverter(CodePage::k936);
+  UConverter* converter = Converter(CodePage::k936, Purpose::kDecodeStrict);
   if (!converter) return false;
-  UErrorCode status = U_ZERO_ERROR;
-  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
   const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
   UChar out[4];
-  status = U_ZERO_ERROR;
-  ucnv_toUChars(converter.get(), out, 4, pair, 2, &status);
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_toUChars(converter, out, 4, pair, 2, &status);
   return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING;
 }
 

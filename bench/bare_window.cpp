@@ -1,0 +1,16 @@
+// The baseline for the editor's start-up: a plain Qt window of the editor's
+// size that shows itself and ends after its first frame.
+#include <QApplication>
+#include <QWidget>
+
+#include "bench/first_frame.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QWidget window;
+  window.resize(342, 313);
+  QuitAfterFirstFrame quit;
+  window.installEventFilter(&quit);
+  window.show();
+  return QApplication::exec();
+}
