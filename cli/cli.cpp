@@ -105,14 +105,12 @@ void PrintJson(std::ostream& out, const std::string& file, const OfficerTexts& t
 
 // The texts as the file stores them, from the bytes the read left behind.
 OfficerTexts TraditionalTexts(const OfficerFields& fields) {
-  auto text = [&](FieldId field, std::span<const uint8_t> bytes) {
-    return FieldBytesToTraditional(field, FieldTextBytes(field, bytes));
-  };
-  const std::span<const uint8_t> names = fields.NameBytes;
-  return {text(FieldId::kSurname, names.subspan(0, 5)),
-          text(FieldId::kGivenName, names.subspan(5, 5)),
-          text(FieldId::kCourtesyName, names.subspan(10, 5)),
-          text(FieldId::kBiography, fields.BiographyBytes)};
+  OfficerTexts texts;
+  for (const FieldId field : kFields) {
+    texts.Text(field) =
+        FieldBytesToTraditional(field, FieldTextBytes(field, FieldReadBytes(fields, field)));
+  }
+  return texts;
 }
 
 // Reads one file; on failure reports it and returns the exit status.
@@ -293,10 +291,9 @@ int Set(const Reporter& report, const std::vector<std::string>& arguments) {
   if (int status = ReadForCommand(report, fields, request.file, &texts); status != kExitDone) {
     return status;
   }
-  std::array<std::string*, 4> targets = {&texts.surname, &texts.given_name, &texts.courtesy_name,
-                                         &texts.biography};
-  for (size_t i = 0; i < targets.size(); ++i) {
-    if (request.texts[i]) *targets[i] = DisplayLineBreaks(*request.texts[i]);
+  for (const FieldId field : kFields) {
+    const auto& given = request.texts[static_cast<size_t>(field)];
+    if (given) texts.Text(field) = DisplayLineBreaks(*given);
   }
   const WriteResult result = WriteOfficerFile(fields, request.file, texts);
   if (!result.ok()) return report.Fail(ExitStatusOf(result.error), request.file, result.reason);

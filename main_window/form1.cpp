@@ -249,12 +249,7 @@ std::string Form1::FieldText(FieldId field) const {
 // What a save would write for the field, against the bytes the last read
 // found there, so the check and the tooltip agree with the save.
 EncodedField Form1::EncodeForFile(FieldId field, const std::string& display) const {
-  const std::span<const uint8_t> names = fields_.NameBytes;
-  std::span<const uint8_t> current = fields_.BiographyBytes;
-  if (field != FieldId::kBiography) {
-    current = names.subspan(static_cast<size_t>(field) * kNameFieldSize, kNameFieldSize);
-  }
-  return EncodeFieldText(field, FieldTextBytes(field, current), display);
+  return EncodeFieldText(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), display);
 }
 
 void Form1::CheckNameField(FieldId field) {

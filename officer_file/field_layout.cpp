@@ -14,6 +14,28 @@ void InitFieldPositions(OfficerFields& fields) {
   }
 }
 
+namespace {
+
+// The names share one table (surname, given name, courtesy name, five
+// entries each); the biography has its own.
+template <typename T, size_t kNames, size_t kBiography>
+std::span<const T> FieldPart(const std::array<T, kNames>& names,
+                             const std::array<T, kBiography>& biography, FieldId field) {
+  if (field == FieldId::kBiography) return biography;
+  return std::span<const T>(names).subspan(static_cast<size_t>(field) * kNameFieldSize,
+                                           kNameFieldSize);
+}
+
+}  // namespace
+
+std::span<const int16_t> FieldPositions(const OfficerFields& fields, FieldId field) {
+  return FieldPart(fields.NamePositions, fields.BiographyPositions, field);
+}
+
+std::span<const uint8_t> FieldReadBytes(const OfficerFields& fields, FieldId field) {
+  return FieldPart(fields.NameBytes, fields.BiographyBytes, field);
+}
+
 size_t FieldTextLimit(FieldId field) {
   return field == FieldId::kBiography ? kBiographyTextLimit : kNameTextLimit;
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace s13pk {
@@ -46,6 +47,10 @@ struct OfficerFields {
 
 // Fills the three position tables. Run once before any read or write.
 void InitFieldPositions(OfficerFields& fields);
+
+// The field's entries of the position tables and of the read buffers.
+std::span<const int16_t> FieldPositions(const OfficerFields& fields, FieldId field);
+std::span<const uint8_t> FieldReadBytes(const OfficerFields& fields, FieldId field);
 
 // The most text bytes the field holds, its terminator left out.
 size_t FieldTextLimit(FieldId field);

@@ -46,34 +46,6 @@ std::string RejectionReason(OfficerFields& fields, const Head& head) {
   return {};
 }
 
-std::span<const int16_t> PositionsOf(const OfficerFields& fields, FieldId field) {
-  switch (field) {
-    case FieldId::kSurname:
-      return std::span(fields.NamePositions).subspan(0, kNameFieldSize);
-    case FieldId::kGivenName:
-      return std::span(fields.NamePositions).subspan(kNameFieldSize, kNameFieldSize);
-    case FieldId::kCourtesyName:
-      return std::span(fields.NamePositions).subspan(2 * kNameFieldSize, kNameFieldSize);
-    case FieldId::kBiography:
-      return fields.BiographyPositions;
-  }
-  return {};
-}
-
-std::span<const uint8_t> BytesOf(const OfficerFields& fields, FieldId field) {
-  switch (field) {
-    case FieldId::kSurname:
-      return std::span(fields.NameBytes).subspan(0, kNameFieldSize);
-    case FieldId::kGivenName:
-      return std::span(fields.NameBytes).subspan(kNameFieldSize, kNameFieldSize);
-    case FieldId::kCourtesyName:
-      return std::span(fields.NameBytes).subspan(2 * kNameFieldSize, kNameFieldSize);
-    case FieldId::kBiography:
-      return fields.BiographyBytes;
-  }
-  return {};
-}
-
 void FillReadBuffers(OfficerFields& fields, const Head& head) {
   for (size_t k = 0; k < fields.NameBytes.size(); ++k) {
     fields.NameBytes[k] = head.At(fields.NamePositions[k]);
@@ -83,10 +55,6 @@ void FillReadBuffers(OfficerFields& fields, const Head& head) {
     fields.BiographyBytes[k] = head.At(fields.BiographyPositions[k]);
     if (fields.BiographyBytes[k] == 0) break;
   }
-}
-
-std::string& TextOf(OfficerTexts& texts, FieldId field) {
-  return const_cast<std::string&>(std::as_const(texts).Text(field));
 }
 
 std::string CharacterList(const std::vector<std::string>& characters) {
@@ -139,7 +107,7 @@ WriteResult EncodeAll(const OfficerFields& fields, const Head& head, const Offic
                       std::vector<Run>* runs) {
   std::map<int16_t, uint8_t> by_position;
   for (const FieldId field : kAllFields) {
-    const std::span<const int16_t> positions = PositionsOf(fields, field);
+    const std::span<const int16_t> positions = FieldPositions(fields, field);
     std::vector<uint8_t> current;
     for (const int16_t position : positions) current.push_back(head.At(position));
     const EncodedField encoded =
@@ -194,6 +162,10 @@ const std::string& OfficerTexts::Text(FieldId field) const {
   return biography;
 }
 
+std::string& OfficerTexts::Text(FieldId field) {
+  return const_cast<std::string&>(std::as_const(*this).Text(field));
+}
+
 ReadOutcome ReadOfficerFile(OfficerFields& fields, const std::string& path,
                             FileSystem& file_system) {
   std::unique_ptr<OpenFile> file;
@@ -209,8 +181,8 @@ ReadOutcome ReadOfficerFile(OfficerFields& fields, const std::string& path,
   FillReadBuffers(fields, head);
   OfficerTexts texts;
   for (const FieldId field : kAllFields) {
-    TextOf(texts, field) =
-        FieldBytesToDisplay(field, FieldTextBytes(field, BytesOf(fields, field)));
+    texts.Text(field) =
+        FieldBytesToDisplay(field, FieldTextBytes(field, FieldReadBytes(fields, field)));
   }
   return texts;
 }

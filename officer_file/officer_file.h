@@ -19,6 +19,7 @@ struct OfficerTexts {
   std::string biography;
 
   const std::string& Text(FieldId field) const;
+  std::string& Text(FieldId field);
   friend bool operator==(const OfficerTexts&, const OfficerTexts&) = default;
 };
 
