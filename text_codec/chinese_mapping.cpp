@@ -45,8 +45,12 @@ LoadedMapping Load(Mapping mapping) {
     return loaded;
   }
   const std::string config = directory + "/" + ConfigFileName(mapping);
+  // One loader for all mappings: it keeps each dictionary it has loaded, so
+  // the large phrase table both traditional mappings use is read once.
+  static opencc::Config loader;
+  static std::mutex loader_mutex;
   try {
-    opencc::Config loader;
+    const std::lock_guard lock(loader_mutex);
     loaded.converter = loader.NewFromFile(config);
   } catch (const std::exception& exception) {
     loaded.error = "cannot load " + config + ": " + exception.what();
