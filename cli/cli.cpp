@@ -13,7 +13,6 @@
 #include "officer_file/field_text.h"
 #include "officer_file/officer_file.h"
 #include "text_codec/asc2hex.h"
-#include "text_codec/chinese_mapping.h"
 
 namespace s13pk {
 namespace {
@@ -127,16 +126,6 @@ int ReadForCommand(const Reporter& report, OfficerFields& fields, const std::str
   return kExitDone;
 }
 
-// Loads the mappings a command needs, and reports one that cannot load.
-int CheckMappings(const Reporter& report, std::initializer_list<Mapping> mappings) {
-  for (const Mapping mapping : mappings) {
-    if (std::string error = MappingLoadError(mapping); !error.empty()) {
-      return report.Fail(kExitFileAccess, "", error);
-    }
-  }
-  return kExitDone;
-}
-
 int Show(const Reporter& report, const std::vector<std::string>& arguments) {
   bool json = false;
   bool traditional = false;
@@ -153,9 +142,6 @@ int Show(const Reporter& report, const std::vector<std::string>& arguments) {
     }
   }
   if (files.empty()) return report.Usage("show: no FILE given");
-  if (int status = CheckMappings(report, {Mapping::kToSimplified}); status != kExitDone) {
-    return status;
-  }
 
   OfficerFields fields;
   InitFieldPositions(fields);
@@ -264,6 +250,7 @@ int ExitStatusOf(WriteError error) {
     case WriteError::kUnencodable:
       return kExitTextRefused;
     case WriteError::kFileAccess:
+    case WriteError::kNoMapping:
       break;
   }
   return kExitFileAccess;
@@ -278,11 +265,6 @@ int Set(const Reporter& report, const std::vector<std::string>& arguments) {
       return report.Fail(kExitFileAccess, *request.biography_file, "cannot read the biography");
     }
     request.texts[3] = std::move(text);
-  }
-  if (int status = CheckMappings(report, {Mapping::kToSimplified, Mapping::kToTraditional,
-                                          Mapping::kToTraditionalSurname});
-      status != kExitDone) {
-    return status;
   }
 
   OfficerFields fields;

@@ -30,7 +30,7 @@ const char kOverLimit[] = "超过规定字符，请检查红色部分";
 const char kReadFirst[] = "请先读取新武将文件";
 
 QString Traditional(const QString& text) {
-  return QString::fromStdString(ToTraditional(text.toStdString()));
+  return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
 }
 
 // Display text has carriage return and line feed line breaks; the text box
@@ -293,11 +293,6 @@ void Form1::OpenFile(const QString& path) {
 void Form1::ReadChosenFile() {
   SetStatusPicture(StatusPicture::kIdle);
   if (CurrentFilePath.isEmpty()) return;
-  if (const std::string error = MappingLoadError(Mapping::kToSimplified); !error.empty()) {
-    CurrentFilePath.clear();
-    ShowErrorMessage(QString(), QString::fromStdString(error));
-    return;
-  }
   ReadOutcome outcome = ReadOfficerFile(fields_, NativePath(CurrentFilePath), files_);
   if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
     const QString path = CurrentFilePath;
@@ -360,6 +355,7 @@ void Form1::ReportWriteFailure(const WriteResult& result) {
                        CurrentFilePath + QStringLiteral("\n") + reason);
       return;
     case WriteError::kFileAccess:
+    case WriteError::kNoMapping:
     case WriteError::kNone:
       ShowErrorMessage(QStringLiteral("无法保存文件："),
                        CurrentFilePath + QStringLiteral("\n") + reason);

@@ -14,12 +14,13 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral("1.00"));
 
   s13pk::Form1 window;
-  for (const s13pk::Mapping mapping :
-       {s13pk::Mapping::kToSimplified, s13pk::Mapping::kToTraditional}) {
-    if (const std::string error = s13pk::MappingLoadError(mapping); !error.empty()) {
-      window.ShowErrorMessage(QString(), QString::fromStdString(error));
-      return 3;
-    }
+  // The captions were just mapped; without the dictionaries nothing works.
+  // The mappings for the officer's texts load at the first read, and a read
+  // or a save reports it if they cannot.
+  if (const std::string error = s13pk::MappingLoadError(s13pk::Mapping::kToTraditionalCharacters);
+      !error.empty()) {
+    window.ShowErrorMessage(QString(), QString::fromStdString(error));
+    return 3;
   }
   QStringList arguments = QApplication::arguments();
   QuitAfterFirstFrame quit_after_first_frame;

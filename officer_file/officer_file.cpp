@@ -7,6 +7,7 @@
 
 #include "officer_file/field_text.h"
 #include "text_codec/asc2hex.h"
+#include "text_codec/chinese_mapping.h"
 
 namespace s13pk {
 namespace {
@@ -168,6 +169,9 @@ std::string& OfficerTexts::Text(FieldId field) {
 
 ReadOutcome ReadOfficerFile(OfficerFields& fields, const std::string& path,
                             FileSystem& file_system) {
+  if (std::string error = MappingLoadError(Mapping::kToSimplified); !error.empty()) {
+    return ReadFailure{std::move(error)};
+  }
   std::unique_ptr<OpenFile> file;
   Status status = file_system.Open(path, OpenMode::kReadOnly, &file);
   Head head;
@@ -190,6 +194,12 @@ ReadOutcome ReadOfficerFile(OfficerFields& fields, const std::string& path,
 WriteResult WriteOfficerFile(const OfficerFields& fields, const std::string& path,
                              const OfficerTexts& texts, const WriteOptions& options,
                              FileSystem& file_system) {
+  // Without the dictionaries a text would be written in the wrong characters.
+  for (const Mapping mapping : {Mapping::kToTraditional, Mapping::kToTraditionalSurname}) {
+    if (std::string error = MappingLoadError(mapping); !error.empty()) {
+      return Failure(WriteError::kNoMapping, std::move(error));
+    }
+  }
   std::unique_ptr<OpenFile> file;
   Status status = file_system.Open(path, OpenMode::kReadWrite, &file);
   Head head;

@@ -54,6 +54,7 @@ enum class WriteError {
   kNotOfficerFile,  // the file is no longer an officer file of full length
   kTextTooLong,     // a text's Big5 form is longer than its field allows
   kUnencodable,     // a text holds characters with no Big5 form
+  kNoMapping,       // the simplified/traditional dictionaries cannot be loaded
 };
 
 struct WriteResult {

@@ -12,7 +12,8 @@ namespace {
 
 TEST(ChineseMapping, LoadsFromTheDataFolderBesideTheProgram) {
   for (const Mapping mapping :
-       {Mapping::kToSimplified, Mapping::kToTraditional, Mapping::kToTraditionalSurname}) {
+       {Mapping::kToSimplified, Mapping::kToTraditional, Mapping::kToTraditionalSurname,
+        Mapping::kToTraditionalCharacters}) {
     EXPECT_EQ(MappingLoadError(mapping), "");
   }
 }
@@ -27,6 +28,12 @@ TEST(ToTraditional, MapsToFormsBig5Has) {
       {"", ""}, {"赵云", "趙雲"}, {"为", "為"}, {"启", "啟"}, {"群", "群"}, {"ABC 123", "ABC 123"},
   };
   for (const Case& c : cases) EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
+}
+
+TEST(ToTraditional, MapsTheToolsOwnTextsCharacterByCharacter) {
+  EXPECT_EQ(ToTraditional("读取文件", TextRole::kInterface), "讀取文件");
+  EXPECT_EQ(ToTraditional("超过规定字符，请检查红色部分", TextRole::kInterface),
+            "超過規定字符，請檢查紅色部分");
 }
 
 TEST(ToSimplified, MapsTraditionalAndStopsAtNul) {

@@ -27,6 +27,8 @@ const char* ConfigFileName(Mapping mapping) {
       return "to_traditional_surname.json";
     case Mapping::kToSimplified:
       return "to_simplified.json";
+    case Mapping::kToTraditionalCharacters:
+      return "to_traditional_characters.json";
   }
   return "";
 }
@@ -59,8 +61,8 @@ LoadedMapping Load(Mapping mapping) {
 }
 
 const LoadedMapping& Loaded(Mapping mapping) {
-  static std::array<LoadedMapping, 3> mappings;
-  static std::array<std::once_flag, 3> once;
+  static std::array<LoadedMapping, 4> mappings;
+  static std::array<std::once_flag, 4> once;
   const auto index = static_cast<size_t>(mapping);
   std::call_once(once[index], [&] { mappings[index] = Load(mapping); });
   return mappings[index];

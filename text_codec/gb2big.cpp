@@ -9,9 +9,15 @@
 namespace s13pk {
 
 std::string ToTraditional(std::string_view text, TextRole role) {
-  return MapChinese(
-      role == TextRole::kSurname ? Mapping::kToTraditionalSurname : Mapping::kToTraditional,
-      UpToNul(text));
+  switch (role) {
+    case TextRole::kSurname:
+      return MapChinese(Mapping::kToTraditionalSurname, UpToNul(text));
+    case TextRole::kInterface:
+      return MapChinese(Mapping::kToTraditionalCharacters, UpToNul(text));
+    case TextRole::kGeneral:
+      break;
+  }
+  return MapChinese(Mapping::kToTraditional, UpToNul(text));
 }
 
 std::string ToSimplified(std::string_view text) {

@@ -11,8 +11,11 @@
 
 namespace s13pk {
 
-// Surnames keep their surname forms (于 stays 于, not 於).
-enum class TextRole { kGeneral, kSurname };
+enum class TextRole {
+  kGeneral,
+  kSurname,    // surnames keep their surname forms (于 stays 于, not 於)
+  kInterface,  // the tool's own captions and messages: mapped character by character
+};
 
 // The text up to its first NUL, simplified characters mapped to the
 // traditional forms Big5 has; one character for one.
