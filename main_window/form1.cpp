@@ -222,6 +222,8 @@ void Form1::resizeEvent(QResizeEvent* event) {
 }
 
 void Form1::SetStatusPicture(StatusPicture picture) {
+  // Every keystroke asks for the idle picture; load it only when it changes.
+  if (picture == status_picture_ && !Image1->pixmap().isNull()) return;
   status_picture_ = picture;
   Image1->setPixmap(
       LoadBitmapResource(picture == StatusPicture::kIdle ? BitmapId::kIdle : BitmapId::kSaved));
