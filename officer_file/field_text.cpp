@@ -169,9 +169,13 @@ EncodedField EncodeFieldText(FieldId field, std::span<const uint8_t> old_text_by
   const TextRole role = RoleOf(field);
   const std::string text =
       field == FieldId::kBiography ? RemoveChar(display, "\r") : std::string(display);
-  const std::vector<OldCharacter> old_characters =
-      OldCharacters(field, old_text_bytes, old_display);
   const std::vector<std::string> new_characters = SplitCharacters(text);
+  // Every character takes at least one byte, so a text with more characters
+  // than the field has bytes cannot fit whatever is kept: skip the alignment,
+  // whose table grows with the text (a paste of a whole book, say).
+  const bool can_fit = new_characters.size() <= FieldTextLimit(field);
+  const std::vector<OldCharacter> old_characters =
+      can_fit ? OldCharacters(field, old_text_bytes, old_display) : std::vector<OldCharacter>();
   const std::vector<int> kept = AlignWithOld(old_characters, new_characters);
 
   std::string run;

@@ -78,6 +78,15 @@ TEST(EncodeFieldText, ReportsCharactersBig5LacksAndTheTrueByteCount) {
   EXPECT_EQ(euro.text_bytes.size(), 6u);
 }
 
+TEST(EncodeFieldText, CountsTextsFarOverTheLimit) {
+  const Bytes old_bytes = {0xAC, 0xD3, 0xA6, 0x5A};  // 皇后
+  std::string pasted = "皇后";
+  for (int i = 0; i < 20000; ++i) pasted += "ab\r\n";
+  const EncodedField encoded = EncodeFieldText(FieldId::kBiography, old_bytes, pasted);
+  EXPECT_EQ(encoded.text_bytes.size(), 4u + 20000u * 3u);
+  EXPECT_TRUE(encoded.unencodable.empty());
+}
+
 TEST(EncodeFieldText, NeverBringsBackBytesTheReaderDropped) {
   // A lead byte before a line feed takes the widened carriage return with it
   // when the reader walks the hex text, so the display is "\nA"; a save of an
