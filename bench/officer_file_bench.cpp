@@ -39,7 +39,7 @@ OfficerFields& Fields() {
 }
 
 OfficerTexts SampleTexts() {
-  return std::get<OfficerTexts>(ReadOfficerFile(Fields(), BenchFile()));
+  return ReadOfficerFile(Fields(), BenchFile()).value();
 }
 
 // A 500-byte biography: 250 Chinese characters.
@@ -78,18 +78,20 @@ void BM_ReadDirectBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDirectBaseline);
 
-void BM_WriteOfficerFile(benchmark::State& state) {
+void BM_SaveOfficerFile(benchmark::State& state) {
   const std::string path = BenchFile();
-  OfficerTexts texts = SampleTexts();
-  const WriteOptions options{.sync = state.range(0) != 0};
+  const OfficerTexts texts = SampleTexts();
+  SaveOptions options;
+  options.sync = state.range(0) != 0;
   int edit = 0;
   for (auto _ : state) {
-    texts.given_name = (++edit % 2) ? "禁" : "云";  // an edited field, converted afresh
-    const WriteResult result = WriteOfficerFile(Fields(), path, texts, options);
-    if (!result.ok()) state.SkipWithError(result.reason.c_str());
+    FieldEdits edits;
+    edits[1] = (++edit % 2) ? "禁" : "云";  // an edited field, converted afresh
+    const Result<SaveSummary> saved = SaveOfficerFile(path, edits, &Fields(), options);
+    if (!saved.ok()) state.SkipWithError(saved.error().reason.c_str());
   }
 }
-BENCHMARK(BM_WriteOfficerFile)->Arg(0)->Arg(1)->ArgName("sync");
+BENCHMARK(BM_SaveOfficerFile)->Arg(0)->Arg(1)->ArgName("sync");
 
 void BM_WriteDirectBaseline(benchmark::State& state) {
   const std::string path = BenchFile();
@@ -118,20 +120,25 @@ void BM_WriteDirectBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteDirectBaseline)->Arg(0)->Arg(1)->ArgName("sync");
 
-// What the window computes on every keystroke in the biography: the Big5
-// bytes the save would write, against the bytes the file has.
-void BM_BiographyFieldByteCount(benchmark::State& state) {
+// What the window computes on every keystroke in the biography: the count
+// of display bytes and the Big5 bytes the save would write, against an
+// encoder made once at the read. Arg 0: a 500-byte biography with one
+// character typed at its end; arg 1: a 1 MB text pasted over it.
+void BM_BiographyKeystrokeCheck(benchmark::State& state) {
   const std::string biography = LongBiography();
-  const std::string old_big5 =
-      EncodeCodePage(CodePage::k950, MapChinese(Mapping::kToTraditional, biography));
+  const std::string old_big5 = SimplifiedToBig5Text(biography);
   const std::vector<uint8_t> old_bytes(old_big5.begin(), old_big5.end());
-  const std::string edited = biography + "字";
+  const FieldEncoder encoder(FieldId::kBiography, old_bytes, TextView::kSimplified);
+  std::string edited = biography.substr(0, biography.size() - 3) + "字";
+  if (state.range(0) == 1) {
+    while (edited.size() < (1 << 20)) edited += biography;
+  }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        EncodeFieldText(FieldId::kBiography, old_bytes, edited).text_bytes.size());
+    benchmark::DoNotOptimize(CountCodePageBytes(CodePage::k936, edited, kBiographyTextLimit));
+    benchmark::DoNotOptimize(encoder.Encode(edited).ok());
   }
 }
-BENCHMARK(BM_BiographyFieldByteCount);
+BENCHMARK(BM_BiographyKeystrokeCheck)->Arg(0)->Arg(1)->ArgName("pasted_1MB");
 
 void BM_BiographyByteCountDirectBaseline(benchmark::State& state) {
   const std::string edited = LongBiography() + "字";
@@ -142,15 +149,27 @@ void BM_BiographyByteCountDirectBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_BiographyByteCountDirectBaseline);
 
-// The per-keystroke check of a name field: the same work on two characters.
-void BM_NameFieldByteCount(benchmark::State& state) {
-  const std::vector<uint8_t> old_bytes = {0xBB, 0xAF, 0xB6, 0xB3};  // 趙雲
+// What a read or a save does once per field: decode the old bytes and
+// convert them in context, so each keystroke need not.
+void BM_BiographyEncoderSetup(benchmark::State& state) {
+  const std::string old_big5 = SimplifiedToBig5Text(LongBiography());
+  const std::vector<uint8_t> old_bytes(old_big5.begin(), old_big5.end());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        EncodeFieldText(FieldId::kGivenName, old_bytes, "赵子").text_bytes.size());
+    benchmark::DoNotOptimize(FieldEncoder(FieldId::kBiography, old_bytes, TextView::kSimplified));
   }
 }
-BENCHMARK(BM_NameFieldByteCount);
+BENCHMARK(BM_BiographyEncoderSetup);
+
+// The per-keystroke check of a name field: the same work on two characters.
+void BM_NameKeystrokeCheck(benchmark::State& state) {
+  const std::vector<uint8_t> old_bytes = {0xBB, 0xAF, 0xB6, 0xB3};  // 趙雲
+  const FieldEncoder encoder(FieldId::kGivenName, old_bytes, TextView::kSimplified);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(CountCodePageBytes(CodePage::k936, "赵子", kNameTextLimit));
+    benchmark::DoNotOptimize(encoder.Encode("赵子").ok());
+  }
+}
+BENCHMARK(BM_NameKeystrokeCheck);
 
 void BM_ToTraditionalBiography(benchmark::State& state) {
   const std::string biography = LongBiography();

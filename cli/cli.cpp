@@ -102,27 +102,36 @@ void PrintJson(std::ostream& out, const std::string& file, const OfficerTexts& t
   out << "}\n";
 }
 
-// The texts as the file stores them, from the bytes the read left behind.
-OfficerTexts TraditionalTexts(const OfficerFields& fields) {
-  OfficerTexts texts;
-  for (const FieldId field : kFields) {
-    texts.Text(field) =
-        FieldBytesToTraditional(field, FieldTextBytes(field, FieldReadBytes(fields, field)));
+int ExitStatusOf(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kNotOfficerFile:
+      return kExitNotOfficerFile;
+    case ErrorKind::kTextTooLong:
+    case ErrorKind::kUnencodable:
+    case ErrorKind::kInvalidText:
+      return kExitTextRefused;
+    case ErrorKind::kFileAccess:
+    case ErrorKind::kConflict:
+    case ErrorKind::kNoMapping:
+      break;
   }
-  return texts;
+  return kExitFileAccess;
+}
+
+int Report(const Reporter& report, const std::string& file, const Error& error) {
+  const std::string prefix = error.kind == ErrorKind::kNotOfficerFile &&
+                                     !error.reason.starts_with("not an officer file")
+                                 ? "not an officer file: "
+                                 : "";
+  return report.Fail(ExitStatusOf(error.kind), file, prefix + error.reason);
 }
 
 // Reads one file; on failure reports it and returns the exit status.
 int ReadForCommand(const Reporter& report, OfficerFields& fields, const std::string& file,
-                   OfficerTexts* texts) {
-  ReadOutcome outcome = ReadOfficerFile(fields, file);
-  if (auto* failure = std::get_if<ReadFailure>(&outcome)) {
-    return report.Fail(kExitFileAccess, file, failure->reason);
-  }
-  if (auto* rejected = std::get_if<Rejected>(&outcome)) {
-    return report.Fail(kExitNotOfficerFile, file, "not an officer file: " + rejected->reason);
-  }
-  *texts = std::get<OfficerTexts>(std::move(outcome));
+                   TextView view, OfficerTexts* texts) {
+  Result<OfficerTexts> read = ReadOfficerFile(fields, file, view);
+  if (!read.ok()) return Report(report, file, read.error());
+  *texts = std::move(read).value();
   return kExitDone;
 }
 
@@ -148,11 +157,11 @@ int Show(const Reporter& report, const std::vector<std::string>& arguments) {
   int first_failure = kExitDone;
   for (size_t i = 0; i < files.size(); ++i) {
     OfficerTexts texts;
-    if (int status = ReadForCommand(report, fields, files[i], &texts); status != kExitDone) {
+    const TextView view = traditional ? TextView::kTraditional : TextView::kSimplified;
+    if (int status = ReadForCommand(report, fields, files[i], view, &texts); status != kExitDone) {
       if (first_failure == kExitDone) first_failure = status;
       continue;
     }
-    if (traditional) texts = TraditionalTexts(fields);
     if (json) {
       PrintJson(report.out, files[i], texts);
     } else {
@@ -240,22 +249,6 @@ std::string ParseSet(const std::vector<std::string>& arguments, SetRequest* requ
   return {};
 }
 
-int ExitStatusOf(WriteError error) {
-  switch (error) {
-    case WriteError::kNone:
-      return kExitDone;
-    case WriteError::kNotOfficerFile:
-      return kExitNotOfficerFile;
-    case WriteError::kTextTooLong:
-    case WriteError::kUnencodable:
-      return kExitTextRefused;
-    case WriteError::kFileAccess:
-    case WriteError::kNoMapping:
-      break;
-  }
-  return kExitFileAccess;
-}
-
 int Set(const Reporter& report, const std::vector<std::string>& arguments) {
   SetRequest request;
   if (std::string error = ParseSet(arguments, &request); !error.empty()) return report.Usage(error);
@@ -267,18 +260,13 @@ int Set(const Reporter& report, const std::vector<std::string>& arguments) {
     request.texts[3] = std::move(text);
   }
 
-  OfficerFields fields;
-  InitFieldPositions(fields);
-  OfficerTexts texts;
-  if (int status = ReadForCommand(report, fields, request.file, &texts); status != kExitDone) {
-    return status;
-  }
+  FieldEdits edits;
   for (const FieldId field : kFields) {
     const auto& given = request.texts[static_cast<size_t>(field)];
-    if (given) texts.Text(field) = DisplayLineBreaks(*given);
+    if (given) edits[static_cast<size_t>(field)] = DisplayLineBreaks(*given);
   }
-  const WriteResult result = WriteOfficerFile(fields, request.file, texts);
-  if (!result.ok()) return report.Fail(ExitStatusOf(result.error), request.file, result.reason);
+  const Result<SaveSummary> saved = SaveOfficerFile(request.file, edits, nullptr);
+  if (!saved.ok()) return Report(report, request.file, saved.error());
   return kExitDone;
 }
 

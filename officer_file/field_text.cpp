@@ -11,6 +11,9 @@ namespace {
 
 constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kCarriageReturn = 0x0D;
+// The hex of a carriage return and line feed, and the extra space the
+// reader puts after it; spaces are ignored when the hex text is read.
+constexpr std::string_view kWidenedLineFeedHex = "0D 0A  ";
 
 TextRole RoleOf(FieldId field) {
   return field == FieldId::kSurname ? TextRole::kSurname : TextRole::kGeneral;
@@ -20,38 +23,37 @@ TextRole RoleOf(FieldId field) {
 // the hex of a carriage return and line feed.
 std::string FieldHex(FieldId field, std::span<const uint8_t> text_bytes) {
   if (field != FieldId::kBiography) return BytesToHex(text_bytes);
-  static const std::string widened_line_feed = DisplayToHex("\r\n") + " ";
   std::string hex;
+  hex.reserve(text_bytes.size() * 3);
   for (const uint8_t byte : text_bytes) {
-    hex += byte == kLineFeed ? widened_line_feed : BytesToHex({&byte, 1});
+    if (byte == kLineFeed) {
+      hex += kWidenedLineFeedHex;
+    } else {
+      hex += BytesToHex({&byte, 1});
+    }
   }
   return hex;
 }
 
-// One character of the old display text and the field bytes it came from.
-struct OldCharacter {
-  std::string character;
+// A run of field bytes that the reader's hex walk turns into characters.
+struct ByteUnit {
+  std::string bytes;
   size_t begin = 0;
   size_t end = 0;
 };
 
-// Walks the field bytes the way the reader's hex walk does and tells which
-// bytes each displayed character came from, carriage returns left out (the
-// save drops them). Empty when the walk does not reproduce the displayed
-// text exactly: then nothing is reused and the whole text is converted.
-std::vector<OldCharacter> OldCharacters(FieldId field, std::span<const uint8_t> text_bytes,
-                                        std::string_view old_display) {
-  struct Unit {
-    std::string bytes;
-    size_t begin, end;
-  };
-  std::vector<Unit> units;
+// Walks the field bytes the way the reader's hex walk does: one byte up to
+// 0x7F, else a pair if code page 936 knows it, else nothing. A biography's
+// line feed is preceded by the carriage return the reader adds.
+std::vector<ByteUnit> ReaderUnits(FieldId field, std::span<const uint8_t> text_bytes) {
   std::vector<std::pair<uint8_t, size_t>> walk;  // byte and the field index it came from
   for (size_t i = 0; i < text_bytes.size(); ++i) {
-    if (field == FieldId::kBiography && text_bytes[i] == kLineFeed)
+    if (field == FieldId::kBiography && text_bytes[i] == kLineFeed) {
       walk.emplace_back(kCarriageReturn, i);
+    }
     walk.emplace_back(text_bytes[i], i);
   }
+  std::vector<ByteUnit> units;
   for (size_t j = 0; j < walk.size();) {
     const auto [byte, source] = walk[j];
     if (byte <= 0x7F) {
@@ -65,63 +67,16 @@ std::vector<OldCharacter> OldCharacters(FieldId field, std::span<const uint8_t> 
     }
     j += 2;
   }
-
-  std::string traditional;
-  std::vector<size_t> lengths;
-  for (const Unit& unit : units) {
-    const std::string decoded = DecodeCodePage(CodePage::k950, unit.bytes);
-    lengths.push_back(CountCharacters(decoded));
-    traditional += decoded;
-  }
-  const std::vector<std::string> simplified = SplitCharacters(ToSimplified(traditional));
-
-  std::vector<OldCharacter> characters;
-  std::string rebuilt;
-  size_t next = 0;
-  for (size_t u = 0; u < units.size(); ++u) {
-    std::string shown;
-    for (size_t k = 0; k < lengths[u] && next < simplified.size(); ++k) shown += simplified[next++];
-    rebuilt += shown;
-    if (shown != "\r") characters.push_back({shown, units[u].begin, units[u].end});
-  }
-  if (rebuilt != old_display) return {};
-  return characters;
+  return units;
 }
 
-// For each new character, the index of the old character it keeps, or -1.
-// A longest common subsequence: edits keep as many old characters as can be.
-std::vector<int> AlignWithOld(const std::vector<OldCharacter>& old_characters,
-                              const std::vector<std::string>& new_characters) {
-  const size_t n = old_characters.size();
-  const size_t m = new_characters.size();
-  std::vector<uint16_t> table((n + 1) * (m + 1), 0);
-  auto at = [&](size_t i, size_t j) -> uint16_t& { return table[i * (m + 1) + j]; };
-  for (size_t i = n; i-- > 0;) {
-    for (size_t j = m; j-- > 0;) {
-      at(i, j) = old_characters[i].character == new_characters[j]
-                     ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
-                     : std::max(at(i + 1, j), at(i, j + 1));
-    }
-  }
-  std::vector<int> kept(m, -1);
-  for (size_t i = 0, j = 0; i < n && j < m;) {
-    if (old_characters[i].character == new_characters[j]) {
-      kept[j++] = static_cast<int>(i++);
-    } else if (at(i + 1, j) >= at(i, j + 1)) {
-      ++i;
-    } else {
-      ++j;
-    }
-  }
-  return kept;
-}
-
-// New text to Big5 bytes the way the save path always has: hex text, cut at
-// its first empty token, each token parsed into one byte.
-std::vector<uint8_t> EncodeRun(std::string_view run, TextRole role) {
+// Big5 bytes of one traditional character through hex text, as the save
+// path has always made them; empty when the character has no complete Big5
+// code that the reader gives back as the same character.
+std::vector<uint8_t> Big5CodeOf(const std::string& traditional) {
+  const std::string hex = TextToHex(EncodeCodePage(CodePage::k950, traditional));
   std::string tokens;
   size_t count = 0;
-  const std::string hex = DisplayToHex(run, role);
   for (size_t start = 0; start < hex.size();) {
     const size_t space = hex.find(' ', start);
     const std::string_view token = std::string_view(hex).substr(start, space - start);
@@ -132,13 +87,107 @@ std::vector<uint8_t> EncodeRun(std::string_view run, TextRole role) {
   }
   std::vector<uint8_t> bytes(count, 0);
   HexToBytes(tokens, bytes);
-  return bytes;
+  // "?" for a missing character, a lone byte above 0x7F cut by its empty
+  // token, a NUL: none reads back as what was typed.
+  // Read back as a name, whose line feeds are not widened.
+  const bool reads_back =
+      !bytes.empty() && bytes.size() <= 2 &&
+      std::find(bytes.begin(), bytes.end(), 0) == bytes.end() &&
+      FieldBytesToDisplay(FieldId::kSurname, bytes, TextView::kTraditional) == traditional;
+  return reads_back ? bytes : std::vector<uint8_t>();
 }
 
-void AppendUnencodable(std::vector<std::string>& all, const std::vector<std::string>& more) {
-  for (const std::string& character : more) {
-    if (std::find(all.begin(), all.end(), character) == all.end()) all.push_back(character);
+template <typename Same>
+std::vector<int> LongestCommonSubsequence(size_t n, size_t m, Same same) {
+  std::vector<uint16_t> table((n + 1) * (m + 1), 0);
+  auto at = [&](size_t i, size_t j) -> uint16_t& { return table[i * (m + 1) + j]; };
+  for (size_t i = n; i-- > 0;) {
+    for (size_t j = m; j-- > 0;) {
+      at(i, j) = same(i, j) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                            : std::max(at(i + 1, j), at(i, j + 1));
+    }
   }
+  std::vector<int> kept(m, -1);
+  for (size_t i = 0, j = 0; i < n && j < m;) {
+    if (same(i, j)) {
+      kept[j++] = static_cast<int>(i++);
+    } else if (at(i + 1, j) >= at(i, j + 1)) {
+      ++i;
+    } else {
+      ++j;
+    }
+  }
+  return kept;
+}
+
+// How many characters the two texts share at their start and, after that,
+// at their end, compared as shown.
+template <typename Old>
+std::pair<size_t, size_t> CommonEnds(const std::vector<Old>& old_characters,
+                                     const std::vector<std::string>& new_characters) {
+  const size_t n = old_characters.size();
+  const size_t m = new_characters.size();
+  size_t head = 0;
+  while (head < n && head < m && old_characters[head].shown == new_characters[head]) ++head;
+  size_t tail = 0;
+  while (tail < n - head && tail < m - head &&
+         old_characters[n - 1 - tail].shown == new_characters[m - 1 - tail]) {
+    ++tail;
+  }
+  return {head, tail};
+}
+
+// For each new character, the index of the old character it keeps, or -1:
+// a longest common subsequence of the two texts as shown. The common head
+// and tail are matched first, so a keystroke aligns in linear time.
+template <typename Old>
+std::vector<int> AlignWithOld(const std::vector<Old>& old_characters,
+                              const std::vector<std::string>& new_characters, size_t head,
+                              size_t tail) {
+  const size_t n = old_characters.size();
+  const size_t m = new_characters.size();
+  std::vector<int> kept(m, -1);
+  for (size_t j = 0; j < head; ++j) kept[j] = static_cast<int>(j);
+  for (size_t k = 0; k < tail; ++k) kept[m - 1 - k] = static_cast<int>(n - 1 - k);
+  const std::vector<int> middle = LongestCommonSubsequence(
+      n - head - tail, m - head - tail, [&](size_t i, size_t j) {
+        return old_characters[head + i].shown == new_characters[head + j];
+      });
+  for (size_t j = 0; j < middle.size(); ++j) {
+    if (middle[j] >= 0) kept[head + j] = static_cast<int>(head) + middle[j];
+  }
+  return kept;
+}
+
+// The traditional form of each character of text, in the context of the
+// whole text. Mapping keeps one character for one.
+std::vector<std::string> ConvertedCharacters(FieldId field, TextView view,
+                                             const std::vector<std::string>& characters,
+                                             const std::string& text) {
+  if (view == TextView::kTraditional) return characters;
+  std::vector<std::string> converted = SplitCharacters(ToTraditional(text, RoleOf(field)));
+  return converted.size() == characters.size() ? converted : characters;
+}
+
+bool HasMoreCharactersThan(std::string_view text, size_t limit, bool skip_carriage_returns) {
+  size_t count = 0;
+  for (size_t at = 0; at < text.size(); at = NextCharacterEnd(text, at)) {
+    if (skip_carriage_returns && text[at] == '\r') continue;
+    if (++count > limit) return true;
+  }
+  return false;
+}
+
+Error FieldError(FieldId field, ErrorKind kind, std::string what) {
+  Error error{kind, "the " + std::string(FieldName(field)) + " " + std::move(what)};
+  error.field = field;
+  return error;
+}
+
+std::string CharacterList(const std::vector<std::string>& characters) {
+  std::string list;
+  for (const std::string& character : characters) list += (list.empty() ? "" : " ") + character;
+  return list;
 }
 
 }  // namespace
@@ -150,54 +199,159 @@ std::span<const uint8_t> FieldTextBytes(FieldId field, std::span<const uint8_t> 
   return bytes.first(static_cast<size_t>(terminator - bytes.begin()));
 }
 
-std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_bytes) {
-  return HexToDisplay(FieldHex(field, text_bytes));
+std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_bytes,
+                                TextView view) {
+  const std::string hex = FieldHex(field, text_bytes);
+  return view == TextView::kSimplified ? HexToDisplay(hex) : HexToTraditional(hex);
 }
 
-std::string FieldBytesToTraditional(FieldId field, std::span<const uint8_t> text_bytes) {
-  return HexToTraditional(FieldHex(field, text_bytes));
-}
-
-EncodedField EncodeFieldText(FieldId field, std::span<const uint8_t> old_text_bytes,
-                             std::string_view display) {
-  EncodedField encoded;
-  const std::string old_display = FieldBytesToDisplay(field, old_text_bytes);
-  if (display == old_display) {
-    encoded.text_bytes.assign(old_text_bytes.begin(), old_text_bytes.end());
-    return encoded;
+Status CheckTextInput(std::string_view text) {
+  const size_t nul = text.find('\0');
+  const size_t ill_formed = FirstIllFormedByte(text.substr(0, nul));
+  if (ill_formed == std::string_view::npos && nul == std::string_view::npos) return Status::Ok();
+  Error error{ErrorKind::kInvalidText};
+  if (ill_formed != std::string_view::npos) {
+    error.byte_offset = ill_formed;
+    error.reason = "not UTF-8 text (byte offset " + std::to_string(ill_formed) + ")";
+  } else {
+    error.byte_offset = nul;
+    error.reason = "a NUL character (byte offset " + std::to_string(nul) + ")";
   }
-  const TextRole role = RoleOf(field);
-  const std::string text =
-      field == FieldId::kBiography ? RemoveChar(display, "\r") : std::string(display);
-  const std::vector<std::string> new_characters = SplitCharacters(text);
-  // Every character takes at least one byte, so a text with more characters
-  // than the field has bytes cannot fit whatever is kept: skip the alignment,
-  // whose table grows with the text (a paste of a whole book, say).
-  const bool can_fit = new_characters.size() <= FieldTextLimit(field);
-  const std::vector<OldCharacter> old_characters =
-      can_fit ? OldCharacters(field, old_text_bytes, old_display) : std::vector<OldCharacter>();
-  const std::vector<int> kept = AlignWithOld(old_characters, new_characters);
+  return Status::Failure(std::move(error));
+}
 
-  std::string run;
-  auto flush_run = [&] {
-    if (run.empty()) return;
-    AppendUnencodable(encoded.unencodable, CharactersWithoutBig5(run, role));
-    const std::vector<uint8_t> bytes = EncodeRun(run, role);
-    encoded.text_bytes.insert(encoded.text_bytes.end(), bytes.begin(), bytes.end());
-    run.clear();
-  };
-  for (size_t j = 0; j < new_characters.size(); ++j) {
-    if (kept[j] < 0) {
-      run += new_characters[j];
+FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view)
+    : field_(field),
+      view_(view),
+      old_bytes_(old_text_bytes.begin(), old_text_bytes.end()),
+      old_display_(FieldBytesToDisplay(field, old_text_bytes, view)) {
+  const std::vector<ByteUnit> units = ReaderUnits(field, old_bytes_);
+  std::string traditional;
+  std::vector<size_t> lengths;
+  for (const ByteUnit& unit : units) {
+    const std::string decoded = DecodeCodePage(CodePage::k950, unit.bytes);
+    lengths.push_back(CountCharacters(decoded));
+    traditional += decoded;
+  }
+  const std::vector<std::string> shown = SplitCharacters(
+      view == TextView::kSimplified ? ToSimplified(traditional) : traditional);
+
+  std::string rebuilt;
+  size_t next = 0;
+  for (size_t u = 0; u < units.size(); ++u) {
+    std::string character;
+    for (size_t k = 0; k < lengths[u] && next < shown.size(); ++k) character += shown[next++];
+    rebuilt += character;
+    if (character != "\r") old_characters_.push_back({character, {}, units[u].begin, units[u].end});
+  }
+  if (rebuilt != old_display_) {
+    old_characters_.clear();
+    return;
+  }
+  // How each old character converts in the context of the old text, to
+  // tell whether an edit changed its context.
+  std::vector<std::string> characters;
+  std::string text;
+  for (const OldCharacter& old : old_characters_) {
+    characters.push_back(old.shown);
+    text += old.shown;
+  }
+  const std::vector<std::string> converted = ConvertedCharacters(field, view, characters, text);
+  for (size_t i = 0; i < old_characters_.size(); ++i) old_characters_[i].converted = converted[i];
+}
+
+// A phrase reaches this many characters at most, in OpenCC's dictionaries
+// and well beyond: an edit changes how text converts no further away.
+constexpr size_t kPhraseReach = 16;
+
+std::vector<std::string> FieldEncoder::ConvertedInContext(const std::vector<std::string>& characters,
+                                                          const std::vector<int>& kept,
+                                                          size_t head, size_t tail) const {
+  const size_t m = characters.size();
+  if (view_ == TextView::kTraditional) return characters;
+  // Only the edited middle and a phrase's reach on each side can convert
+  // differently from before; the rest converts as it did in the old text.
+  // The window converted has a second reach of context on each side, so
+  // every character trusted from it saw its whole phrase.
+  const size_t trusted_begin = head > kPhraseReach ? head - kPhraseReach : 0;
+  const size_t trusted_end = std::min(m, m - tail + kPhraseReach);
+  const size_t window_begin = trusted_begin > kPhraseReach ? trusted_begin - kPhraseReach : 0;
+  const size_t window_end = std::min(m, trusted_end + kPhraseReach);
+  const std::vector<std::string> window(characters.begin() + static_cast<long>(window_begin),
+                                        characters.begin() + static_cast<long>(window_end));
+  std::string window_text;
+  for (const std::string& character : window) window_text += character;
+  const std::vector<std::string> window_converted =
+      ConvertedCharacters(field_, view_, window, window_text);
+
+  std::vector<std::string> converted(m);
+  for (size_t j = 0; j < m; ++j) {
+    if (j >= trusted_begin && j < trusted_end) {
+      converted[j] = window_converted[j - window_begin];
+    } else {
+      // In the common head or tail, so kept.
+      converted[j] = old_characters_[static_cast<size_t>(kept[j])].converted;
+    }
+  }
+  return converted;
+}
+
+Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) const {
+  const size_t limit = FieldTextLimit(field_);
+  if (display == old_display_ && old_bytes_.size() <= limit) return old_bytes_;
+  // Every character takes at least one byte (a biography's carriage returns
+  // none): a text with more characters than the field holds bytes cannot
+  // fit, whatever it is. Checked first, so a pasted book costs no more than
+  // a field's worth of text.
+  if (HasMoreCharactersThan(display, limit, field_ == FieldId::kBiography)) {
+    return FieldError(field_, ErrorKind::kTextTooLong,
+                      "takes more than " + std::to_string(limit) + " bytes in Big5");
+  }
+  if (Status input = CheckTextInput(display); !input.ok()) {
+    Error error = input.error();
+    error.field = field_;
+    error.reason = "the " + std::string(FieldName(field_)) + ": " + error.reason;
+    return error;
+  }
+  const std::string text =
+      field_ == FieldId::kBiography ? RemoveChar(display, "\r") : std::string(display);
+  const std::vector<std::string> characters = SplitCharacters(text);
+  const auto [head, tail] = CommonEnds(old_characters_, characters);
+  const std::vector<int> kept = AlignWithOld(old_characters_, characters, head, tail);
+  const std::vector<std::string> converted = ConvertedInContext(characters, kept, head, tail);
+  std::vector<uint8_t> bytes;
+  std::vector<std::string> unencodable;
+  for (size_t j = 0; j < characters.size(); ++j) {
+    if (kept[j] >= 0) {
+      const OldCharacter& old = old_characters_[static_cast<size_t>(kept[j])];
+      if (old.converted == converted[j]) {
+        bytes.insert(bytes.end(), old_bytes_.begin() + static_cast<long>(old.begin),
+                     old_bytes_.begin() + static_cast<long>(old.end));
+        continue;
+      }
+    }
+    const std::vector<uint8_t> code = Big5CodeOf(converted[j]);
+    if (code.empty()) {
+      if (std::find(unencodable.begin(), unencodable.end(), characters[j]) == unencodable.end()) {
+        unencodable.push_back(characters[j]);
+      }
       continue;
     }
-    flush_run();
-    const OldCharacter& old = old_characters[static_cast<size_t>(kept[j])];
-    encoded.text_bytes.insert(encoded.text_bytes.end(), old_text_bytes.begin() + old.begin,
-                              old_text_bytes.begin() + old.end);
+    bytes.insert(bytes.end(), code.begin(), code.end());
   }
-  flush_run();
-  return encoded;
+  if (!unencodable.empty()) {
+    Error error = FieldError(field_, ErrorKind::kUnencodable,
+                             "holds characters that Big5 cannot store: " +
+                                 CharacterList(unencodable));
+    error.characters = std::move(unencodable);
+    return error;
+  }
+  if (bytes.size() > limit) {
+    return FieldError(field_, ErrorKind::kTextTooLong,
+                      "takes " + std::to_string(bytes.size()) + " bytes in Big5; the field holds " +
+                          std::to_string(limit));
+  }
+  return bytes;
 }
 
 }  // namespace s13pk

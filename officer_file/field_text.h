@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "officer_file/field_layout.h"
+#include "officer_file/officer_file.h"
+#include "officer_file/status.h"
 
 namespace s13pk {
 
@@ -17,29 +19,65 @@ namespace s13pk {
 // for a biography that has no terminator.
 std::span<const uint8_t> FieldTextBytes(FieldId field, std::span<const uint8_t> field_bytes);
 
-// Display text of a field's text bytes, in simplified characters. Each line
-// feed of a biography becomes a carriage return and line feed, the line
-// break a multi-line text box shows.
-std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_bytes);
+// Display text of a field's text bytes in view. Each line feed of a
+// biography becomes a carriage return and line feed, the line break a
+// multi-line text box shows.
+std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_bytes,
+                                TextView view = TextView::kSimplified);
 
-// As FieldBytesToDisplay, but in the file's own traditional characters.
-std::string FieldBytesToTraditional(FieldId field, std::span<const uint8_t> text_bytes);
+// Null when the text can be stored whole: else kInvalidText naming the first
+// NUL or ill-formed UTF-8 byte (its offset in error.byte_offset).
+Status CheckTextInput(std::string_view text);
 
-struct EncodedField {
-  // The Big5 bytes a save writes, terminator left out. Longer than
-  // FieldTextLimit(field) means the text does not fit.
-  std::vector<uint8_t> text_bytes;
-  // Characters, as typed, that Big5 cannot store. A save must refuse them
-  // rather than write "?".
-  std::vector<std::string> unencodable;
+// Encodes display text for one field against the field's old text bytes,
+// the way a save writes it. Made once per read or save (it decodes and
+// converts the old bytes once); Encode then runs on every keystroke.
+//
+// The new text converts as a whole, so each character has the phrase
+// context of both its neighbours. A character the edit kept (aligned with
+// the old text by longest common subsequence, on the text as shown) keeps
+// its old bytes, unless its conversion in the new text differs from its
+// conversion in the old one: 頭髮 edited to 发现 stores 發現, while 皇后
+// stored as written stays 皇后 when text is added elsewhere. In the
+// traditional view nothing is mapped: new characters are stored as typed.
+// A biography's carriage returns are dropped, so each line break is stored
+// as the single byte 0x0A.
+class FieldEncoder {
+ public:
+  FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view);
+
+  FieldId field() const { return field_; }
+  TextView view() const { return view_; }
+  // The old bytes as the view shows them.
+  const std::string& old_display() const { return old_display_; }
+
+  // The Big5 text bytes, terminator left out. Errors: kInvalidText,
+  // kUnencodable (all such characters named), kTextTooLong (found as soon
+  // as the text cannot fit, so a pasted book costs no more than a field).
+  Result<std::vector<uint8_t>> Encode(std::string_view display) const;
+
+ private:
+  struct OldCharacter {
+    std::string shown;      // as the view shows it
+    std::string converted;  // its traditional form in the context of the old text
+    size_t begin = 0;       // its bytes in old_bytes_
+    size_t end = 0;
+  };
+
+  // The traditional form of each new character in the context of the new
+  // text; head and tail are the counts of characters shared with the old
+  // text at its ends, which kept aligns.
+  std::vector<std::string> ConvertedInContext(const std::vector<std::string>& characters,
+                                              const std::vector<int>& kept, size_t head,
+                                              size_t tail) const;
+
+  FieldId field_;
+  TextView view_;
+  std::vector<uint8_t> old_bytes_;
+  std::string old_display_;
+  // Empty when the old bytes cannot be split into the characters shown (a
+  // broken code): then nothing is kept and the whole text is converted.
+  std::vector<OldCharacter> old_characters_;
 };
-
-// Encodes display text for the field. Characters the user left as they were
-// keep the bytes they have in old_text_bytes (traditional to simplified and
-// back is not lossless: 皇后 shows as 皇后 and would come back 皇後); only the
-// runs that differ are converted, each run whole. A biography's carriage
-// returns are dropped, so each line break is stored as the single byte 0x0A.
-EncodedField EncodeFieldText(FieldId field, std::span<const uint8_t> old_text_bytes,
-                             std::string_view display);
 
 }  // namespace s13pk

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <memory>
 
 #include "officer_file/field_text.h"
@@ -14,6 +13,10 @@ namespace {
 
 constexpr std::array<FieldId, 4> kAllFields = {FieldId::kSurname, FieldId::kGivenName,
                                                FieldId::kCourtesyName, FieldId::kBiography};
+
+size_t IndexOf(FieldId field) {
+  return static_cast<size_t>(field);
+}
 
 // The first 576 bytes hold every field; one read of them is all a read or a
 // save needs, however large the file is.
@@ -30,21 +33,36 @@ Status ReadHead(OpenFile& file, Head* head) {
 
 // Fills SignatureBytes (zero where the file ends early, so no earlier read's
 // bytes can count) and compares them, through the hex text, with the
-// signature.
-bool CheckSignature(OfficerFields& fields, const Head& head) {
+// signature. The signature is ASCII, which no character mapping changes, so
+// it is decoded without one: a read need not load a dictionary for it.
+bool CheckSignature(std::array<uint8_t, kSignatureLength>& signature_bytes,
+                    const OfficerFields& fields, const Head& head) {
   for (size_t k = 0; k < kSignatureLength; ++k) {
     const int16_t position = fields.SignaturePositions[k];
-    fields.SignatureBytes[k] = static_cast<size_t>(position) <= head.length ? head.At(position) : 0;
+    signature_bytes[k] = static_cast<size_t>(position) <= head.length ? head.At(position) : 0;
   }
-  return HexToDisplay(BytesToHex(fields.SignatureBytes)) == kSignature;
+  return HexToTraditional(BytesToHex(signature_bytes)) == kSignature;
 }
 
-std::string RejectionReason(OfficerFields& fields, const Head& head) {
-  if (!CheckSignature(fields, head)) return "its first ten bytes are not SAN13ENTRY";
-  if (head.length < kMinimumFileSize) {
-    return "it is shorter than " + std::to_string(kMinimumFileSize) + " bytes";
+Status CheckOfficerFile(std::array<uint8_t, kSignatureLength>& signature_bytes,
+                        const OfficerFields& fields, const Head& head) {
+  if (!CheckSignature(signature_bytes, fields, head)) {
+    return Status::Failure(
+        Error{ErrorKind::kNotOfficerFile, "its first ten bytes are not SAN13ENTRY"});
   }
-  return {};
+  if (head.length < kMinimumFileSize) {
+    return Status::Failure(
+        Error{ErrorKind::kNotOfficerFile,
+              "it is shorter than " + std::to_string(kMinimumFileSize) + " bytes"});
+  }
+  return Status::Ok();
+}
+
+// The field's bytes in the file head, at the positions the tables give.
+std::vector<uint8_t> HeadFieldBytes(const OfficerFields& tables, const Head& head, FieldId field) {
+  std::vector<uint8_t> bytes;
+  for (const int16_t position : FieldPositions(tables, field)) bytes.push_back(head.At(position));
+  return bytes;
 }
 
 void FillReadBuffers(OfficerFields& fields, const Head& head) {
@@ -58,21 +76,22 @@ void FillReadBuffers(OfficerFields& fields, const Head& head) {
   }
 }
 
-std::string CharacterList(const std::vector<std::string>& characters) {
-  std::string list;
-  for (const std::string& character : characters) list += (list.empty() ? "" : " ") + character;
-  return list;
+// The mappings a view needs to show and to encode texts.
+Status LoadMappings(TextView view, bool for_saving) {
+  if (view == TextView::kTraditional) return Status::Ok();
+  std::vector<Mapping> needed = {Mapping::kToSimplified};
+  if (for_saving) {
+    needed.push_back(Mapping::kToTraditional);
+    needed.push_back(Mapping::kToTraditionalSurname);
+  }
+  for (const Mapping mapping : needed) {
+    if (Status loaded = LoadMapping(mapping); !loaded.ok()) return loaded;
+  }
+  return Status::Ok();
 }
 
-WriteResult Failure(WriteError error, std::string reason) {
-  WriteResult result;
-  result.error = error;
-  result.reason = std::move(reason);
-  return result;
-}
-
-// The field's full bytes, as the hex text of the save path would put them
-// into a zero-filled buffer of the field's size.
+// The field's full bytes, as the hex text of the save path puts them into a
+// zero-filled buffer of the field's size: text, terminator, zeros.
 std::vector<uint8_t> FieldBuffer(FieldId field, const std::vector<uint8_t>& text_bytes) {
   std::string hex;
   for (const uint8_t byte : text_bytes) hex += "&H" + BytesToHex({&byte, 1});
@@ -87,9 +106,21 @@ struct Run {
   std::vector<uint8_t> bytes;
 };
 
-// Groups the bytes by file position into runs of adjacent positions, so each
-// run takes one write.
-std::vector<Run> ContiguousRuns(const std::map<int16_t, uint8_t>& by_position) {
+struct PlannedField {
+  FieldId field;
+  std::vector<uint8_t> buffer;  // all of the field's bytes
+};
+
+// Groups the planned bytes by file position into runs of adjacent
+// positions, so each run takes one write.
+std::vector<Run> ContiguousRuns(const OfficerFields& tables,
+                                const std::vector<PlannedField>& planned) {
+  std::vector<std::pair<int16_t, uint8_t>> by_position;
+  for (const PlannedField& plan : planned) {
+    const std::span<const int16_t> positions = FieldPositions(tables, plan.field);
+    for (size_t i = 0; i < positions.size(); ++i) by_position.emplace_back(positions[i], plan.buffer[i]);
+  }
+  std::sort(by_position.begin(), by_position.end());
   std::vector<Run> runs;
   int16_t previous = -1;
   for (const auto& [position, byte] : by_position) {
@@ -102,41 +133,6 @@ std::vector<Run> ContiguousRuns(const std::map<int16_t, uint8_t>& by_position) {
   return runs;
 }
 
-// Encodes all four texts against the fields' current bytes. Fills runs, or
-// returns the refusal.
-WriteResult EncodeAll(const OfficerFields& fields, const Head& head, const OfficerTexts& texts,
-                      std::vector<Run>* runs) {
-  std::map<int16_t, uint8_t> by_position;
-  for (const FieldId field : kAllFields) {
-    const std::span<const int16_t> positions = FieldPositions(fields, field);
-    std::vector<uint8_t> current;
-    for (const int16_t position : positions) current.push_back(head.At(position));
-    const EncodedField encoded =
-        EncodeFieldText(field, FieldTextBytes(field, current), texts.Text(field));
-    const std::string name(FieldName(field));
-    if (!encoded.unencodable.empty()) {
-      WriteResult refused = Failure(WriteError::kUnencodable,
-                                    "the " + name + " holds characters that Big5 cannot store: " +
-                                        CharacterList(encoded.unencodable));
-      refused.field = field;
-      refused.characters = encoded.unencodable;
-      return refused;
-    }
-    if (encoded.text_bytes.size() > FieldTextLimit(field)) {
-      WriteResult refused =
-          Failure(WriteError::kTextTooLong,
-                  "the " + name + " takes " + std::to_string(encoded.text_bytes.size()) +
-                      " bytes in Big5; the field holds " + std::to_string(FieldTextLimit(field)));
-      refused.field = field;
-      return refused;
-    }
-    const std::vector<uint8_t> buffer = FieldBuffer(field, encoded.text_bytes);
-    for (size_t i = 0; i < positions.size(); ++i) by_position[positions[i]] = buffer[i];
-  }
-  *runs = ContiguousRuns(by_position);
-  return {};
-}
-
 std::string WrittenSoFar(const std::vector<Run>& runs, size_t completed) {
   if (completed == 0) return "; no byte of the file was changed";
   std::string which;
@@ -145,6 +141,76 @@ std::string WrittenSoFar(const std::vector<Run>& runs, size_t completed) {
              std::to_string(runs[i].offset + runs[i].bytes.size());
   }
   return "; positions " + which + " had already been written";
+}
+
+Error WithReason(Error error, std::string reason) {
+  error.reason = std::move(reason);
+  return error;
+}
+
+std::string FieldList(const std::vector<FieldId>& fields) {
+  std::string list;
+  for (const FieldId field : fields) list += (list.empty() ? "" : ", ") + std::string(FieldName(field));
+  return list;
+}
+
+// Encodes every edit against its base and checks it against the file.
+// Fills planned with the fields to write, or returns why nothing may be.
+Status PlanSave(const FieldEdits& edits, const OfficerFields& tables, const OfficerFields* record,
+                const Head& head, const SaveOptions& options, std::vector<PlannedField>* planned) {
+  std::vector<FieldId> conflicts;
+  for (const FieldId field : kAllFields) {
+    const std::optional<std::string>& edit = edits[IndexOf(field)];
+    if (!edit) continue;
+    const std::vector<uint8_t> on_disk = HeadFieldBytes(tables, head, field);
+    const std::span<const uint8_t> disk_text = FieldTextBytes(field, on_disk);
+    const std::span<const uint8_t> base =
+        record ? FieldTextBytes(field, FieldReadBytes(*record, field)) : disk_text;
+    const FieldEncoder encoder(field, base, options.view);
+    if (*edit == encoder.old_display()) continue;  // unchanged: not one byte is written
+    Result<std::vector<uint8_t>> encoded = encoder.Encode(*edit);
+    if (!encoded.ok()) return Status::Failure(encoded.error());
+    const bool changed_on_disk = !std::equal(base.begin(), base.end(), disk_text.begin(), disk_text.end());
+    if (record && changed_on_disk && !options.overwrite_changes_on_disk[IndexOf(field)]) {
+      conflicts.push_back(field);
+    }
+    planned->push_back({field, FieldBuffer(field, encoded.value())});
+  }
+  if (!conflicts.empty()) {
+    Error error{ErrorKind::kConflict,
+                "changed in the file since it was read: " + FieldList(conflicts)};
+    error.conflicts = std::move(conflicts);
+    return Status::Failure(std::move(error));
+  }
+  return Status::Ok();
+}
+
+Status WriteRuns(OpenFile& file, const std::vector<Run>& runs, bool sync) {
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (Status written = file.WriteAt(runs[i].offset, runs[i].bytes); !written.ok()) {
+      return Status::Failure(
+          WithReason(written.error(), written.reason() + WrittenSoFar(runs, i)));
+    }
+  }
+  Status status = sync ? file.Sync() : Status::Ok();
+  if (status.ok()) status = file.Close();
+  if (!status.ok()) {
+    return Status::Failure(WithReason(
+        status.error(), status.reason() + "; the saved texts may not all have reached the disk"));
+  }
+  return Status::Ok();
+}
+
+// The record now holds what the file holds in the written fields.
+void UpdateRecord(OfficerFields& record, const std::vector<PlannedField>& planned) {
+  for (const PlannedField& plan : planned) {
+    if (plan.field == FieldId::kBiography) {
+      std::copy(plan.buffer.begin(), plan.buffer.end(), record.BiographyBytes.begin());
+    } else {
+      std::copy(plan.buffer.begin(), plan.buffer.end(),
+                record.NameBytes.begin() + static_cast<long>(IndexOf(plan.field) * kNameFieldSize));
+    }
+  }
 }
 
 }  // namespace
@@ -167,68 +233,76 @@ std::string& OfficerTexts::Text(FieldId field) {
   return const_cast<std::string&>(std::as_const(*this).Text(field));
 }
 
-ReadOutcome ReadOfficerFile(OfficerFields& fields, const std::string& path,
-                            FileSystem& file_system) {
-  if (std::string error = MappingLoadError(Mapping::kToSimplified); !error.empty()) {
-    return ReadFailure{std::move(error)};
-  }
+Result<OfficerTexts> ReadOfficerFile(OfficerFields& fields, const std::string& path,
+                                     TextView view, FileSystem& file_system) {
+  if (Status loaded = LoadMappings(view, false); !loaded.ok()) return loaded;
   std::unique_ptr<OpenFile> file;
   Status status = file_system.Open(path, OpenMode::kReadOnly, &file);
+  // A shared lock: a save in progress finishes before its bytes are read.
+  if (status.ok()) status = file->Lock(LockKind::kShared);
   Head head;
   if (status.ok()) status = ReadHead(*file, &head);
-  if (!status.ok()) return ReadFailure{status.reason()};
-  file->Close();  // nothing was written, so a failing close loses nothing
+  if (!status.ok()) return status;
+  (void)file->Close();  // nothing was written, so a failing close loses nothing
 
-  if (std::string reason = RejectionReason(fields, head); !reason.empty()) {
-    return Rejected{std::move(reason)};
+  if (Status officer = CheckOfficerFile(fields.SignatureBytes, fields, head); !officer.ok()) {
+    return officer;
   }
   FillReadBuffers(fields, head);
   OfficerTexts texts;
-  for (const FieldId field : kAllFields) {
-    texts.Text(field) =
-        FieldBytesToDisplay(field, FieldTextBytes(field, FieldReadBytes(fields, field)));
-  }
+  for (const FieldId field : kAllFields) texts.Text(field) = RecordedText(fields, field, view);
   return texts;
 }
 
-WriteResult WriteOfficerFile(const OfficerFields& fields, const std::string& path,
-                             const OfficerTexts& texts, const WriteOptions& options,
-                             FileSystem& file_system) {
-  // Without the dictionaries a text would be written in the wrong characters.
-  for (const Mapping mapping : {Mapping::kToTraditional, Mapping::kToTraditionalSurname}) {
-    if (std::string error = MappingLoadError(mapping); !error.empty()) {
-      return Failure(WriteError::kNoMapping, std::move(error));
+std::string RecordedText(const OfficerFields& record, FieldId field, TextView view) {
+  return FieldBytesToDisplay(field, FieldTextBytes(field, FieldReadBytes(record, field)), view);
+}
+
+FieldEdits EditedFields(const OfficerFields& record, const OfficerTexts& texts, TextView view) {
+  FieldEdits edits;
+  for (const FieldId field : kAllFields) {
+    if (texts.Text(field) != RecordedText(record, field, view)) {
+      edits[IndexOf(field)] = texts.Text(field);
     }
   }
+  return edits;
+}
+
+Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& edits,
+                                    OfficerFields* record, const SaveOptions& options,
+                                    FileSystem& file_system) {
+  // Without the dictionaries a text would be written in the wrong characters.
+  if (Status loaded = LoadMappings(options.view, true); !loaded.ok()) return loaded;
   std::unique_ptr<OpenFile> file;
   Status status = file_system.Open(path, OpenMode::kReadWrite, &file);
+  // Held until the file is closed: another save waits, and the bytes the
+  // edits are checked and encoded against stay the bytes on disk.
+  if (status.ok()) status = file->Lock(LockKind::kExclusive);
   Head head;
   if (status.ok()) status = ReadHead(*file, &head);
-  if (!status.ok()) return Failure(WriteError::kFileAccess, status.reason());
+  if (!status.ok()) return status;
 
-  // The file may have changed since it was read: check it again, on a copy of
-  // the tables so the caller's buffers keep what the last read put there.
-  OfficerFields check = fields;
-  if (std::string reason = RejectionReason(check, head); !reason.empty()) {
-    return Failure(WriteError::kNotOfficerFile, "not an officer file: " + reason);
+  OfficerFields own_tables;
+  InitFieldPositions(own_tables);
+  const OfficerFields& tables = record ? *record : own_tables;
+  std::array<uint8_t, kSignatureLength> signature{};
+  if (Status officer = CheckOfficerFile(signature, tables, head); !officer.ok()) {
+    return WithReason(officer.error(), "not an officer file: " + officer.reason());
   }
+  std::vector<PlannedField> planned;
+  if (Status plan = PlanSave(edits, tables, record, head, options, &planned); !plan.ok()) {
+    return plan;
+  }
+  SaveSummary summary;
+  for (const PlannedField& plan : planned) summary.written[IndexOf(plan.field)] = true;
+  if (options.dry_run || planned.empty()) return summary;
 
-  std::vector<Run> runs;
-  if (WriteResult refused = EncodeAll(fields, head, texts, &runs); !refused.ok()) return refused;
-
-  for (size_t i = 0; i < runs.size(); ++i) {
-    status = file->WriteAt(runs[i].offset, runs[i].bytes);
-    if (!status.ok()) {
-      return Failure(WriteError::kFileAccess, status.reason() + WrittenSoFar(runs, i));
-    }
+  if (Status written = WriteRuns(*file, ContiguousRuns(tables, planned), options.sync);
+      !written.ok()) {
+    return written;
   }
-  if (options.sync) status = file->Sync();
-  if (status.ok()) status = file->Close();
-  if (!status.ok()) {
-    return Failure(WriteError::kFileAccess,
-                   status.reason() + "; the saved texts may not all have reached the disk");
-  }
-  return {};
+  if (record) UpdateRecord(*record, planned);
+  return summary;
 }
 
 }  // namespace s13pk

@@ -1,17 +1,22 @@
-// Reading the four texts of an officer file and writing them back in place.
+// Reading the four texts of an officer file and saving edits back in place.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
-#include <variant>
-#include <vector>
 
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
+#include "officer_file/status.h"
 
 namespace s13pk {
 
-// The four texts, as display text (UTF-8, simplified characters; biography
-// line breaks as carriage return and line feed).
+// How texts are shown and typed: mapped to simplified characters (the
+// default), or in the file's own traditional characters, unmapped.
+enum class TextView { kSimplified, kTraditional };
+
+// The four texts as display text (UTF-8; biography line breaks as carriage
+// return and line feed).
 struct OfficerTexts {
   std::string surname;
   std::string given_name;
@@ -23,58 +28,69 @@ struct OfficerTexts {
   friend bool operator==(const OfficerTexts&, const OfficerTexts&) = default;
 };
 
-// The file is readable but is not an officer file: its first ten bytes are
-// not "SAN13ENTRY", or it is too short to hold the fields.
-struct Rejected {
-  std::string reason;
-};
-
-// The file could not be opened or read; reason is the system's.
-struct ReadFailure {
-  std::string reason;
-};
-
-using ReadOutcome = std::variant<Rejected, OfficerTexts, ReadFailure>;
-
-// Reads the officer file at path. Fills fields.SignatureBytes always, and
-// NameBytes and BiographyBytes only when the outcome is OfficerTexts.
-// Opens read-only and never creates, waits on or changes anything.
+// Reads the officer file at path and returns its four texts in view.
+// Fills fields.SignatureBytes always, and NameBytes and BiographyBytes only
+// on success: they are then the record of this read, which a later save
+// compares the file with. Opens read-only; never creates, waits on or
+// changes anything. Errors: kFileAccess, kNotOfficerFile (also for a file
+// shorter than the 576 bytes that hold the fields), kNoMapping.
 // Requires InitFieldPositions(fields).
-ReadOutcome ReadOfficerFile(OfficerFields& fields, const std::string& path,
-                            FileSystem& file_system = SystemFileSystem());
+Result<OfficerTexts> ReadOfficerFile(OfficerFields& fields, const std::string& path,
+                                     TextView view = TextView::kSimplified,
+                                     FileSystem& file_system = SystemFileSystem());
 
-struct WriteOptions {
+// The text of one field as the record's bytes show it in view.
+std::string RecordedText(const OfficerFields& record, FieldId field, TextView view);
+
+// The texts a save writes, indexed by FieldId; a field without a text is not
+// written at all.
+using FieldEdits = std::array<std::optional<std::string>, 4>;
+
+// The fields whose text differs from what the record shows in view.
+FieldEdits EditedFields(const OfficerFields& record, const OfficerTexts& texts, TextView view);
+
+struct SaveOptions {
+  TextView view = TextView::kSimplified;
   // Sync the written bytes to the disk before reporting success.
   bool sync = true;
+  // Do everything but write: lock, check and encode.
+  bool dry_run = false;
+  // Per field: write it even if its bytes on disk changed since the read.
+  std::array<bool, 4> overwrite_changes_on_disk{};
 };
 
-enum class WriteError {
-  kNone,
-  kFileAccess,      // cannot open, read, write, sync or close; reason says which
-  kNotOfficerFile,  // the file is no longer an officer file of full length
-  kTextTooLong,     // a text's Big5 form is longer than its field allows
-  kUnencodable,     // a text holds characters with no Big5 form
-  kNoMapping,       // the simplified/traditional dictionaries cannot be loaded
+struct SaveSummary {
+  // Per field: whether its bytes were (or, in a dry run, would be) written.
+  std::array<bool, 4> written{};
 };
 
-struct WriteResult {
-  WriteError error = WriteError::kNone;
-  std::string reason;
-  FieldId field = FieldId::kSurname;    // the refused field, for the two text errors
-  std::vector<std::string> characters;  // the characters Big5 lacks, for kUnencodable
-
-  bool ok() const { return error == WriteError::kNone; }
-};
-
-// Writes the four texts into the officer file at path, in place: the 15 name
-// bytes and 501 biography bytes, nothing else. Characters left as the last
-// read showed them keep their bytes. Refuses, writing nothing, a file that is
-// not (or no longer) an officer file of at least 576 bytes, a text that does
-// not fit its field and a text with characters Big5 lacks. Never creates or
-// lengthens a file. Success is reported only once the bytes are written (and
-// synced, unless options say otherwise). Requires InitFieldPositions(fields).
-WriteResult WriteOfficerFile(const OfficerFields& fields, const std::string& path,
-                             const OfficerTexts& texts, const WriteOptions& options = {},
-                             FileSystem& file_system = SystemFileSystem());
+// Saves edits into the officer file at path, in place.
+//
+// The file is opened once and locked exclusively for the whole save
+// (another s13pk save of the same file waits); the fields are read, encoded
+// and written on that one descriptor, synced, and the lock released.
+//
+// An edit is encoded against a base: the record's bytes when record is given
+// (the read the user edited), else the bytes read under the lock. A field
+// whose text equals what its base shows is not written: none of its bytes
+// change. A written field gets its Big5 bytes, the terminator and zeros to
+// the field's end. Each character the edit kept keeps its bytes unless the
+// edit changes how its neighbours convert it (see EncodeFieldText).
+//
+// With a record, a written field whose bytes on disk are no longer those the
+// record holds is a kConflict (listing every such field) and nothing is
+// written, unless options allow overwriting that field. On success the
+// record's buffers of the written fields hold the bytes written.
+//
+// Refuses, writing nothing: a file that is not (or no longer) an officer
+// file of at least 576 bytes (kNotOfficerFile), a text that is not UTF-8 or
+// holds a NUL (kInvalidText), a character without a complete Big5 code
+// (kUnencodable), a text longer than its field (kTextTooLong). Never creates
+// or lengthens a file. A failure while writing names the positions already
+// written. Success is reported only once the bytes are written and synced.
+// Requires InitFieldPositions on the record, if one is given.
+Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& edits,
+                                    OfficerFields* record, const SaveOptions& options = {},
+                                    FileSystem& file_system = SystemFileSystem());
 
 }  // namespace s13pk

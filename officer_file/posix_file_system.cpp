@@ -1,17 +1,44 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
 
 namespace s13pk {
 namespace {
 
 Status SystemFailure(const char* what, int error) {
-  return Status::Failure(std::string(what) + ": " + std::strerror(error));
+  return Status::SystemFailure(what, error);
+}
+
+// Waits for an open file description lock on the field bytes: it belongs to
+// this open file, not to the process, so it holds between two threads too,
+// and closing any other descriptor of the file does not drop it.
+int LockFieldBytes(int descriptor, LockKind kind) {
+  struct flock range {};
+  range.l_type = kind == LockKind::kShared ? F_RDLCK : F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = static_cast<off_t>(kMinimumFileSize);
+  int result;
+  do {
+    result = ::fcntl(descriptor, F_OFD_SETLKW, &range);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
+// A file system without byte-range locks may still have whole-file ones.
+int LockWholeFile(int descriptor, LockKind kind) {
+  int result;
+  do {
+    result = ::flock(descriptor, kind == LockKind::kShared ? LOCK_SH : LOCK_EX);
+  } while (result != 0 && errno == EINTR);
+  return result;
 }
 
 class PosixOpenFile final : public OpenFile {
@@ -44,6 +71,15 @@ class PosixOpenFile final : public OpenFile {
       if (put == 0) return Status::Failure("write failed: the disk took no bytes");
       done += static_cast<size_t>(put);
     }
+    return Status::Ok();
+  }
+
+  Status Lock(LockKind kind) override {
+    if (LockFieldBytes(descriptor_, kind) == 0) return Status::Ok();
+    if (errno != EINVAL && errno != ENOLCK && errno != EOPNOTSUPP) {
+      return SystemFailure("cannot lock", errno);
+    }
+    if (LockWholeFile(descriptor_, kind) != 0) return SystemFailure("cannot lock", errno);
     return Status::Ok();
   }
 

@@ -1,26 +1,99 @@
-// The outcome of a step that can fail: success, or a failure with a reason
-// fit to show the user.
+// The one error shape of the core (codec and officer file): every step that can fail returns a
+// Status (success or an Error) or a Result<T> (a value or an Error). Nothing
+// fails silently and nothing throws across the core's boundary.
 #pragma once
 
+#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
+#include <variant>
+#include <vector>
+
+#include "officer_file/field_layout.h"
 
 namespace s13pk {
 
-class Status {
+enum class ErrorKind {
+  kFileAccess,      // cannot open, lock, read, write, sync or close the file
+  kNotOfficerFile,  // no "SAN13ENTRY" signature, or too short to hold the fields
+  kTextTooLong,     // a text's Big5 form is longer than its field holds
+  kUnencodable,     // a text holds characters with no complete Big5 code
+  kInvalidText,     // a text is not valid UTF-8, or holds a NUL
+  kConflict,        // a field the user changed was also changed on disk since the read
+  kNoMapping,       // the simplified/traditional dictionaries cannot be loaded
+};
+
+struct Error {
+  Error() = default;
+  explicit Error(ErrorKind error_kind, std::string why = {})
+      : kind(error_kind), reason(std::move(why)) {}
+
+  ErrorKind kind = ErrorKind::kFileAccess;
+  // What failed and why, in English, fit for a message or a log line.
+  std::string reason;
+  // The errno behind a kFileAccess when the system gave one, else 0: lets a
+  // window word the reason in the user's language.
+  int system_error = 0;
+  // The refused field of kTextTooLong, kUnencodable and kInvalidText.
+  std::optional<FieldId> field;
+  // kUnencodable: the characters, as given, each once, in order.
+  std::vector<std::string> characters;
+  // kInvalidText: the byte offset of the first bad byte in the given text.
+  size_t byte_offset = 0;
+  // kConflict: the changed fields whose bytes on disk differ from the read.
+  std::vector<FieldId> conflicts;
+};
+
+class [[nodiscard]] Status {
  public:
   static Status Ok() { return Status(); }
-  static Status Failure(std::string reason) { return Status(std::move(reason)); }
+  static Status Failure(Error error) { return Status(std::move(error)); }
+  // A kFileAccess failure: "what: <system reason>".
+  static Status SystemFailure(const std::string& what, int system_error) {
+    Error error{ErrorKind::kFileAccess, what + ": " + std::strerror(system_error)};
+    error.system_error = system_error;
+    return Failure(std::move(error));
+  }
+  // A kFileAccess failure with a reason of our own.
+  static Status Failure(std::string reason) {
+    return Failure(Error{ErrorKind::kFileAccess, std::move(reason)});
+  }
 
-  bool ok() const { return !failed_; }
-  const std::string& reason() const { return reason_; }
+  bool ok() const { return !error_; }
+  // Requires !ok().
+  const Error& error() const { return *error_; }
+  // Empty when ok().
+  const std::string& reason() const {
+    static const std::string none;
+    return error_ ? error_->reason : none;
+  }
 
  private:
   Status() = default;
-  explicit Status(std::string reason) : failed_(true), reason_(std::move(reason)) {}
+  explicit Status(Error error) : error_(std::move(error)) {}
 
-  bool failed_ = false;
-  std::string reason_;
+  std::optional<Error> error_;
+};
+
+// A value, or the Error that kept it from being made.
+template <typename T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : outcome_(std::move(value)) {}  // NOLINT: implicit by design
+  Result(Error error) : outcome_(std::move(error)) {}  // NOLINT
+  Result(const Status& failed) : outcome_(failed.error()) {}  // NOLINT: requires !failed.ok()
+
+  bool ok() const { return std::holds_alternative<T>(outcome_); }
+  // Require ok().
+  const T& value() const& { return std::get<T>(outcome_); }
+  T& value() & { return std::get<T>(outcome_); }
+  T&& value() && { return std::get<T>(std::move(outcome_)); }
+  // Require !ok().
+  const Error& error() const { return std::get<Error>(outcome_); }
+
+ private:
+  std::variant<T, Error> outcome_;
 };
 
 }  // namespace s13pk

@@ -49,9 +49,14 @@ int main(int argc, char** argv) {
                                   "初从公孙瓒，后归刘备，为主骑。\r\n"
                                   "长阪之战，怀抱后主，保护甘夫人，皆得免难。\r\n"
                                   "汉水之役，大开营门，偃旗息鼓，曹军疑有伏兵而退。"};
-  const s13pk::WriteResult result = s13pk::WriteOfficerFile(fields, argv[1], texts);
-  if (!result.ok()) {
-    std::cerr << argv[1] << ": " << result.reason << "\n";
+  s13pk::FieldEdits edits;
+  for (const auto field : {s13pk::FieldId::kSurname, s13pk::FieldId::kGivenName,
+                           s13pk::FieldId::kCourtesyName, s13pk::FieldId::kBiography}) {
+    edits[static_cast<size_t>(field)] = texts.Text(field);
+  }
+  const auto saved = s13pk::SaveOfficerFile(argv[1], edits, nullptr);
+  if (!saved.ok()) {
+    std::cerr << argv[1] << ": " << saved.error().reason << "\n";
     return 1;
   }
   return 0;

@@ -34,36 +34,36 @@ class FaultTest : public ::testing::Test {
 TEST_F(FaultTest, ReadOnlyFileIsReportedAndKept) {
   const std::string path = Officer("read-only.s13pk");
   const Bytes before = testing::ReadBytes(path);
-  ASSERT_TRUE(std::holds_alternative<OfficerTexts>(ReadOfficerFile(fields_, path)));
+  ASSERT_TRUE((ReadOfficerFile(fields_, path).ok()));
 
   // The permission as the system enforces it; root passes every permission
   // check, so the same refusal also comes through the file layer.
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   if (::geteuid() != 0) {
-    const WriteResult result = WriteOfficerFile(fields_, path, texts_);
-    EXPECT_EQ(result.error, WriteError::kFileAccess);
-    EXPECT_NE(result.reason.find("Permission denied"), std::string::npos) << result.reason;
+    const auto result = testing::SaveAll(path, texts_);
+    EXPECT_EQ(result.error().kind, ErrorKind::kFileAccess);
+    EXPECT_NE(result.error().reason.find("Permission denied"), std::string::npos) << result.error().reason;
   }
   InstrumentedFileSystem read_only(InstrumentedFileSystem::Fault::kOpenForWriting);
-  const WriteResult result = WriteOfficerFile(fields_, path, texts_, {}, read_only);
-  EXPECT_EQ(result.error, WriteError::kFileAccess);
-  EXPECT_NE(result.reason.find("Permission denied"), std::string::npos) << result.reason;
+  const auto result = testing::SaveAll(path, texts_, {}, read_only);
+  EXPECT_EQ(result.error().kind, ErrorKind::kFileAccess);
+  EXPECT_NE(result.error().reason.find("Permission denied"), std::string::npos) << result.error().reason;
   EXPECT_EQ(testing::ReadBytes(path), before);
 }
 
 TEST_F(FaultTest, DirectoryAndFifoAreRefusedWithoutWaiting) {
   const std::string directory = dir_.Path("folder.s13pk");
   std::filesystem::create_directory(directory);
-  const WriteResult on_directory = WriteOfficerFile(fields_, directory, texts_);
-  EXPECT_EQ(on_directory.error, WriteError::kFileAccess);
-  EXPECT_NE(on_directory.reason.find("Is a directory"), std::string::npos) << on_directory.reason;
+  const auto on_directory = testing::SaveAll(directory, texts_);
+  EXPECT_EQ(on_directory.error().kind, ErrorKind::kFileAccess);
+  EXPECT_NE(on_directory.error().reason.find("Is a directory"), std::string::npos) << on_directory.error().reason;
 
   // Nobody writes to the FIFO: an open that waited for a writer, or a read
   // that waited for data, would hang here.
   const std::string fifo = dir_.Path("pipe.s13pk");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_TRUE(std::holds_alternative<ReadFailure>(ReadOfficerFile(fields_, fifo)));
-  EXPECT_EQ(WriteOfficerFile(fields_, fifo, texts_).error, WriteError::kFileAccess);
+  EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, fifo)));
+  EXPECT_EQ(testing::SaveAll(fifo, texts_).error().kind, ErrorKind::kFileAccess);
 }
 
 TEST_F(FaultTest, HugeSparseFileIsReadAndSavedTouchingOnlyTheFields) {
@@ -75,12 +75,12 @@ TEST_F(FaultTest, HugeSparseFileIsReadAndSavedTouchingOnlyTheFields) {
     ASSERT_EQ(::truncate(path.c_str(), kGiB), 0);
   }
   InstrumentedFileSystem counted;
-  ReadOutcome outcome = ReadOfficerFile(fields_, path, counted);
-  ASSERT_TRUE(std::holds_alternative<OfficerTexts>(outcome));
+  Result<OfficerTexts> outcome = ReadOfficerFile(fields_, path, TextView::kSimplified, counted);
+  ASSERT_TRUE((outcome).ok());
   EXPECT_LE(counted.bytes_read, kMinimumFileSize);
 
   InstrumentedFileSystem counted_save;
-  ASSERT_TRUE(WriteOfficerFile(fields_, path, texts_, {}, counted_save).ok());
+  ASSERT_TRUE(testing::SaveAll(path, texts_, {}, counted_save).ok());
   EXPECT_LE(counted_save.bytes_read, kMinimumFileSize);
   EXPECT_EQ(counted_save.bytes_written, 516u);
   EXPECT_EQ(counted_save.writes, 3);
@@ -89,7 +89,7 @@ TEST_F(FaultTest, HugeSparseFileIsReadAndSavedTouchingOnlyTheFields) {
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_size, kGiB);
   EXPECT_LT(info.st_blocks * 512, 1 << 20) << "the save filled in the holes of the file";
-  EXPECT_EQ(std::get<OfficerTexts>(ReadOfficerFile(fields_, path)), texts_);
+  EXPECT_EQ(testing::ValueOf(ReadOfficerFile(fields_, path)), texts_);
 }
 
 }  // namespace

@@ -3,17 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "tests/test_files.h"
+#include "text_codec/code_page.h"
 
 namespace s13pk {
 namespace {
 
 using testing::Bytes;
-using testing::BytesOf;
 
-Bytes Encode(FieldId field, const Bytes& old_bytes, std::string_view display) {
-  const EncodedField encoded = EncodeFieldText(field, old_bytes, display);
-  EXPECT_TRUE(encoded.unencodable.empty()) << display;
-  return encoded.text_bytes;
+Bytes Big5(std::string_view traditional) {
+  const std::string bytes = EncodeCodePage(CodePage::k950, traditional);
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+Bytes Encode(FieldId field, const Bytes& old_bytes, std::string_view display,
+             TextView view = TextView::kSimplified) {
+  const Result<std::vector<uint8_t>> encoded =
+      FieldEncoder(field, old_bytes, view).Encode(display);
+  EXPECT_TRUE(encoded.ok()) << display << ": " << (encoded.ok() ? "" : encoded.error().reason);
+  return encoded.ok() ? encoded.value() : Bytes{};
 }
 
 TEST(FieldTextBytes, StopsAtTheTerminatorAndNeverShowsANamesFifthByte) {
@@ -26,68 +33,101 @@ TEST(FieldTextBytes, StopsAtTheTerminatorAndNeverShowsANamesFifthByte) {
   EXPECT_EQ(FieldTextBytes(FieldId::kBiography, full).size(), 501u);
 }
 
-TEST(FieldBytesToDisplay, WidensBiographyLineFeeds) {
+TEST(FieldBytesToDisplay, WidensBiographyLineFeedsInEitherView) {
   EXPECT_EQ(FieldBytesToDisplay(FieldId::kBiography, Bytes{0x41, 0x0A, 0x42}), "A\r\nB");
   EXPECT_EQ(FieldBytesToDisplay(FieldId::kSurname, Bytes{0xBB, 0xAF}), "赵");
-  EXPECT_EQ(FieldBytesToTraditional(FieldId::kSurname, Bytes{0xBB, 0xAF}), "趙");
+  EXPECT_EQ(FieldBytesToDisplay(FieldId::kSurname, Bytes{0xBB, 0xAF}, TextView::kTraditional),
+            "趙");
 }
 
-TEST(EncodeFieldText, EncodesNewTextAsBig5OfItsTraditionalForm) {
-  EXPECT_EQ(Encode(FieldId::kGivenName, {}, "云"), (Bytes{0xB6, 0xB3}));
+TEST(FieldEncoder, EncodesNewTextAsBig5OfItsTraditionalForm) {
+  EXPECT_EQ(Encode(FieldId::kGivenName, {}, "云"), Big5("雲"));
   EXPECT_EQ(Encode(FieldId::kBiography, {}, "A\r\nB"), (Bytes{0x41, 0x0A, 0x42}));
   EXPECT_EQ(Encode(FieldId::kBiography, {}, "A\nB"), (Bytes{0x41, 0x0A, 0x42}));
-  EXPECT_EQ(Encode(FieldId::kBiography, {},
-                   "A\x7F"
-                   "B"),
-            (Bytes{0x41, 0x7F, 0x42}));
-  EXPECT_EQ(Encode(FieldId::kSurname, {}, "于"), (Bytes{0xA4, 0x5F}));
-  EXPECT_EQ(Encode(FieldId::kGivenName, {}, "于"), (Bytes{0xA9, 0xF3}));
+  EXPECT_EQ(Encode(FieldId::kBiography, {}, "A\x7F" "B"), (Bytes{0x41, 0x7F, 0x42}));
+  EXPECT_EQ(Encode(FieldId::kSurname, {}, "于"), Big5("于"));
+  EXPECT_EQ(Encode(FieldId::kGivenName, {}, "于"), Big5("於"));
   EXPECT_TRUE(Encode(FieldId::kBiography, {}, "").empty());
+  // The traditional view stores what is typed, unmapped.
+  EXPECT_EQ(Encode(FieldId::kBiography, {}, "皇后髮", TextView::kTraditional), Big5("皇后髮"));
 }
 
-TEST(EncodeFieldText, KeepsTheBytesOfCharactersTheUserDidNotChange) {
-  // 皇后 shows as 皇后 and, converted afresh, would come back as 皇後.
-  const Bytes empress = {0xAC, 0xD3, 0xA6, 0x5A};
-  ASSERT_EQ(FieldBytesToDisplay(FieldId::kBiography, empress), "皇后");
-  EXPECT_EQ(Encode(FieldId::kBiography, empress, "皇后"), empress);
-  EXPECT_EQ(Encode(FieldId::kBiography, empress, "A皇后"), (Bytes{0x41, 0xAC, 0xD3, 0xA6, 0x5A}));
+// Each case: the biography as stored (traditional), the text the user leaves
+// in the simplified view, and what the file must then hold.
+struct EditCase {
+  const char* stored;
+  const char* edited;
+  const char* expected;
+};
 
-  // Big5 has two codes for 十; an edit elsewhere keeps the one the file has.
+TEST(FieldEncoder, ConvertsEditsInContextAndKeepsWhatTheEditDidNotTouch) {
+  const EditCase cases[] = {
+      {"頭髮", "发现", "發現"},          // a kept 发 whose neighbour changed converts anew
+      {"懷抱後主", "怀抱皇后", "懷抱皇后"},  // a kept 后 that is now part of 皇后
+      {"頭", "头发", "頭髮"},            // a typed character converts with its neighbour
+      {"皇后", "皇后A", "皇后A"},        // appending after kept characters
+      {"後來", "后来了", "後來了"},
+      {"后來", "后来了", "后來了"},      // a 后 the file stores as 后 stays
+      {"理髮店", "理发师", "理髮師"},    // replacing a character inside a phrase
+      {"頭髮", "发", "發"},              // deleting a phrase's neighbour
+      {"皇后\n趙雲", "皇后赵范", "皇后趙範"},
+  };
+  for (const EditCase& c : cases) {
+    EXPECT_EQ(Encode(FieldId::kBiography, Big5(c.stored), c.edited), Big5(c.expected))
+        << c.stored << " -> " << c.edited;
+  }
+}
+
+TEST(FieldEncoder, KeepsCodesTheMappingWouldNotGiveBack) {
+  // Big5 has two codes for 十; an edit beside it keeps the one the file has.
   const Bytes ten_alternative = {0xA2, 0xCC, 0x0A, 0x41};
   ASSERT_EQ(FieldBytesToDisplay(FieldId::kBiography, ten_alternative), "十\r\nA");
   EXPECT_EQ(Encode(FieldId::kBiography, ten_alternative, "十\r\nB"),
             (Bytes{0xA2, 0xCC, 0x0A, 0x42}));
+  EXPECT_EQ(Encode(FieldId::kBiography, ten_alternative, "十\r\nB", TextView::kTraditional),
+            (Bytes{0xA2, 0xCC, 0x0A, 0x42}));
+  // An unchanged text gives back its bytes exactly, whatever they are.
+  const Bytes empress = Big5("皇后");
+  EXPECT_EQ(Encode(FieldId::kBiography, empress, "皇后"), empress);
 }
 
-TEST(EncodeFieldText, ChangesOnlyTheBytesOfWhatWasEdited) {
-  const Bytes old_bytes = {0xAC, 0xD3, 0xA6, 0x5A, 0x0A, 0xBB, 0xAF, 0xB6, 0xB3};  // 皇后\n趙雲
-  const std::string old_display = FieldBytesToDisplay(FieldId::kBiography, old_bytes);
-  ASSERT_EQ(old_display, "皇后\r\n赵云");
-  // Deleting the line break and replacing 云 by 范 leaves 皇后 and 趙 as they were.
-  EXPECT_EQ(Encode(FieldId::kBiography, old_bytes, "皇后赵范"),
-            (Bytes{0xAC, 0xD3, 0xA6, 0x5A, 0xBB, 0xAF, 0xBD, 0x64}));
-}
+struct RefusalCase {
+  const char* name;
+  FieldId field;
+  std::string text;
+  ErrorKind kind;
+  std::vector<std::string> characters;
+};
 
-TEST(EncodeFieldText, ReportsCharactersBig5LacksAndTheTrueByteCount) {
-  const EncodedField emoji = EncodeFieldText(FieldId::kGivenName, {}, "云😀");
-  EXPECT_EQ(emoji.unencodable, (std::vector<std::string>{"😀"}));
-
-  // The euro sign is one byte in code page 936 but two in Big5.
-  const EncodedField euro = EncodeFieldText(FieldId::kSurname, {}, "€€€");
-  EXPECT_TRUE(euro.unencodable.empty());
-  EXPECT_EQ(euro.text_bytes.size(), 6u);
-}
-
-TEST(EncodeFieldText, CountsTextsFarOverTheLimit) {
-  const Bytes old_bytes = {0xAC, 0xD3, 0xA6, 0x5A};  // 皇后
+TEST(FieldEncoder, RefusesWhatWouldNotBeStoredWhole) {
   std::string pasted = "皇后";
-  for (int i = 0; i < 20000; ++i) pasted += "ab\r\n";
-  const EncodedField encoded = EncodeFieldText(FieldId::kBiography, old_bytes, pasted);
-  EXPECT_EQ(encoded.text_bytes.size(), 4u + 20000u * 3u);
-  EXPECT_TRUE(encoded.unencodable.empty());
+  while (pasted.size() < (1 << 20)) pasted += "ab\r\n";
+  const RefusalCase cases[] = {
+      {"NUL", FieldId::kBiography, std::string("a\0b", 3), ErrorKind::kInvalidText, {}},
+      {"not UTF-8", FieldId::kBiography, "\xD6\xD0\xCE\xC4", ErrorKind::kInvalidText, {}},
+      {"no Big5 code", FieldId::kGivenName, "云😀", ErrorKind::kUnencodable, {"😀"}},
+      {"single byte above 0x7F", FieldId::kBiography, "a\u0080b", ErrorKind::kUnencodable,
+       {"\u0080"}},
+      {"euro: one byte in 936, two in Big5", FieldId::kSurname, "€€€", ErrorKind::kTextTooLong,
+       {}},
+      {"pasted megabyte", FieldId::kBiography, pasted, ErrorKind::kTextTooLong, {}},
+  };
+  for (const RefusalCase& c : cases) {
+    const Result<std::vector<uint8_t>> encoded =
+        FieldEncoder(c.field, {}, TextView::kSimplified).Encode(c.text);
+    ASSERT_FALSE(encoded.ok()) << c.name;
+    EXPECT_EQ(encoded.error().kind, c.kind) << c.name << ": " << encoded.error().reason;
+    EXPECT_EQ(encoded.error().field, c.field) << c.name;
+    EXPECT_EQ(encoded.error().characters, c.characters) << c.name;
+    EXPECT_NE(encoded.error().reason.find(FieldName(c.field)), std::string::npos) << c.name;
+  }
+  const Result<std::vector<uint8_t>> gbk =
+      FieldEncoder(FieldId::kBiography, {}, TextView::kSimplified).Encode("ab\xD6\xD0");
+  EXPECT_EQ(gbk.error().byte_offset, 2u);
+  EXPECT_NE(gbk.error().reason.find("not UTF-8 text"), std::string::npos);
 }
 
-TEST(EncodeFieldText, NeverBringsBackBytesTheReaderDropped) {
+TEST(FieldEncoder, NeverBringsBackBytesTheReaderDropped) {
   // A lead byte before a line feed takes the widened carriage return with it
   // when the reader walks the hex text, so the display is "\nA"; a save of an
   // edited text must not bring that stray byte back.

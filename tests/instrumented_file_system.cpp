@@ -1,5 +1,7 @@
 #include "tests/instrumented_file_system.h"
 
+#include <cerrno>
+
 namespace s13pk::testing {
 namespace {
 
@@ -17,18 +19,19 @@ class InstrumentedFile final : public OpenFile {
   }
   Status WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
     if (++owner_.writes == 2 && fault_ == Fault::kSecondWrite) {
-      return Status::Failure("write failed: No space left on device");
+      return Status::SystemFailure("write failed", ENOSPC);
     }
     owner_.bytes_written += bytes.size();
     return real_->WriteAt(offset, bytes);
   }
+  Status Lock(LockKind kind) override { return real_->Lock(kind); }
   Status Sync() override {
-    if (fault_ == Fault::kSync) return Status::Failure("sync to disk failed: Input/output error");
+    if (fault_ == Fault::kSync) return Status::SystemFailure("sync to disk failed", EIO);
     return real_->Sync();
   }
   Status Close() override {
     Status status = real_->Close();
-    if (fault_ == Fault::kClose) return Status::Failure("close failed: Input/output error");
+    if (fault_ == Fault::kClose) return Status::SystemFailure("close failed", EIO);
     return status;
   }
 
@@ -43,7 +46,7 @@ class InstrumentedFile final : public OpenFile {
 Status InstrumentedFileSystem::Open(const std::string& path, OpenMode mode,
                                     std::unique_ptr<OpenFile>* file) {
   if (mode == OpenMode::kReadWrite && fault_ == Fault::kOpenForWriting) {
-    return Status::Failure("cannot open: Permission denied");
+    return Status::SystemFailure("cannot open", EACCES);
   }
   std::unique_ptr<OpenFile> real;
   Status status = SystemFileSystem().Open(path, mode, &real);

@@ -1,6 +1,7 @@
 #include "tests/memory_file_system.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace s13pk::testing {
 namespace {
@@ -21,6 +22,7 @@ class MemoryFile final : public OpenFile {
     owner_.bytes_written += bytes.size();
     return Status::Ok();
   }
+  Status Lock(LockKind /*kind*/) override { return Status::Ok(); }
   Status Sync() override { return Status::Ok(); }
   Status Close() override { return Status::Ok(); }
 
@@ -34,7 +36,7 @@ class MemoryFile final : public OpenFile {
 Status MemoryFileSystem::Open(const std::string& path, OpenMode /*mode*/,
                               std::unique_ptr<OpenFile>* file) {
   const auto found = files.find(path);
-  if (found == files.end()) return Status::Failure("cannot open: No such file or directory");
+  if (found == files.end()) return Status::SystemFailure("cannot open", ENOENT);
   *file = std::make_unique<MemoryFile>(*this, found->second);
   return Status::Ok();
 }

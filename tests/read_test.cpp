@@ -19,15 +19,15 @@ class ReadTest : public ::testing::Test {
  protected:
   ReadTest() { InitFieldPositions(fields_); }
 
-  ReadOutcome Read(const Bytes& bytes, const std::string& name = "officer.s13pk") {
+  Result<OfficerTexts> Read(const Bytes& bytes, const std::string& name = "officer.s13pk") {
     testing::WriteBytes(dir_.Path(name), bytes);
     return ReadOfficerFile(fields_, dir_.Path(name));
   }
 
   OfficerTexts ReadTexts(const Bytes& bytes) {
-    ReadOutcome outcome = Read(bytes);
-    EXPECT_TRUE(std::holds_alternative<OfficerTexts>(outcome));
-    return std::holds_alternative<OfficerTexts>(outcome) ? std::get<OfficerTexts>(outcome)
+    Result<OfficerTexts> outcome = Read(bytes);
+    EXPECT_TRUE((outcome).ok());
+    return outcome.ok() ? testing::ValueOf(outcome)
                                                          : OfficerTexts{};
   }
 
@@ -48,9 +48,9 @@ TEST(InitFieldPositions, FillsTheTables) {
 }
 
 TEST_F(ReadTest, ReadsTheSampleFile) {
-  ReadOutcome outcome = ReadOfficerFile(fields_, S13PK_SAMPLE_FILE);
-  ASSERT_TRUE(std::holds_alternative<OfficerTexts>(outcome));
-  const OfficerTexts& texts = std::get<OfficerTexts>(outcome);
+  Result<OfficerTexts> outcome = ReadOfficerFile(fields_, S13PK_SAMPLE_FILE);
+  ASSERT_TRUE((outcome).ok());
+  const OfficerTexts& texts = testing::ValueOf(outcome);
   EXPECT_EQ(texts.surname, "赵");
   EXPECT_EQ(texts.given_name, "云");
   EXPECT_EQ(texts.courtesy_name, "子龙");
@@ -75,25 +75,25 @@ TEST_F(ReadTest, AcceptsOnlyTheExactSignature) {
   for (const Case& c : cases) {
     Bytes bytes = OfficerBytes(700);
     std::copy(c.first_ten.begin(), c.first_ten.end(), bytes.begin());
-    EXPECT_EQ(std::holds_alternative<OfficerTexts>(Read(bytes)), c.accepted) << c.first_ten;
+    EXPECT_EQ((Read(bytes).ok()), c.accepted) << c.first_ten;
   }
 }
 
 TEST_F(ReadTest, RejectsShortFilesWhateverAnEarlierReadLeft) {
-  ASSERT_TRUE(std::holds_alternative<OfficerTexts>(Read(OfficerBytes(600))));
+  ASSERT_TRUE(Read(OfficerBytes(600)).ok());
   for (const size_t size : {0, 5, 10, 575}) {
-    EXPECT_TRUE(std::holds_alternative<Rejected>(Read(OfficerBytes(size), "short.s13pk"))) << size;
+    EXPECT_TRUE(testing::FailedWith(ErrorKind::kNotOfficerFile, Read(OfficerBytes(size), "short.s13pk"))) << size;
   }
 }
 
 TEST_F(ReadTest, RejectedReadLeavesTheBuffersAlone) {
   Bytes good = OfficerBytes(600);
   PutField(good, FieldId::kSurname, {0xBB, 0xAF});
-  ASSERT_TRUE(std::holds_alternative<OfficerTexts>(Read(good)));
+  ASSERT_TRUE((Read(good).ok()));
   const auto names = fields_.NameBytes;
   Bytes bad = OfficerBytes(600, 7);
   bad[0] = 'X';
-  ASSERT_TRUE(std::holds_alternative<Rejected>(Read(bad, "bad.s13pk")));
+  ASSERT_TRUE(testing::FailedWith(ErrorKind::kNotOfficerFile, Read(bad, "bad.s13pk")));
   EXPECT_EQ(fields_.NameBytes, names);
 }
 
@@ -127,27 +127,27 @@ TEST_F(ReadTest, NeverShowsBytesAnEarlierFileLeftInTheBuffer) {
 
 TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {
   const std::string missing = dir_.Path("missing.s13pk");
-  ReadOutcome outcome = ReadOfficerFile(fields_, missing);
-  ASSERT_TRUE(std::holds_alternative<ReadFailure>(outcome));
-  EXPECT_NE(std::get<ReadFailure>(outcome).reason.find("No such file"), std::string::npos);
+  Result<OfficerTexts> outcome = ReadOfficerFile(fields_, missing);
+  ASSERT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, outcome));
+  EXPECT_NE(outcome.error().reason.find("No such file"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a read must not create the file";
 
   std::filesystem::create_directory(dir_.Path("folder.s13pk"));
   EXPECT_TRUE(
-      std::holds_alternative<ReadFailure>(ReadOfficerFile(fields_, dir_.Path("folder.s13pk"))));
+      testing::FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, dir_.Path("folder.s13pk"))));
 
   // A FIFO with no writer would block an ordinary open forever.
   ASSERT_EQ(::mkfifo(dir_.Path("pipe.s13pk").c_str(), 0600), 0);
   EXPECT_TRUE(
-      std::holds_alternative<ReadFailure>(ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
-  EXPECT_TRUE(std::holds_alternative<ReadFailure>(ReadOfficerFile(fields_, "/dev/zero")));
+      testing::FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
+  EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, "/dev/zero")));
 }
 
 TEST_F(ReadTest, ReadsPathsWithChineseNamesAndSpaces) {
   std::filesystem::create_directory(dir_.Path("我的 武将"));
   const std::string path = dir_.Path("我的 武将/赵 云.s13pk");
   testing::WriteBytes(path, OfficerBytes(600));
-  EXPECT_TRUE(std::holds_alternative<OfficerTexts>(ReadOfficerFile(fields_, path)));
+  EXPECT_TRUE((ReadOfficerFile(fields_, path).ok()));
 }
 
 }  // namespace

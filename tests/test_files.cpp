@@ -62,4 +62,15 @@ Bytes BytesOf(std::string_view text) {
   return Bytes(text.begin(), text.end());
 }
 
+Result<SaveSummary> SaveAll(const std::string& path, const OfficerTexts& texts,
+                            const SaveOptions& options, FileSystem& file_system) {
+  return SaveOfficerFile(path, AllFields(texts), nullptr, options, file_system);
+}
+
+FieldEdits AllFields(const OfficerTexts& texts) {
+  FieldEdits edits;
+  for (size_t i = 0; i < edits.size(); ++i) edits[i] = texts.Text(static_cast<FieldId>(i));
+  return edits;
+}
+
 }  // namespace s13pk::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "officer_file/field_layout.h"
+#include "officer_file/officer_file.h"
 
 namespace s13pk::testing {
 
@@ -42,5 +43,23 @@ void WriteBytes(const std::string& path, const Bytes& bytes);
 Bytes ReadBytes(const std::string& path);
 
 Bytes BytesOf(std::string_view text);
+
+// Edits that give every field its text from texts.
+FieldEdits AllFields(const OfficerTexts& texts);
+
+// Saves every field of texts, against the bytes on disk.
+Result<SaveSummary> SaveAll(const std::string& path, const OfficerTexts& texts,
+                            const SaveOptions& options = {},
+                            FileSystem& file_system = SystemFileSystem());
+
+template <typename T>
+bool FailedWith(ErrorKind kind, const Result<T>& result) {
+  return !result.ok() && result.error().kind == kind;
+}
+
+template <typename T>
+const T& ValueOf(const Result<T>& result) {
+  return result.value();
+}
 
 }  // namespace s13pk::testing

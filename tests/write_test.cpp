@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "officer_file/field_text.h"
 #include "officer_file/officer_file.h"
 #include "tests/instrumented_file_system.h"
 #include "tests/test_files.h"
+#include "text_codec/code_page.h"
 
 namespace s13pk {
 namespace {
@@ -25,15 +32,20 @@ class WriteTest : public ::testing::Test {
   }
 
   OfficerTexts ReadBack(const std::string& path) {
-    ReadOutcome outcome = ReadOfficerFile(fields_, path);
-    EXPECT_TRUE(std::holds_alternative<OfficerTexts>(outcome));
-    return std::holds_alternative<OfficerTexts>(outcome) ? std::get<OfficerTexts>(outcome)
+    Result<OfficerTexts> outcome = ReadOfficerFile(fields_, path);
+    EXPECT_TRUE((outcome).ok());
+    return outcome.ok() ? testing::ValueOf(outcome)
                                                          : OfficerTexts{};
   }
 
   testing::TempDir dir_;
   OfficerFields fields_;
 };
+
+Bytes Big5Of(std::string_view traditional) {
+  const std::string bytes = EncodeCodePage(CodePage::k950, traditional);
+  return Bytes(bytes.begin(), bytes.end());
+}
 
 Bytes Slice(const Bytes& bytes, size_t first_position, size_t count) {
   return Bytes(bytes.begin() + static_cast<long>(first_position - 1),
@@ -45,7 +57,7 @@ TEST_F(WriteTest, WritesTheFieldsAndNoOtherByte) {
   for (const size_t size : {576, 577, 1000, 65536}) {
     const Bytes before = OfficerBytes(size, static_cast<uint32_t>(size));
     const std::string path = MakeFile(before);
-    ASSERT_TRUE(WriteOfficerFile(fields_, path, texts).ok()) << size;
+    ASSERT_TRUE(testing::SaveAll(path, texts).ok()) << size;
     const Bytes after = testing::ReadBytes(path);
     ASSERT_EQ(after.size(), before.size());
     for (size_t position = 1; position <= size; ++position) {
@@ -68,7 +80,7 @@ TEST_F(WriteTest, EmptyTextsClearTheirFields) {
   PutField(before, FieldId::kSurname, {0xBB, 0xAF, 0xB6, 0xB3});
   PutField(before, FieldId::kBiography, Bytes(500, 'x'));
   const std::string path = MakeFile(before);
-  ASSERT_TRUE(WriteOfficerFile(fields_, path, {"", "", "", ""}).ok());
+  ASSERT_TRUE(testing::SaveAll(path, {"", "", "", ""}).ok());
   const Bytes after = testing::ReadBytes(path);
   EXPECT_EQ(Slice(after, 23, 5), Bytes(5, 0));
   EXPECT_EQ(Slice(after, 76, 501), Bytes(501, 0));
@@ -77,7 +89,7 @@ TEST_F(WriteTest, EmptyTextsClearTheirFields) {
 TEST_F(WriteTest, SavingWhatWasReadChangesNoByte) {
   const std::string path = MakeFile(testing::ReadBytes(S13PK_SAMPLE_FILE));
   const Bytes before = testing::ReadBytes(path);
-  ASSERT_TRUE(WriteOfficerFile(fields_, path, ReadBack(path)).ok());
+  ASSERT_TRUE(testing::SaveAll(path, ReadBack(path)).ok());
   EXPECT_EQ(testing::ReadBytes(path), before);
 
   // Characters whose mapping does not round-trip keep their bytes too.
@@ -87,44 +99,44 @@ TEST_F(WriteTest, SavingWhatWasReadChangesNoByte) {
   PutField(tricky, FieldId::kBiography, empress_and_ten);
   PutField(tricky, FieldId::kSurname, {0xA4, 0x5F});  // 于
   const std::string tricky_path = MakeFile(tricky, "tricky.s13pk");
-  ASSERT_TRUE(WriteOfficerFile(fields_, tricky_path, ReadBack(tricky_path)).ok());
+  ASSERT_TRUE(testing::SaveAll(tricky_path, ReadBack(tricky_path)).ok());
   EXPECT_EQ(testing::ReadBytes(tricky_path), tricky);
 }
 
 TEST_F(WriteTest, RefusesTextsThatDoNotFitAndWritesNothing) {
   struct Case {
     OfficerTexts texts;
-    WriteError error;
+    ErrorKind error;
     FieldId field;
   };
   const std::vector<Case> cases = {
-      {{"欧阳子", "", "", ""}, WriteError::kTextTooLong, FieldId::kSurname},
-      {{"", "abcde", "", ""}, WriteError::kTextTooLong, FieldId::kGivenName},
+      {{"欧阳子", "", "", ""}, ErrorKind::kTextTooLong, FieldId::kSurname},
+      {{"", "abcde", "", ""}, ErrorKind::kTextTooLong, FieldId::kGivenName},
       {{"", "", "€€€", ""},
-       WriteError::kTextTooLong,
+       ErrorKind::kTextTooLong,
        FieldId::kCourtesyName},  // 3 bytes in 936, 6 in Big5
-      {{"", "", "", std::string(501, 'x')}, WriteError::kTextTooLong, FieldId::kBiography},
-      {{"", "", "", "长坂坡"}, WriteError::kUnencodable, FieldId::kBiography},
-      {{"", "云😀", "", ""}, WriteError::kUnencodable, FieldId::kGivenName},
+      {{"", "", "", std::string(501, 'x')}, ErrorKind::kTextTooLong, FieldId::kBiography},
+      {{"", "", "", "长坂坡"}, ErrorKind::kUnencodable, FieldId::kBiography},
+      {{"", "云😀", "", ""}, ErrorKind::kUnencodable, FieldId::kGivenName},
   };
   const Bytes before = OfficerBytes(700);
   for (const Case& c : cases) {
     const std::string path = MakeFile(before);
-    const WriteResult result = WriteOfficerFile(fields_, path, c.texts);
-    EXPECT_EQ(result.error, c.error) << result.reason;
-    EXPECT_EQ(result.field, c.field) << result.reason;
-    EXPECT_NE(result.reason.find(FieldName(c.field)), std::string::npos) << result.reason;
+    const auto result = testing::SaveAll(path, c.texts);
+    EXPECT_EQ(result.error().kind, c.error) << result.error().reason;
+    EXPECT_EQ(result.error().field, c.field) << result.error().reason;
+    EXPECT_NE(result.error().reason.find(FieldName(c.field)), std::string::npos) << result.error().reason;
     EXPECT_EQ(testing::ReadBytes(path), before);
   }
-  const WriteResult slope = WriteOfficerFile(fields_, MakeFile(before), {"", "", "", "长坂坡"});
-  EXPECT_EQ(slope.characters, (std::vector<std::string>{"坂"}));
+  const auto slope = testing::SaveAll(MakeFile(before), {"", "", "", "长坂坡"});
+  EXPECT_EQ(slope.error().characters, (std::vector<std::string>{"坂"}));
 }
 
 TEST_F(WriteTest, FitsExactlyAtTheLimit) {
   const std::string path = MakeFile(OfficerBytes(700));
   std::string biography;
   for (int i = 0; i < 250; ++i) biography += "字";
-  ASSERT_TRUE(WriteOfficerFile(fields_, path, {"诸葛", "abcd", "€€", biography}).ok());
+  ASSERT_TRUE(testing::SaveAll(path, {"诸葛", "abcd", "€€", biography}).ok());
   const Bytes after = testing::ReadBytes(path);
   EXPECT_EQ(after[576 - 1], 0);
   EXPECT_NE(after[575 - 1], 0);
@@ -136,16 +148,16 @@ TEST_F(WriteTest, RefusesAFileThatIsNoLongerAnOfficerFile) {
   Bytes replaced = OfficerBytes(700);
   replaced[0] = 'X';
   const std::string replaced_path = MakeFile(replaced);
-  EXPECT_EQ(WriteOfficerFile(fields_, replaced_path, texts).error, WriteError::kNotOfficerFile);
+  EXPECT_EQ(testing::SaveAll(replaced_path, texts).error().kind, ErrorKind::kNotOfficerFile);
   EXPECT_EQ(testing::ReadBytes(replaced_path), replaced);
 
   const Bytes truncated = OfficerBytes(300);
   const std::string truncated_path = MakeFile(truncated, "truncated.s13pk");
-  EXPECT_EQ(WriteOfficerFile(fields_, truncated_path, texts).error, WriteError::kNotOfficerFile);
+  EXPECT_EQ(testing::SaveAll(truncated_path, texts).error().kind, ErrorKind::kNotOfficerFile);
   EXPECT_EQ(testing::ReadBytes(truncated_path), truncated) << "a save must not lengthen a file";
 
   const std::string missing = dir_.Path("deleted.s13pk");
-  EXPECT_EQ(WriteOfficerFile(fields_, missing, texts).error, WriteError::kFileAccess);
+  EXPECT_EQ(testing::SaveAll(missing, texts).error().kind, ErrorKind::kFileAccess);
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a save must not recreate a file";
 }
 
@@ -156,10 +168,10 @@ TEST_F(WriteTest, ReportsAFailingDiskAndWhatReachedTheFile) {
   const std::string halfway = MakeFile(before, "halfway.s13pk");
   testing::InstrumentedFileSystem failing_write(
       testing::InstrumentedFileSystem::Fault::kSecondWrite);
-  const WriteResult result = WriteOfficerFile(fields_, halfway, texts, {}, failing_write);
-  EXPECT_EQ(result.error, WriteError::kFileAccess);
-  EXPECT_NE(result.reason.find("No space left"), std::string::npos) << result.reason;
-  EXPECT_NE(result.reason.find("23-32"), std::string::npos) << result.reason;
+  const auto result = testing::SaveAll(halfway, texts, {}, failing_write);
+  EXPECT_EQ(result.error().kind, ErrorKind::kFileAccess);
+  EXPECT_NE(result.error().reason.find("No space left"), std::string::npos) << result.error().reason;
+  EXPECT_NE(result.error().reason.find("23-32"), std::string::npos) << result.error().reason;
   const Bytes after = testing::ReadBytes(halfway);
   EXPECT_EQ(Slice(after, 23, 2), (Bytes{0xBB, 0xAF})) << "the first run was written";
   EXPECT_EQ(Slice(after, 58, 5), Slice(before, 58, 5)) << "the failed run was not";
@@ -167,15 +179,139 @@ TEST_F(WriteTest, ReportsAFailingDiskAndWhatReachedTheFile) {
   for (const auto fault : {testing::InstrumentedFileSystem::Fault::kSync,
                            testing::InstrumentedFileSystem::Fault::kClose}) {
     testing::InstrumentedFileSystem failing(fault);
-    EXPECT_EQ(WriteOfficerFile(fields_, MakeFile(before), texts, {}, failing).error,
-              WriteError::kFileAccess);
+    EXPECT_EQ(testing::SaveAll(MakeFile(before), texts, {}, failing).error().kind,
+              ErrorKind::kFileAccess);
   }
 }
 
 TEST_F(WriteTest, WritesWithoutSyncWhenAskedTo) {
   const std::string path = MakeFile(OfficerBytes(700));
-  ASSERT_TRUE(WriteOfficerFile(fields_, path, {"赵", "", "", ""}, {.sync = false}).ok());
+  ASSERT_TRUE(testing::SaveAll(path, {"赵", "", "", ""}, {.sync = false}).ok());
   EXPECT_EQ(ReadBack(path).surname, "赵");
+}
+
+FieldEdits Edit(FieldId field, const std::string& text) {
+  FieldEdits edits;
+  edits[static_cast<size_t>(field)] = text;
+  return edits;
+}
+
+TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
+  Bytes before = OfficerBytes(700);
+  // Bytes after a terminator belong to no text, but a save that is not asked
+  // to change the field must not touch them either.
+  PutField(before, FieldId::kSurname, {0xBB, 0xAF, 0x00, 0x55, 0x66});
+  PutField(before, FieldId::kCourtesyName, {0xA4, 0x6C, 0xC0, 0x73, 0x00});
+  const std::string path = MakeFile(before);
+
+  ASSERT_TRUE(SaveOfficerFile(path, Edit(FieldId::kCourtesyName, "子龙"), nullptr).ok());
+  EXPECT_EQ(testing::ReadBytes(path), before) << "a text equal to the file's writes nothing";
+
+  const Result<SaveSummary> saved =
+      SaveOfficerFile(path, Edit(FieldId::kGivenName, "云"), nullptr);
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(saved.value().written, (std::array<bool, 4>{false, true, false, false}));
+  const Bytes after = testing::ReadBytes(path);
+  EXPECT_EQ(Slice(after, 23, 5), Slice(before, 23, 5));
+  EXPECT_EQ(Slice(after, 28, 5), (Bytes{0xB6, 0xB3, 0, 0, 0}));
+  for (size_t position = 1; position <= after.size(); ++position) {
+    if (position < 28 || position > 32) ASSERT_EQ(after[position - 1], before[position - 1]);
+  }
+
+  SaveOptions dry_run;
+  dry_run.dry_run = true;
+  const Result<SaveSummary> checked =
+      SaveOfficerFile(path, Edit(FieldId::kBiography, "长阪"), nullptr, dry_run);
+  ASSERT_TRUE(checked.ok());
+  EXPECT_TRUE(checked.value().written[3]);
+  EXPECT_EQ(testing::ReadBytes(path), after) << "a dry run writes nothing";
+}
+
+TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
+  const std::string path = MakeFile(testing::ReadBytes(S13PK_SAMPLE_FILE));
+  OfficerTexts texts = ReadBack(path);  // the record of what the user saw
+
+  // Another program changes the given name and the biography meanwhile.
+  Bytes changed = testing::ReadBytes(path);
+  PutField(changed, FieldId::kGivenName, {0xB8, 0x54, 0, 0, 0});  // 禁
+  PutField(changed, FieldId::kBiography, {0x41, 0});
+  testing::WriteBytes(path, changed);
+
+  texts.given_name = "龙";
+  texts.surname = "张";
+  const FieldEdits edits = EditedFields(fields_, texts, TextView::kSimplified);
+  ASSERT_FALSE(edits[3]) << "the biography was not edited";
+  const Result<SaveSummary> refused = SaveOfficerFile(path, edits, &fields_);
+  ASSERT_TRUE(testing::FailedWith(ErrorKind::kConflict, refused));
+  EXPECT_EQ(refused.error().conflicts, std::vector<FieldId>{FieldId::kGivenName});
+  EXPECT_EQ(testing::ReadBytes(path), changed) << "a conflict writes nothing";
+
+  SaveOptions overwrite;
+  overwrite.overwrite_changes_on_disk[1] = true;
+  ASSERT_TRUE(SaveOfficerFile(path, edits, &fields_, overwrite).ok());
+  const Bytes after = testing::ReadBytes(path);
+  EXPECT_EQ(Slice(after, 28, 2), Big5Of("龍"));
+  EXPECT_EQ(Slice(after, 23, 2), Big5Of("張"));
+  EXPECT_EQ(Slice(after, 76, 2), (Bytes{0x41, 0})) << "the biography nobody edited is kept";
+  // The record now holds what was written: the next save finds no conflict.
+  EXPECT_FALSE(EditedFields(fields_, texts, TextView::kSimplified)[1]);
+  texts.given_name = "云";
+  EXPECT_TRUE(SaveOfficerFile(path, EditedFields(fields_, texts, TextView::kSimplified), &fields_)
+                  .ok());
+}
+
+// A child process that saves; returns its pid. The child closes its copy of
+// descriptor not_inherited, whose lock would otherwise live on in it.
+pid_t SaveInChild(const std::string& path, FieldId field, const std::vector<std::string>& texts,
+                  int not_inherited = -1) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (not_inherited >= 0) ::close(not_inherited);
+    for (const std::string& text : texts) {
+      if (!SaveOfficerFile(path, Edit(field, text), nullptr).ok()) _exit(1);
+    }
+    _exit(0);
+  }
+  return child;
+}
+
+int ExitStatusOf(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
+  const std::string path = MakeFile(testing::ReadBytes(S13PK_SAMPLE_FILE));
+  ASSERT_TRUE(ReadBack(path).given_name == "云");  // loads the dictionaries before forking
+
+  // While another holder has the field bytes locked, a save waits.
+  const int holder = ::open(path.c_str(), O_RDWR);
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_len = 576;
+  ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &range), 0);
+  const Bytes before = testing::ReadBytes(path);
+  const pid_t waiting = SaveInChild(path, FieldId::kSurname, {"张"}, holder);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(testing::ReadBytes(path), before) << "saved while the file was locked";
+  ::close(holder);
+  EXPECT_EQ(ExitStatusOf(waiting), 0);
+  EXPECT_EQ(ReadBack(path).surname, "张");
+
+  // Two processes saving different fields over and over keep both changes.
+  std::vector<std::string> surnames, biographies;
+  for (int i = 0; i < 30; ++i) {
+    surnames.push_back(i % 2 ? "赵" : "张");
+    biographies.push_back("第" + std::to_string(i) + "回");
+  }
+  const pid_t first = SaveInChild(path, FieldId::kSurname, surnames);
+  const pid_t second = SaveInChild(path, FieldId::kBiography, biographies);
+  EXPECT_EQ(ExitStatusOf(first), 0);
+  EXPECT_EQ(ExitStatusOf(second), 0);
+  const OfficerTexts after = ReadBack(path);
+  EXPECT_EQ(after.surname, surnames.back());
+  EXPECT_EQ(after.biography, biographies.back());
 }
 
 }  // namespace

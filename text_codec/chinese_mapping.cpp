@@ -122,8 +122,10 @@ std::string MappingDataDirectory() {
   return {};
 }
 
-std::string MappingLoadError(Mapping mapping) {
-  return Loaded(mapping).error;
+Status LoadMapping(Mapping mapping) {
+  const std::string& error = Loaded(mapping).error;
+  if (error.empty()) return Status::Ok();
+  return Status::Failure(Error{ErrorKind::kNoMapping, error});
 }
 
 std::string MapChinese(Mapping mapping, std::string_view utf8) {

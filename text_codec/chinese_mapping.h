@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "officer_file/status.h"
+
 namespace s13pk {
 
 enum class Mapping {
@@ -23,12 +25,13 @@ enum class Mapping {
 };
 
 // Maps UTF-8 text. Never throws; if the dictionaries cannot be loaded the
-// text comes back unchanged and MappingLoadError() says why.
+// text comes back unchanged and LoadMapping() says why.
 std::string MapChinese(Mapping mapping, std::string_view utf8);
 
-// Loads the mapping now if it has not been loaded yet. Empty when it is
-// usable, else the reason it is not. Each mapping is loaded once a process.
-std::string MappingLoadError(Mapping mapping);
+// Loads the mapping now if it has not been loaded yet: Ok when it is
+// usable, else kNoMapping with the reason. Each mapping is loaded once a
+// process, at its first use.
+Status LoadMapping(Mapping mapping);
 
 // The folder holding our OpenCC configurations and the surname table: the
 // "opencc" folder beside the running program, else the installed data folder

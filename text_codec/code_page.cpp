@@ -111,6 +111,16 @@ std::vector<std::string> CharactersMissingFrom(CodePage page, std::string_view u
   return missing;
 }
 
+size_t CountCodePageBytes(CodePage page, std::string_view utf8, size_t limit) {
+  // Every character takes at least one byte, so the first limit + 1
+  // characters decide whether the text is over the limit.
+  size_t prefix_end = 0;
+  for (size_t characters = 0; prefix_end < utf8.size() && characters <= limit; ++characters) {
+    prefix_end = NextCharacterEnd(utf8, prefix_end);
+  }
+  return std::min(EncodeCodePage(page, utf8.substr(0, prefix_end)).size(), limit + 1);
+}
+
 bool IsCodePage936Pair(unsigned char lead, unsigned char trail) {
   if (lead < 0x81 || lead == 0xFF || trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
   UConverter* converter = Converter(CodePage::k936, Purpose::kDecodeStrict);

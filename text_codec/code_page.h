@@ -23,6 +23,12 @@ std::string DecodeCodePage(CodePage page, std::string_view bytes);
 // listed once, in order of first appearance.
 std::vector<std::string> CharactersMissingFrom(CodePage page, std::string_view utf8);
 
+// The number of bytes of the UTF-8 text in the code page ("?" counting one
+// for a missing character), but counted no further than needed to tell it
+// is over limit: the result is at most limit + 1, and a text of any length
+// costs no more than one of limit + 1 characters.
+size_t CountCodePageBytes(CodePage page, std::string_view utf8, size_t limit);
+
 // True when the two bytes form one character of code page 936.
 bool IsCodePage936Pair(unsigned char lead, unsigned char trail);
 

@@ -35,6 +35,26 @@ size_t CountCharacters(std::string_view utf8) {
   return count;
 }
 
+size_t NextCharacterEnd(std::string_view utf8, size_t start) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  int32_t i = static_cast<int32_t>(start);
+  UChar32 c = 0;
+  U8_NEXT(bytes, i, static_cast<int32_t>(utf8.size()), c);
+  return static_cast<size_t>(i);
+}
+
+size_t FirstIllFormedByte(std::string_view utf8) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  const int32_t length = static_cast<int32_t>(utf8.size());
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) return static_cast<size_t>(start);
+  }
+  return std::string_view::npos;
+}
+
 std::string_view UpToNul(std::string_view text) {
   return text.substr(0, text.find('\0'));
 }

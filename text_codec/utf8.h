@@ -14,6 +14,13 @@ std::vector<std::string> SplitCharacters(std::string_view utf8);
 // Number of code points in UTF-8 text (ill-formed bytes count one each).
 size_t CountCharacters(std::string_view utf8);
 
+// The end of the character that starts at byte offset start (an
+// ill-formed sequence counts as one character). Requires start < size.
+size_t NextCharacterEnd(std::string_view utf8, size_t start);
+
+// The byte offset of the first ill-formed UTF-8 sequence, or npos.
+size_t FirstIllFormedByte(std::string_view utf8);
+
 // The text up to, not including, its first NUL character.
 std::string_view UpToNul(std::string_view text);
 

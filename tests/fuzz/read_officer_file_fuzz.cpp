@@ -54,23 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> original(data, data + size);
   files.files["officer"] = original;
 
-  ReadOutcome outcome = ReadOfficerFile(fields, "officer", files);
+  Result<OfficerTexts> outcome = ReadOfficerFile(fields, "officer", files);
   FUZZ_REQUIRE(files.bytes_read <= kMinimumFileSize);
-  FUZZ_REQUIRE(!std::holds_alternative<ReadFailure>(outcome));
-  if (!std::holds_alternative<OfficerTexts>(outcome)) {
-    const WriteResult refused = WriteOfficerFile(fields, "officer", {"赵", "", "", ""}, {}, files);
-    FUZZ_REQUIRE(refused.error == WriteError::kNotOfficerFile);
+  FUZZ_REQUIRE(!testing::FailedWith(ErrorKind::kFileAccess, outcome));
+  if (!(outcome).ok()) {
+    const auto refused = testing::SaveAll("officer", {"赵", "", "", ""}, {}, files);
+    FUZZ_REQUIRE(refused.error().kind == ErrorKind::kNotOfficerFile);
     FUZZ_REQUIRE(files.files["officer"] == original);
     return 0;
   }
-  OfficerTexts texts = std::get<OfficerTexts>(outcome);
+  OfficerTexts texts = testing::ValueOf(outcome);
 
-  const WriteResult unedited = WriteOfficerFile(fields, "officer", texts, {}, files);
+  const auto unedited = testing::SaveAll("officer", texts, {}, files);
   const std::vector<uint8_t>& saved = files.files["officer"];
   if (!unedited.ok()) {
     // Only a biography of 501 bytes without a terminator may be refused.
-    FUZZ_REQUIRE(unedited.error == WriteError::kTextTooLong);
-    FUZZ_REQUIRE(unedited.field == FieldId::kBiography);
+    FUZZ_REQUIRE(unedited.error().kind == ErrorKind::kTextTooLong);
+    FUZZ_REQUIRE(unedited.error().field == FieldId::kBiography);
     FUZZ_REQUIRE(saved == original);
     texts.biography.clear();
   } else {
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   texts.given_name = "云";
   texts.biography += "\r\n长";
-  const WriteResult edited = WriteOfficerFile(fields, "officer", texts, {}, files);
+  const auto edited = testing::SaveAll("officer", texts, {}, files);
   if (edited.ok()) RequireOnlyFieldsChanged(original, files.files["officer"]);
   return 0;
 }
