@@ -8,9 +8,9 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QWindow>
 
+#include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
 #include "main_window/window_shape.h"
 #include "text_codec/chinese_mapping.h"
@@ -28,6 +28,8 @@ const char kCredit[] = "s13pk editor 1.00";
 const char kNotOfficerFile[] = "这不是《三国志13》新武将文件！";
 const char kOverLimit[] = "超过规定字符，请检查红色部分";
 const char kReadFirst[] = "请先读取新武将文件";
+const char kSaved[] = "已保存";
+const char kNotSaved[] = "未保存";
 
 QString Traditional(const QString& text) {
   return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
@@ -100,6 +102,21 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect twips) {
   return button;
 }
 
+// The field's caption as the window shows it, for messages about the field.
+const char* FieldCaption(FieldId field) {
+  switch (field) {
+    case FieldId::kSurname:
+      return "姓";
+    case FieldId::kGivenName:
+      return "名";
+    case FieldId::kCourtesyName:
+      return "字";
+    case FieldId::kBiography:
+      break;
+  }
+  return "传";
+}
+
 QString CharacterList(const std::vector<std::string>& characters) {
   QStringList list;
   for (const std::string& character : characters) list << QString::fromStdString(character);
@@ -109,7 +126,9 @@ QString CharacterList(const std::vector<std::string>& characters) {
 }  // namespace
 
 Form1::Form1(QWidget* parent, FileSystem& files)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), files_(files) {
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      files_(files) {
   exit_action_ = [] { QCoreApplication::exit(0); };
   CreateControls();
   ConnectEvents();
@@ -120,7 +139,10 @@ void Form1::CreateControls() {
   setWindowTitle(QString::fromUtf8(kTitle));
   setWindowIcon(QIcon(QStringLiteral(":/icons/s13pk-editor.png")));
   const QRect client = TwipsToPixels(0, 0, kClientWidthTwips, kClientHeightTwips);
-  resize(client.size());
+  // The layout has one size: a larger frame shows nothing more, a smaller
+  // one hides the counter. Equal minimum and maximum sizes are also what
+  // tells a window manager not to offer resizing.
+  setFixedSize(client.size());
   QPalette colors = palette();
   colors.setColor(QPalette::Window, Qt::black);
   colors.setColor(QPalette::WindowText, Qt::white);
@@ -157,6 +179,8 @@ void Form1::CreateControls() {
   StyleTextBox(Text4, {105, 2325, 4890, 1770});
   Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // A tab is no character the game shows; Tab moves on, as in every field.
+  Text4->setTabChangesFocus(true);
 
   Image1 = new QLabel(this);
   Image1->setGeometry(TwipsToPixels(2310, 885, 1260, 1185));
@@ -166,7 +190,12 @@ void Form1::CreateControls() {
   Command1 = MakeButton(this, QStringLiteral("读取文件"), {3780, 840, 1095, 465});
   Command2 = MakeButton(this, QStringLiteral("保  存"), {4080, 1725, 795, 465});
 
-  Label4 = MakeLabel(this, QStringLiteral("0"), {315, 4200, 105, 210}, kCyan, true);
+  // The count ends just before the slash and grows to the left, with room
+  // for four digits and more.
+  Label4 = MakeLabel(this, QStringLiteral("0"), {105, 4200, 585, 210}, kCyan, true);
+  Label4->setAutoSize(false);
+  Label4->setGeometry(TwipsToPixels(105, 4200, 585, 210));
+  Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label5 = MakeLabel(this, QStringLiteral("/"), {750, 4200, 75, 210}, kWhite, true);
   Label6 = MakeLabel(this, QStringLiteral("500"), {960, 4200, 315, 210}, 0x000080FF, true);
   Label7 = MakeLabel(this, QString::fromUtf8(kCredit), {2265, 4230, 2415, 210}, 0x0000C000, true);
@@ -210,6 +239,9 @@ void Form1::Form_Load() {
   }
   Command1->setText(Traditional(Command1->text()));
   Command2->setText(Traditional(Command2->text()));
+  // The task bar names the window as its title row does.
+  setWindowTitle(Label_title->caption());
+  ShowBiographyCount(0);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -227,6 +259,9 @@ void Form1::SetStatusPicture(StatusPicture picture) {
   status_picture_ = picture;
   Image1->setPixmap(
       LoadBitmapResource(picture == StatusPicture::kIdle ? BitmapId::kIdle : BitmapId::kSaved));
+  // The pictures (a 7, a check mark) say nothing to a screen reader.
+  Image1->setAccessibleName(
+      Traditional(QString::fromUtf8(picture == StatusPicture::kSaved ? kSaved : kNotSaved)));
 }
 
 void Form1::ShowErrorMessage(const QString& text, const QString& detail) {
@@ -271,13 +306,19 @@ void Form1::CheckNameField(FieldId field) {
 void Form1::CheckBiographyField() {
   SetStatusPicture(StatusPicture::kIdle);
   const std::string text = FieldText(FieldId::kBiography);
-  Label4->setCaption(QString::number(EncodeCodePage(CodePage::k936, text).size()));
+  const size_t count = EncodeCodePage(CodePage::k936, text).size();
+  ShowBiographyCount(count);
   const EncodedField encoded = EncodeForFile(FieldId::kBiography, text);
-  const bool over = Label4->caption().toInt() > static_cast<int>(kBiographyTextLimit) ||
-                    encoded.text_bytes.size() > kBiographyTextLimit;
+  const bool over = count > kBiographyTextLimit || encoded.text_bytes.size() > kBiographyTextLimit;
   Label4->setForeColor(over ? kRed : kCyan);
   Text4->setToolTip(
       BoxFromDisplay(FieldBytesToTraditional(FieldId::kBiography, encoded.text_bytes)));
+}
+
+void Form1::ShowBiographyCount(size_t count) {
+  Label4->setCaption(QString::number(count));
+  // Read as one, as the three labels are seen: "158 / 500".
+  Label4->setAccessibleName(Label4->caption() + QStringLiteral(" / ") + Label6->caption());
 }
 
 void Form1::Command1_Click() {
@@ -300,7 +341,7 @@ void Form1::ReadChosenFile() {
     const QString path = CurrentFilePath;
     CurrentFilePath.clear();  // never save into a file that could not be read
     ShowErrorMessage(QStringLiteral("无法读取文件："),
-                     path + QStringLiteral("\n") + QString::fromStdString(failure->reason));
+                     path + QStringLiteral("\n") + FailureReasonText(0, failure->reason));
     return;
   }
   if (std::holds_alternative<Rejected>(outcome)) {
@@ -343,10 +384,11 @@ void Form1::Command2_Click() {
 }
 
 void Form1::ReportWriteFailure(const WriteResult& result) {
-  const QString reason = QString::fromStdString(result.reason);
+  const QString reason = FailureReasonText(0, result.reason);
   switch (result.error) {
     case WriteError::kUnencodable:
-      ShowErrorMessage(QStringLiteral("以下字符无法存入游戏文件，未保存："),
+      ShowErrorMessage(QStringLiteral("「%1」中以下字符无法存入游戏文件，未保存：")
+                           .arg(QString::fromUtf8(FieldCaption(result.field))),
                        CharacterList(result.characters));
       return;
     case WriteError::kTextTooLong:
@@ -370,7 +412,7 @@ void Form1::Label_Exit_Click() {
   exit_action_();
 }
 
-void Form1::SelectAllOnFocus(QWidget* box) {
+void Form1::SelectAll(QWidget* box) {
   if (auto* line = qobject_cast<QLineEdit*>(box)) {
     line->selectAll();
   } else if (auto* text = qobject_cast<QPlainTextEdit*>(box)) {
@@ -412,32 +454,72 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (event->type() == QEvent::FocusIn && watched != Text4->viewport()) {
-    auto* box = static_cast<QWidget*>(watched);
-    SelectAllOnFocus(box);
-    // A click places the cursor after focus arrives; select again after it.
-    if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
-      QTimer::singleShot(0, box, [this, box] { SelectAllOnFocus(box); });
-    }
+  if (event->type() == QEvent::FocusIn && watched != Text4->viewport() &&
+      ArrivedFromKeyboard(*static_cast<QFocusEvent*>(event))) {
+    // Tabbing into a field selects it for retyping; a click places the
+    // cursor where it was clicked.
+    SelectAll(static_cast<QWidget*>(watched));
   }
-  // A file dropped on a text box opens it rather than pasting its name.
-  if (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop) {
-    auto* drop = static_cast<QDropEvent*>(event);
-    if (drop->mimeData()->hasUrls()) {
-      if (event->type() == QEvent::DragEnter) {
-        dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-      } else {
-        dropEvent(drop);
-      }
-      return true;
-    }
+  if (IsFileDrag(event)) {
+    HandleFileDrag(event);
+    return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool Form1::ArrivedFromKeyboard(const QFocusEvent& event) {
+  const Qt::FocusReason reason = event.reason();
+  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason;
+}
+
+// A drag of files over a text box is the window's: the box must see none of
+// it. A box that saw the move but not the drop would keep scrolling and
+// selecting as if its own drag of text were under way.
+bool Form1::IsFileDrag(const QEvent* event) const {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return static_cast<const QDropEvent*>(event)->mimeData()->hasUrls();
+    case QEvent::DragLeave:
+      return file_drag_over_box_;
+    default:
+      return false;
+  }
+}
+
+void Form1::HandleFileDrag(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+      file_drag_over_box_ = true;
+      dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+      return;
+    case QEvent::DragMove:
+      dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+      return;
+    case QEvent::Drop:
+      file_drag_over_box_ = false;
+      dropEvent(static_cast<QDropEvent*>(event));
+      return;
+    default:
+      file_drag_over_box_ = false;
+      return;
+  }
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (!urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!urls.isEmpty() && urls.first().isLocalFile()) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
 }
 
 void Form1::dropEvent(QDropEvent* event) {

@@ -66,6 +66,7 @@ class Form1 : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
@@ -80,7 +81,11 @@ class Form1 : public QWidget {
   void ReadChosenFile();
   void ReportWriteFailure(const WriteResult& result);
   void SetStatusPicture(StatusPicture picture);
-  void SelectAllOnFocus(QWidget* box);
+  void ShowBiographyCount(size_t count);
+  static bool ArrivedFromKeyboard(const QFocusEvent& event);
+  static void SelectAll(QWidget* box);
+  bool IsFileDrag(const QEvent* event) const;
+  void HandleFileDrag(QEvent* event);
   bool HandleMoveLabel(QEvent* event);
   std::string FieldText(FieldId field) const;
   EncodedField EncodeForFile(FieldId field, const std::string& display) const;
@@ -91,6 +96,7 @@ class Form1 : public QWidget {
   std::function<void()> exit_action_;
   QPoint drag_offset_;
   bool dragging_ = false;
+  bool file_drag_over_box_ = false;
 };
 
 }  // namespace s13pk
