@@ -41,7 +41,6 @@ std::optional<InputBytes> CheckKind(int descriptor) {
 }
 
 InputBytes ReadFrom(int descriptor, size_t cap, Overflow overflow) {
-  if (std::optional<InputBytes> refused = CheckKind(descriptor)) return *std::move(refused);
   InputBytes input;
   // One byte past the cap tells a longer input from one of exactly cap bytes.
   input.bytes.resize(cap + 1);
@@ -71,12 +70,27 @@ std::string ByteOffsetReason(std::string_view text, size_t offset) {
 
 }  // namespace
 
+int OpenInput(const std::string& path, InputBytes* failure) {
+  const int descriptor =
+      path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) {
+    *failure = SystemFailure(errno);
+    return -1;
+  }
+  if (std::optional<InputBytes> refused = CheckKind(descriptor)) {
+    if (descriptor != STDIN_FILENO) close(descriptor);
+    *failure = *std::move(refused);
+    return -1;
+  }
+  return descriptor;
+}
+
 InputBytes ReadInput(const std::string& path, size_t cap, Overflow overflow) {
-  if (path == "-") return ReadFrom(STDIN_FILENO, cap, overflow);
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (descriptor < 0) return SystemFailure(errno);
+  InputBytes failure;
+  const int descriptor = OpenInput(path, &failure);
+  if (descriptor < 0) return failure;
   InputBytes input = ReadFrom(descriptor, cap, overflow);
-  close(descriptor);
+  if (descriptor != STDIN_FILENO) close(descriptor);
   return input;
 }
 

@@ -20,6 +20,11 @@ struct InputBytes {
   bool ok() const { return status == 0; }
 };
 
+// Opens path, or takes standard input for "-", for reading: a regular file
+// or a pipe only. Returns the descriptor (the caller closes it unless it is
+// standard input), or -1 with *failure filled in.
+int OpenInput(const std::string& path, InputBytes* failure);
+
 // What to do with an input longer than the cap.
 enum class Overflow { kRefuse, kKeepCap };
 
