@@ -508,25 +508,31 @@ void Form1::HandleFileDrag(QEvent* event) {
   }
 }
 
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
+// Takes a drag of a local file as a copy, or failing that a link: the file
+// is only read. Taken as a move, the program it came from would delete it.
+bool Form1::AcceptFileDrop(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
-  if (!urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
+  const Qt::DropActions possible = event->possibleActions();
+  if (urls.isEmpty() || !urls.first().isLocalFile() ||
+      !(possible & (Qt::CopyAction | Qt::LinkAction))) {
+    event->ignore();
+    return false;
+  }
+  event->setDropAction(possible & Qt::CopyAction ? Qt::CopyAction : Qt::LinkAction);
+  event->accept();
+  return true;
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  AcceptFileDrop(event);
 }
 
 void Form1::dragMoveEvent(QDragMoveEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (!urls.isEmpty() && urls.first().isLocalFile()) {
-    event->acceptProposedAction();
-  } else {
-    event->ignore();
-  }
+  AcceptFileDrop(event);
 }
 
 void Form1::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
-  event->acceptProposedAction();
-  OpenFile(urls.first().toLocalFile());
+  if (AcceptFileDrop(event)) OpenFile(event->mimeData()->urls().first().toLocalFile());
 }
 
 }  // namespace s13pk

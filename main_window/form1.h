@@ -85,6 +85,7 @@ class Form1 : public QWidget {
   static bool ArrivedFromKeyboard(const QFocusEvent& event);
   static void SelectAll(QWidget* box);
   bool IsFileDrag(const QEvent* event) const;
+  static bool AcceptFileDrop(QDropEvent* event);
   void HandleFileDrag(QEvent* event);
   bool HandleMoveLabel(QEvent* event);
   std::string FieldText(FieldId field) const;

@@ -60,13 +60,15 @@ QString AccessibleName(QWidget* widget) {
 // Drags a file over the window the way another program's drag arrives from
 // the window system: at the window, which hands it to the control under the
 // point; entering at `at`, held there for hold_ms, moved a pixel and
-// dropped. True when the drop was taken.
-bool DropFileOnWindow(QWidget* window, QPoint at, const QString& path, int hold_ms) {
+// dropped. Gives the action the drop was taken with, IgnoreAction if none.
+Qt::DropAction DropFileOnWindow(QWidget* window, QPoint at, const QString& path, int hold_ms) {
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(path)});
+  // A file manager offers all three and proposes a move.
   const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
   QWindow* handle = window->windowHandle();
   QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  enter.setDropAction(Qt::MoveAction);
   QApplication::sendEvent(handle, &enter);
   // As Qt's own dispatch does: a move is taken as the enter was.
   const auto move_to = [&](QPoint point) {
@@ -76,12 +78,13 @@ bool DropFileOnWindow(QWidget* window, QPoint at, const QString& path, int hold_
     QApplication::sendEvent(handle, &move);
     return move.isAccepted();
   };
-  if (!move_to(at)) return false;
+  if (!move_to(at)) return Qt::IgnoreAction;
   QTest::qWait(hold_ms);
-  if (!move_to(at + QPoint(1, 1))) return false;
+  if (!move_to(at + QPoint(1, 1))) return Qt::IgnoreAction;
   QDropEvent drop(at + QPoint(1, 1), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  drop.setDropAction(Qt::MoveAction);
   QApplication::sendEvent(handle, &drop);
-  return drop.isAccepted();
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 // Counts the timer ticks a widget gets. A text box ticks only while it
@@ -658,8 +661,10 @@ void Form1Test::fileDroppedOnAnyControlIsRead() {
   form_->Text4->setPlainText(QStringLiteral("旧"));
   const QString path = SampleCopy();
   QWidget* target = Control(control);
-  QVERIFY(
-      DropFileOnWindow(form_.get(), target->mapTo(form_.get(), target->rect().center()), path, 0));
+  // A copy: taken as a move, the program it came from would delete the file.
+  QCOMPARE(
+      DropFileOnWindow(form_.get(), target->mapTo(form_.get(), target->rect().center()), path, 0),
+      Qt::CopyAction);
   QCOMPARE(CurrentFilePath, path);
   QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
   QCOMPARE(form_->Text3->text(), QStringLiteral("子龙"));
@@ -687,7 +692,8 @@ void Form1Test::fileHeldOverTheClickedBiographyStartsNoDrag() {
   const QPoint held = inside + QPoint(60, 40);
   QCursor::setPos(viewport->mapToGlobal(held));
   const QString other = SampleCopy(QStringLiteral("other.s13pk"));
-  QVERIFY(DropFileOnWindow(form_.get(), viewport->mapTo(form_.get(), held), other, 400));
+  QCOMPARE(DropFileOnWindow(form_.get(), viewport->mapTo(form_.get(), held), other, 400),
+           Qt::CopyAction);
   QCOMPARE(CurrentFilePath, other);
   QTest::qWait(300);  // anything left running would act now
   QTest::mouseClick(form_->Text1, Qt::LeftButton);
