@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "bench/first_frame.h"
+#include "main_window/first_frame.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

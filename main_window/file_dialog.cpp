@@ -61,8 +61,8 @@ QString ShowFileDialog(QWidget* owner, bool save_mode, const QString& title, con
                        const std::optional<QString>& default_ext,
                        const std::optional<QString>& initial_dir) {
   if (initial_file && initial_file->size() > kMaxPathCharacters) {
-    ShowMessageBox(owner, QStringLiteral("Filename Length Overflow"), kStyleExclamation,
-                   ApplicationTitle() + QStringLiteral(" - GetFileNamess Function"));
+    ShowMessageBox(owner, QStringLiteral("文件名太長：最多 %1 個字元。").arg(kMaxPathCharacters),
+                   kStyleExclamation, ApplicationTitle());
     return {};
   }
   FileDialogRequest request{owner,

@@ -8,9 +8,9 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QWindow>
 
+#include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
 #include "main_window/window_shape.h"
 #include "text_codec/chinese_mapping.h"
@@ -21,6 +21,10 @@ namespace s13pk {
 namespace {
 
 constexpr int kClientWidthTwips = 5130;
+// The texts are shown and typed in simplified characters.
+constexpr TextView kView = TextView::kSimplified;
+// The biography counter counts no further than four digits show.
+constexpr size_t kLargestCountShown = 9999;
 constexpr int kClientHeightTwips = 4695;
 
 const char kTitle[] = "三国志13PK 新武将文件编辑器";
@@ -28,6 +32,8 @@ const char kCredit[] = "s13pk editor 1.00";
 const char kNotOfficerFile[] = "这不是《三国志13》新武将文件！";
 const char kOverLimit[] = "超过规定字符，请检查红色部分";
 const char kReadFirst[] = "请先读取新武将文件";
+const char kSaved[] = "已保存";
+const char kNotSaved[] = "未保存";
 
 QString Traditional(const QString& text) {
   return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
@@ -100,6 +106,21 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect twips) {
   return button;
 }
 
+// The field's caption as the window shows it, for messages about the field.
+const char* FieldCaption(FieldId field) {
+  switch (field) {
+    case FieldId::kSurname:
+      return "姓";
+    case FieldId::kGivenName:
+      return "名";
+    case FieldId::kCourtesyName:
+      return "字";
+    case FieldId::kBiography:
+      break;
+  }
+  return "传";
+}
+
 QString CharacterList(const std::vector<std::string>& characters) {
   QStringList list;
   for (const std::string& character : characters) list << QString::fromStdString(character);
@@ -109,7 +130,9 @@ QString CharacterList(const std::vector<std::string>& characters) {
 }  // namespace
 
 Form1::Form1(QWidget* parent, FileSystem& files)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), files_(files) {
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      files_(files) {
   exit_action_ = [] { QCoreApplication::exit(0); };
   CreateControls();
   ConnectEvents();
@@ -120,7 +143,10 @@ void Form1::CreateControls() {
   setWindowTitle(QString::fromUtf8(kTitle));
   setWindowIcon(QIcon(QStringLiteral(":/icons/s13pk-editor.png")));
   const QRect client = TwipsToPixels(0, 0, kClientWidthTwips, kClientHeightTwips);
-  resize(client.size());
+  // The layout has one size: a larger frame shows nothing more, a smaller
+  // one hides the counter. Equal minimum and maximum sizes are also what
+  // tells a window manager not to offer resizing.
+  setFixedSize(client.size());
   QPalette colors = palette();
   colors.setColor(QPalette::Window, Qt::black);
   colors.setColor(QPalette::WindowText, Qt::white);
@@ -157,6 +183,8 @@ void Form1::CreateControls() {
   StyleTextBox(Text4, {105, 2325, 4890, 1770});
   Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // A tab is no character the game shows; Tab moves on, as in every field.
+  Text4->setTabChangesFocus(true);
 
   Image1 = new QLabel(this);
   Image1->setGeometry(TwipsToPixels(2310, 885, 1260, 1185));
@@ -166,7 +194,12 @@ void Form1::CreateControls() {
   Command1 = MakeButton(this, QStringLiteral("读取文件"), {3780, 840, 1095, 465});
   Command2 = MakeButton(this, QStringLiteral("保  存"), {4080, 1725, 795, 465});
 
-  Label4 = MakeLabel(this, QStringLiteral("0"), {315, 4200, 105, 210}, kCyan, true);
+  // The count ends just before the slash and grows to the left, with room
+  // for four digits and more.
+  Label4 = MakeLabel(this, QStringLiteral("0"), {105, 4200, 585, 210}, kCyan, true);
+  Label4->setAutoSize(false);
+  Label4->setGeometry(TwipsToPixels(105, 4200, 585, 210));
+  Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label5 = MakeLabel(this, QStringLiteral("/"), {750, 4200, 75, 210}, kWhite, true);
   Label6 = MakeLabel(this, QStringLiteral("500"), {960, 4200, 315, 210}, 0x000080FF, true);
   Label7 = MakeLabel(this, QString::fromUtf8(kCredit), {2265, 4230, 2415, 210}, 0x0000C000, true);
@@ -204,12 +237,16 @@ void Form1::ConnectEvents() {
 
 void Form1::Form_Load() {
   InitFieldPositions(fields_);
+  RebuildEncoders();
   SetStatusPicture(StatusPicture::kIdle);
   for (CaptionLabel* label : {Label_title, Label1, Label2, Label3, Label8}) {
     label->setCaption(Traditional(label->caption()));
   }
   Command1->setText(Traditional(Command1->text()));
   Command2->setText(Traditional(Command2->text()));
+  // The task bar names the window as its title row does.
+  setWindowTitle(Label_title->caption());
+  ShowBiographyCount(0);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
   }
@@ -227,6 +264,9 @@ void Form1::SetStatusPicture(StatusPicture picture) {
   status_picture_ = picture;
   Image1->setPixmap(
       LoadBitmapResource(picture == StatusPicture::kIdle ? BitmapId::kIdle : BitmapId::kSaved));
+  // The pictures (a 7, a check mark) say nothing to a screen reader.
+  Image1->setAccessibleName(
+      Traditional(QString::fromUtf8(picture == StatusPicture::kSaved ? kSaved : kNotSaved)));
 }
 
 void Form1::ShowErrorMessage(const QString& text, const QString& detail) {
@@ -249,9 +289,29 @@ std::string Form1::FieldText(FieldId field) const {
 }
 
 // What a save would write for the field, against the bytes the last read
-// found there, so the check and the tooltip agree with the save.
-EncodedField Form1::EncodeForFile(FieldId field, const std::string& display) const {
-  return EncodeFieldText(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), display);
+// (or save) left in the record, so the check and the tooltip agree with the
+// save. The encoders hold the record's decoded text, made once per read or
+// save rather than on every keystroke.
+Result<std::vector<uint8_t>> Form1::EncodeForFile(FieldId field, const std::string& display) const {
+  return encoders_[static_cast<size_t>(field)]->Encode(display);
+}
+
+void Form1::RebuildEncoders() {
+  for (size_t i = 0; i < encoders_.size(); ++i) {
+    const auto field = static_cast<FieldId>(i);
+    encoders_[i].emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), kView);
+  }
+}
+
+// The text as it will be saved, in the file's own characters, or why it
+// cannot be.
+QString SavedFormTip(FieldId field, const Result<std::vector<uint8_t>>& encoded) {
+  if (!encoded.ok()) return QString();
+  return BoxFromDisplay(FieldBytesToDisplay(field, encoded.value(), TextView::kTraditional));
+}
+
+bool TooLong(const Result<std::vector<uint8_t>>& encoded) {
+  return !encoded.ok() && encoded.error().kind == ErrorKind::kTextTooLong;
 }
 
 void Form1::CheckNameField(FieldId field) {
@@ -261,23 +321,29 @@ void Form1::CheckNameField(FieldId field) {
   CaptionLabel* caption =
       field == FieldId::kSurname ? Label1 : (field == FieldId::kGivenName ? Label2 : Label3);
   const std::string text = FieldText(field);
-  const size_t count = EncodeCodePage(CodePage::k936, text).size();
-  const EncodedField encoded = EncodeForFile(field, text);
-  const bool over = count > kNameTextLimit || encoded.text_bytes.size() > kNameTextLimit;
+  const size_t count = CountCodePageBytes(CodePage::k936, text, kNameTextLimit);
+  const Result<std::vector<uint8_t>> encoded = EncodeForFile(field, text);
+  const bool over = count > kNameTextLimit || TooLong(encoded);
   caption->setForeColor(over ? kRed : kSystemTooltipBackground);
-  box->setToolTip(BoxFromDisplay(FieldBytesToTraditional(field, encoded.text_bytes)));
+  box->setToolTip(SavedFormTip(field, encoded));
 }
 
 void Form1::CheckBiographyField() {
   SetStatusPicture(StatusPicture::kIdle);
   const std::string text = FieldText(FieldId::kBiography);
-  Label4->setCaption(QString::number(EncodeCodePage(CodePage::k936, text).size()));
-  const EncodedField encoded = EncodeForFile(FieldId::kBiography, text);
-  const bool over = Label4->caption().toInt() > static_cast<int>(kBiographyTextLimit) ||
-                    encoded.text_bytes.size() > kBiographyTextLimit;
+  // Counted in full up to what four digits show; a longer paste costs no more.
+  const size_t count = CountCodePageBytes(CodePage::k936, text, kLargestCountShown);
+  ShowBiographyCount(count);
+  const Result<std::vector<uint8_t>> encoded = EncodeForFile(FieldId::kBiography, text);
+  const bool over = count > kBiographyTextLimit || TooLong(encoded);
   Label4->setForeColor(over ? kRed : kCyan);
-  Text4->setToolTip(
-      BoxFromDisplay(FieldBytesToTraditional(FieldId::kBiography, encoded.text_bytes)));
+  Text4->setToolTip(SavedFormTip(FieldId::kBiography, encoded));
+}
+
+void Form1::ShowBiographyCount(size_t count) {
+  Label4->setCaption(QString::number(count));
+  // Read as one, as the three labels are seen: "158 / 500".
+  Label4->setAccessibleName(Label4->caption() + QStringLiteral(" / ") + Label6->caption());
 }
 
 void Form1::Command1_Click() {
@@ -295,20 +361,22 @@ void Form1::OpenFile(const QString& path) {
 void Form1::ReadChosenFile() {
   SetStatusPicture(StatusPicture::kIdle);
   if (CurrentFilePath.isEmpty()) return;
-  ReadOutcome outcome = ReadOfficerFile(fields_, NativePath(CurrentFilePath), files_);
-  if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
-    const QString path = CurrentFilePath;
-    CurrentFilePath.clear();  // never save into a file that could not be read
-    ShowErrorMessage(QStringLiteral("无法读取文件："),
-                     path + QStringLiteral("\n") + QString::fromStdString(failure->reason));
-    return;
-  }
-  if (std::holds_alternative<Rejected>(outcome)) {
+  Result<OfficerTexts> read = ReadOfficerFile(fields_, NativePath(CurrentFilePath), kView, files_);
+  if (!read.ok() && read.error().kind == ErrorKind::kNotOfficerFile) {
     CurrentFilePath.clear();  // never save into a file that failed the signature check
     ShowErrorMessage(QString::fromUtf8(kNotOfficerFile));
     return;
   }
-  const OfficerTexts& texts = std::get<OfficerTexts>(outcome);
+  if (!read.ok()) {
+    const QString path = CurrentFilePath;
+    CurrentFilePath.clear();  // never save into a file that could not be read
+    ShowErrorMessage(QStringLiteral("无法读取文件："),
+                     path + QStringLiteral("\n") +
+                         FailureReasonText(read.error().system_error, read.error().reason));
+    return;
+  }
+  RebuildEncoders();
+  const OfficerTexts& texts = read.value();
   Text1->setText(QString::fromStdString(texts.surname));
   Text2->setText(QString::fromStdString(texts.given_name));
   Text3->setText(QString::fromStdString(texts.courtesy_name));
@@ -330,35 +398,44 @@ void Form1::Command2_Click() {
   }
   const OfficerTexts texts{FieldText(FieldId::kSurname), FieldText(FieldId::kGivenName),
                            FieldText(FieldId::kCourtesyName), FieldText(FieldId::kBiography)};
-  const WriteResult result =
-      WriteOfficerFile(fields_, NativePath(CurrentFilePath), texts, {}, files_);
-  if (!result.ok()) {
-    ReportWriteFailure(result);
+  // Only the fields the user changed are written; the save compares them
+  // with the file and updates the record of what the file holds.
+  const Result<SaveSummary> saved = SaveOfficerFile(
+      NativePath(CurrentFilePath), EditedFields(fields_, texts, kView), &fields_, {}, files_);
+  if (!saved.ok()) {
+    ReportSaveFailure(saved.error());
     SetStatusPicture(StatusPicture::kIdle);
     return;
   }
-  // The file's bytes are what the next checks compare against.
-  ReadOfficerFile(fields_, NativePath(CurrentFilePath), files_);
+  RebuildEncoders();
   SetStatusPicture(StatusPicture::kSaved);
 }
 
-void Form1::ReportWriteFailure(const WriteResult& result) {
-  const QString reason = QString::fromStdString(result.reason);
-  switch (result.error) {
-    case WriteError::kUnencodable:
-      ShowErrorMessage(QStringLiteral("以下字符无法存入游戏文件，未保存："),
-                       CharacterList(result.characters));
+void Form1::ReportSaveFailure(const Error& error) {
+  const QString reason = FailureReasonText(error.system_error, error.reason);
+  const FieldId field = error.field.value_or(FieldId::kSurname);
+  switch (error.kind) {
+    case ErrorKind::kUnencodable:
+      ShowErrorMessage(QStringLiteral("「%1」中以下字符无法存入游戏文件，未保存：")
+                           .arg(QString::fromUtf8(FieldCaption(field))),
+                       CharacterList(error.characters));
       return;
-    case WriteError::kTextTooLong:
+    case ErrorKind::kInvalidText:
+      ShowErrorMessage(QStringLiteral("「%1」中有无法存入游戏文件的字符，未保存。")
+                           .arg(QString::fromUtf8(FieldCaption(field))));
+      return;
+    case ErrorKind::kTextTooLong:
       ShowErrorMessage(QString::fromUtf8(kOverLimit));
       return;
-    case WriteError::kNotOfficerFile:
+    case ErrorKind::kNotOfficerFile:
       ShowErrorMessage(QStringLiteral("文件已不是《三国志13》新武将文件，未保存："),
                        CurrentFilePath + QStringLiteral("\n") + reason);
       return;
-    case WriteError::kFileAccess:
-    case WriteError::kNoMapping:
-    case WriteError::kNone:
+    case ErrorKind::kConflict:
+      ShowErrorMessage(QStringLiteral("文件在读取后已被其他程序修改，未保存："), CurrentFilePath);
+      return;
+    case ErrorKind::kFileAccess:
+    case ErrorKind::kNoMapping:
       ShowErrorMessage(QStringLiteral("无法保存文件："),
                        CurrentFilePath + QStringLiteral("\n") + reason);
       return;
@@ -370,7 +447,7 @@ void Form1::Label_Exit_Click() {
   exit_action_();
 }
 
-void Form1::SelectAllOnFocus(QWidget* box) {
+void Form1::SelectAll(QWidget* box) {
   if (auto* line = qobject_cast<QLineEdit*>(box)) {
     line->selectAll();
   } else if (auto* text = qobject_cast<QPlainTextEdit*>(box)) {
@@ -412,39 +489,85 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (event->type() == QEvent::FocusIn && watched != Text4->viewport()) {
-    auto* box = static_cast<QWidget*>(watched);
-    SelectAllOnFocus(box);
-    // A click places the cursor after focus arrives; select again after it.
-    if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
-      QTimer::singleShot(0, box, [this, box] { SelectAllOnFocus(box); });
-    }
+  if (event->type() == QEvent::FocusIn && watched != Text4->viewport() &&
+      ArrivedFromKeyboard(*static_cast<QFocusEvent*>(event))) {
+    // Tabbing into a field selects it for retyping; a click places the
+    // cursor where it was clicked.
+    SelectAll(static_cast<QWidget*>(watched));
   }
-  // A file dropped on a text box opens it rather than pasting its name.
-  if (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop) {
-    auto* drop = static_cast<QDropEvent*>(event);
-    if (drop->mimeData()->hasUrls()) {
-      if (event->type() == QEvent::DragEnter) {
-        dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-      } else {
-        dropEvent(drop);
-      }
-      return true;
-    }
+  if (IsFileDrag(event)) {
+    HandleFileDrag(event);
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
+bool Form1::ArrivedFromKeyboard(const QFocusEvent& event) {
+  const Qt::FocusReason reason = event.reason();
+  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason;
+}
+
+// A drag of files over a text box is the window's: the box must see none of
+// it. A box that saw the move but not the drop would keep scrolling and
+// selecting as if its own drag of text were under way.
+bool Form1::IsFileDrag(const QEvent* event) const {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return static_cast<const QDropEvent*>(event)->mimeData()->hasUrls();
+    case QEvent::DragLeave:
+      return file_drag_over_box_;
+    default:
+      return false;
+  }
+}
+
+void Form1::HandleFileDrag(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+      file_drag_over_box_ = true;
+      dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+      return;
+    case QEvent::DragMove:
+      dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+      return;
+    case QEvent::Drop:
+      file_drag_over_box_ = false;
+      dropEvent(static_cast<QDropEvent*>(event));
+      return;
+    default:
+      file_drag_over_box_ = false;
+      return;
+  }
+}
+
+// Takes a drag of a local file as a copy, or failing that a link: the file
+// is only read. Taken as a move, the program it came from would delete it.
+bool Form1::AcceptFileDrop(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
-  if (!urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
+  const Qt::DropActions possible = event->possibleActions();
+  if (urls.isEmpty() || !urls.first().isLocalFile() ||
+      !(possible & (Qt::CopyAction | Qt::LinkAction))) {
+    event->ignore();
+    return false;
+  }
+  event->setDropAction(possible & Qt::CopyAction ? Qt::CopyAction : Qt::LinkAction);
+  event->accept();
+  return true;
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  AcceptFileDrop(event);
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) {
+  AcceptFileDrop(event);
 }
 
 void Form1::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
-  event->acceptProposedAction();
-  OpenFile(urls.first().toLocalFile());
+  if (AcceptFileDrop(event)) OpenFile(event->mimeData()->urls().first().toLocalFile());
 }
 
 }  // namespace s13pk

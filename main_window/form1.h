@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 #include "main_window/forms_runtime.h"
 #include "officer_file/field_layout.h"
@@ -66,6 +68,7 @@ class Form1 : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
@@ -78,19 +81,28 @@ class Form1 : public QWidget {
   void CheckNameField(FieldId field);
   void CheckBiographyField();
   void ReadChosenFile();
-  void ReportWriteFailure(const WriteResult& result);
+  void ReportSaveFailure(const Error& error);
+  void RebuildEncoders();
   void SetStatusPicture(StatusPicture picture);
-  void SelectAllOnFocus(QWidget* box);
+  void ShowBiographyCount(size_t count);
+  static bool ArrivedFromKeyboard(const QFocusEvent& event);
+  static void SelectAll(QWidget* box);
+  bool IsFileDrag(const QEvent* event) const;
+  static bool AcceptFileDrop(QDropEvent* event);
+  void HandleFileDrag(QEvent* event);
   bool HandleMoveLabel(QEvent* event);
   std::string FieldText(FieldId field) const;
-  EncodedField EncodeForFile(FieldId field, const std::string& display) const;
+  Result<std::vector<uint8_t>> EncodeForFile(FieldId field, const std::string& display) const;
 
   FileSystem& files_;
   OfficerFields fields_;
+  // One per field, made from the record at each read and save.
+  std::array<std::optional<FieldEncoder>, 4> encoders_;
   StatusPicture status_picture_ = StatusPicture::kIdle;
   std::function<void()> exit_action_;
   QPoint drag_offset_;
   bool dragging_ = false;
+  bool file_drag_over_box_ = false;
 };
 
 }  // namespace s13pk

@@ -149,8 +149,8 @@ std::vector<int> AlignWithOld(const std::vector<Old>& old_characters,
   std::vector<int> kept(m, -1);
   for (size_t j = 0; j < head; ++j) kept[j] = static_cast<int>(j);
   for (size_t k = 0; k < tail; ++k) kept[m - 1 - k] = static_cast<int>(n - 1 - k);
-  const std::vector<int> middle = LongestCommonSubsequence(
-      n - head - tail, m - head - tail, [&](size_t i, size_t j) {
+  const std::vector<int> middle =
+      LongestCommonSubsequence(n - head - tail, m - head - tail, [&](size_t i, size_t j) {
         return old_characters[head + i].shown == new_characters[head + j];
       });
   for (size_t j = 0; j < middle.size(); ++j) {
@@ -199,8 +199,7 @@ std::span<const uint8_t> FieldTextBytes(FieldId field, std::span<const uint8_t> 
   return bytes.first(static_cast<size_t>(terminator - bytes.begin()));
 }
 
-std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_bytes,
-                                TextView view) {
+std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_bytes, TextView view) {
   const std::string hex = FieldHex(field, text_bytes);
   return view == TextView::kSimplified ? HexToDisplay(hex) : HexToTraditional(hex);
 }
@@ -233,8 +232,8 @@ FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_byte
     lengths.push_back(CountCharacters(decoded));
     traditional += decoded;
   }
-  const std::vector<std::string> shown = SplitCharacters(
-      view == TextView::kSimplified ? ToSimplified(traditional) : traditional);
+  const std::vector<std::string> shown =
+      SplitCharacters(view == TextView::kSimplified ? ToSimplified(traditional) : traditional);
 
   std::string rebuilt;
   size_t next = 0;
@@ -264,9 +263,9 @@ FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_byte
 // and well beyond: an edit changes how text converts no further away.
 constexpr size_t kPhraseReach = 16;
 
-std::vector<std::string> FieldEncoder::ConvertedInContext(const std::vector<std::string>& characters,
-                                                          const std::vector<int>& kept,
-                                                          size_t head, size_t tail) const {
+std::vector<std::string> FieldEncoder::ConvertedInContext(
+    const std::vector<std::string>& characters, const std::vector<int>& kept, size_t head,
+    size_t tail) const {
   const size_t m = characters.size();
   if (view_ == TextView::kTraditional) return characters;
   // Only the edited middle and a phrase's reach on each side can convert
@@ -340,9 +339,9 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
     bytes.insert(bytes.end(), code.begin(), code.end());
   }
   if (!unencodable.empty()) {
-    Error error = FieldError(field_, ErrorKind::kUnencodable,
-                             "holds characters that Big5 cannot store: " +
-                                 CharacterList(unencodable));
+    Error error =
+        FieldError(field_, ErrorKind::kUnencodable,
+                   "holds characters that Big5 cannot store: " + CharacterList(unencodable));
     error.characters = std::move(unencodable);
     return error;
   }

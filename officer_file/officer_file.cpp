@@ -118,7 +118,8 @@ std::vector<Run> ContiguousRuns(const OfficerFields& tables,
   std::vector<std::pair<int16_t, uint8_t>> by_position;
   for (const PlannedField& plan : planned) {
     const std::span<const int16_t> positions = FieldPositions(tables, plan.field);
-    for (size_t i = 0; i < positions.size(); ++i) by_position.emplace_back(positions[i], plan.buffer[i]);
+    for (size_t i = 0; i < positions.size(); ++i)
+      by_position.emplace_back(positions[i], plan.buffer[i]);
   }
   std::sort(by_position.begin(), by_position.end());
   std::vector<Run> runs;
@@ -150,7 +151,8 @@ Error WithReason(Error error, std::string reason) {
 
 std::string FieldList(const std::vector<FieldId>& fields) {
   std::string list;
-  for (const FieldId field : fields) list += (list.empty() ? "" : ", ") + std::string(FieldName(field));
+  for (const FieldId field : fields)
+    list += (list.empty() ? "" : ", ") + std::string(FieldName(field));
   return list;
 }
 
@@ -170,7 +172,8 @@ Status PlanSave(const FieldEdits& edits, const OfficerFields& tables, const Offi
     if (*edit == encoder.old_display()) continue;  // unchanged: not one byte is written
     Result<std::vector<uint8_t>> encoded = encoder.Encode(*edit);
     if (!encoded.ok()) return Status::Failure(encoded.error());
-    const bool changed_on_disk = !std::equal(base.begin(), base.end(), disk_text.begin(), disk_text.end());
+    const bool changed_on_disk =
+        !std::equal(base.begin(), base.end(), disk_text.begin(), disk_text.end());
     if (record && changed_on_disk && !options.overwrite_changes_on_disk[IndexOf(field)]) {
       conflicts.push_back(field);
     }
@@ -188,8 +191,7 @@ Status PlanSave(const FieldEdits& edits, const OfficerFields& tables, const Offi
 Status WriteRuns(OpenFile& file, const std::vector<Run>& runs, bool sync) {
   for (size_t i = 0; i < runs.size(); ++i) {
     if (Status written = file.WriteAt(runs[i].offset, runs[i].bytes); !written.ok()) {
-      return Status::Failure(
-          WithReason(written.error(), written.reason() + WrittenSoFar(runs, i)));
+      return Status::Failure(WithReason(written.error(), written.reason() + WrittenSoFar(runs, i)));
     }
   }
   Status status = sync ? file.Sync() : Status::Ok();
@@ -233,8 +235,8 @@ std::string& OfficerTexts::Text(FieldId field) {
   return const_cast<std::string&>(std::as_const(*this).Text(field));
 }
 
-Result<OfficerTexts> ReadOfficerFile(OfficerFields& fields, const std::string& path,
-                                     TextView view, FileSystem& file_system) {
+Result<OfficerTexts> ReadOfficerFile(OfficerFields& fields, const std::string& path, TextView view,
+                                     FileSystem& file_system) {
   if (Status loaded = LoadMappings(view, false); !loaded.ok()) return loaded;
   std::unique_ptr<OpenFile> file;
   Status status = file_system.Open(path, OpenMode::kReadOnly, &file);

@@ -80,8 +80,8 @@ class [[nodiscard]] Status {
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : outcome_(std::move(value)) {}  // NOLINT: implicit by design
-  Result(Error error) : outcome_(std::move(error)) {}  // NOLINT
+  Result(T value) : outcome_(std::move(value)) {}             // NOLINT: implicit by design
+  Result(Error error) : outcome_(std::move(error)) {}         // NOLINT
   Result(const Status& failed) : outcome_(failed.error()) {}  // NOLINT: requires !failed.ok()
 
   bool ok() const { return std::holds_alternative<T>(outcome_); }

@@ -42,12 +42,14 @@ TEST_F(FaultTest, ReadOnlyFileIsReportedAndKept) {
   if (::geteuid() != 0) {
     const auto result = testing::SaveAll(path, texts_);
     EXPECT_EQ(result.error().kind, ErrorKind::kFileAccess);
-    EXPECT_NE(result.error().reason.find("Permission denied"), std::string::npos) << result.error().reason;
+    EXPECT_NE(result.error().reason.find("Permission denied"), std::string::npos)
+        << result.error().reason;
   }
   InstrumentedFileSystem read_only(InstrumentedFileSystem::Fault::kOpenForWriting);
   const auto result = testing::SaveAll(path, texts_, {}, read_only);
   EXPECT_EQ(result.error().kind, ErrorKind::kFileAccess);
-  EXPECT_NE(result.error().reason.find("Permission denied"), std::string::npos) << result.error().reason;
+  EXPECT_NE(result.error().reason.find("Permission denied"), std::string::npos)
+      << result.error().reason;
   EXPECT_EQ(testing::ReadBytes(path), before);
 }
 
@@ -56,7 +58,8 @@ TEST_F(FaultTest, DirectoryAndFifoAreRefusedWithoutWaiting) {
   std::filesystem::create_directory(directory);
   const auto on_directory = testing::SaveAll(directory, texts_);
   EXPECT_EQ(on_directory.error().kind, ErrorKind::kFileAccess);
-  EXPECT_NE(on_directory.error().reason.find("Is a directory"), std::string::npos) << on_directory.error().reason;
+  EXPECT_NE(on_directory.error().reason.find("Is a directory"), std::string::npos)
+      << on_directory.error().reason;
 
   // Nobody writes to the FIFO: an open that waited for a writer, or a read
   // that waited for data, would hang here.

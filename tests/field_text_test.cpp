@@ -17,8 +17,7 @@ Bytes Big5(std::string_view traditional) {
 
 Bytes Encode(FieldId field, const Bytes& old_bytes, std::string_view display,
              TextView view = TextView::kSimplified) {
-  const Result<std::vector<uint8_t>> encoded =
-      FieldEncoder(field, old_bytes, view).Encode(display);
+  const Result<std::vector<uint8_t>> encoded = FieldEncoder(field, old_bytes, view).Encode(display);
   EXPECT_TRUE(encoded.ok()) << display << ": " << (encoded.ok() ? "" : encoded.error().reason);
   return encoded.ok() ? encoded.value() : Bytes{};
 }
@@ -44,7 +43,10 @@ TEST(FieldEncoder, EncodesNewTextAsBig5OfItsTraditionalForm) {
   EXPECT_EQ(Encode(FieldId::kGivenName, {}, "云"), Big5("雲"));
   EXPECT_EQ(Encode(FieldId::kBiography, {}, "A\r\nB"), (Bytes{0x41, 0x0A, 0x42}));
   EXPECT_EQ(Encode(FieldId::kBiography, {}, "A\nB"), (Bytes{0x41, 0x0A, 0x42}));
-  EXPECT_EQ(Encode(FieldId::kBiography, {}, "A\x7F" "B"), (Bytes{0x41, 0x7F, 0x42}));
+  EXPECT_EQ(Encode(FieldId::kBiography, {},
+                   "A\x7F"
+                   "B"),
+            (Bytes{0x41, 0x7F, 0x42}));
   EXPECT_EQ(Encode(FieldId::kSurname, {}, "于"), Big5("于"));
   EXPECT_EQ(Encode(FieldId::kGivenName, {}, "于"), Big5("於"));
   EXPECT_TRUE(Encode(FieldId::kBiography, {}, "").empty());
@@ -62,14 +64,14 @@ struct EditCase {
 
 TEST(FieldEncoder, ConvertsEditsInContextAndKeepsWhatTheEditDidNotTouch) {
   const EditCase cases[] = {
-      {"頭髮", "发现", "發現"},          // a kept 发 whose neighbour changed converts anew
+      {"頭髮", "发现", "發現"},              // a kept 发 whose neighbour changed converts anew
       {"懷抱後主", "怀抱皇后", "懷抱皇后"},  // a kept 后 that is now part of 皇后
-      {"頭", "头发", "頭髮"},            // a typed character converts with its neighbour
-      {"皇后", "皇后A", "皇后A"},        // appending after kept characters
+      {"頭", "头发", "頭髮"},                // a typed character converts with its neighbour
+      {"皇后", "皇后A", "皇后A"},            // appending after kept characters
       {"後來", "后来了", "後來了"},
-      {"后來", "后来了", "后來了"},      // a 后 the file stores as 后 stays
-      {"理髮店", "理发师", "理髮師"},    // replacing a character inside a phrase
-      {"頭髮", "发", "發"},              // deleting a phrase's neighbour
+      {"后來", "后来了", "后來了"},    // a 后 the file stores as 后 stays
+      {"理髮店", "理发师", "理髮師"},  // replacing a character inside a phrase
+      {"頭髮", "发", "發"},            // deleting a phrase's neighbour
       {"皇后\n趙雲", "皇后赵范", "皇后趙範"},
   };
   for (const EditCase& c : cases) {
@@ -106,10 +108,12 @@ TEST(FieldEncoder, RefusesWhatWouldNotBeStoredWhole) {
       {"NUL", FieldId::kBiography, std::string("a\0b", 3), ErrorKind::kInvalidText, {}},
       {"not UTF-8", FieldId::kBiography, "\xD6\xD0\xCE\xC4", ErrorKind::kInvalidText, {}},
       {"no Big5 code", FieldId::kGivenName, "云😀", ErrorKind::kUnencodable, {"😀"}},
-      {"single byte above 0x7F", FieldId::kBiography, "a\u0080b", ErrorKind::kUnencodable,
+      {"single byte above 0x7F",
+       FieldId::kBiography,
+       "a\u0080b",
+       ErrorKind::kUnencodable,
        {"\u0080"}},
-      {"euro: one byte in 936, two in Big5", FieldId::kSurname, "€€€", ErrorKind::kTextTooLong,
-       {}},
+      {"euro: one byte in 936, two in Big5", FieldId::kSurname, "€€€", ErrorKind::kTextTooLong, {}},
       {"pasted megabyte", FieldId::kBiography, pasted, ErrorKind::kTextTooLong, {}},
   };
   for (const RefusalCase& c : cases) {

@@ -100,8 +100,7 @@ void FileDialogTest::guardsTheInitialNameLength() {
     QCOMPARE(requests_[0].initial_file, name);
     QVERIFY(warnings_.isEmpty());
   } else {
-    QCOMPARE(warnings_, QStringList{QStringLiteral(
-                            "Filename Length Overflow|s13pk-editor - GetFileNamess Function")});
+    QCOMPARE(warnings_, QStringList{QStringLiteral("文件名太長：最多 260 個字元。|s13pk-editor")});
   }
 }
 

@@ -1,16 +1,27 @@
 // The editor window driven through its real widgets, headless.
+#include <QAccessible>
 #include <QApplication>
 #include <QBitmap>
+#include <QCursor>
 #include <QFile>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 
+#include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
 #include "main_window/form1.h"
+#include "main_window/qt_translations.h"
 #include "tests/instrumented_file_system.h"
 #include "tests/test_files.h"
 
@@ -42,6 +53,61 @@ QString Repeat(const QString& piece, int times) {
   return text;
 }
 
+QString AccessibleName(QWidget* widget) {
+  return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+// Drags a file over the window the way another program's drag arrives from
+// the window system: at the window, which hands it to the control under the
+// point; entering at `at`, held there for hold_ms, moved a pixel and
+// dropped. Gives the action the drop was taken with, IgnoreAction if none.
+Qt::DropAction DropFileOnWindow(QWidget* window, QPoint at, const QString& path, int hold_ms) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  // A file manager offers all three and proposes a move.
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QWindow* handle = window->windowHandle();
+  QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  enter.setDropAction(Qt::MoveAction);
+  QApplication::sendEvent(handle, &enter);
+  // As Qt's own dispatch does: a move is taken as the enter was.
+  const auto move_to = [&](QPoint point) {
+    QDragMoveEvent move(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(enter.dropAction());
+    move.setAccepted(enter.isAccepted());
+    QApplication::sendEvent(handle, &move);
+    return move.isAccepted();
+  };
+  if (!move_to(at)) return Qt::IgnoreAction;
+  QTest::qWait(hold_ms);
+  if (!move_to(at + QPoint(1, 1))) return Qt::IgnoreAction;
+  QDropEvent drop(at + QPoint(1, 1), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  drop.setDropAction(Qt::MoveAction);
+  QApplication::sendEvent(handle, &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+// Counts the timer ticks a widget gets. A text box ticks only while it
+// scrolls for a drag it thinks is its own, faking a mouse move each tick.
+class TimerTicks : public QObject {
+ public:
+  explicit TimerTicks(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Timer) ++count;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+bool HasChineseCharacter(const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 class Form1Test : public QObject {
@@ -51,8 +117,11 @@ class Form1Test : public QObject {
   void init();
   void cleanup();
 
+  void initTestCase();
   void startsWithTraditionalCaptionsAndIdlePicture();
   void isLaidOutAt342By313WithRoundCorners();
+  void keepsItsSize();
+  void qtTextsAreChinese();
   void readsEditsAndSavesAFile();
   void nameCheck_data();
   void nameCheck();
@@ -64,11 +133,20 @@ class Form1Test : public QObject {
   void cancellingTheDialogForgetsTheFile();
   void unreadableAndUnwritableFilesAreReported();
   void unencodableTextIsRefusedAndListed();
-  void failingDiskShowsNoCheckMark();
   void savedPictureLastsUntilTheNextEdit();
-  void focusSelectsTheWholeText();
+  void keyboardFocusSelectsAll_data();
+  void keyboardFocusSelectsAll();
+  void clickPlacesTheCursor_data();
+  void clickPlacesTheCursor();
+  void tabLeavesTheBiographyAsItWas();
   void tooltipShowsWhatTheGameWillShow();
-  void droppedFileIsRead();
+  void fileDroppedOnAnyControlIsRead_data();
+  void fileDroppedOnAnyControlIsRead();
+  void fileHeldOverTheClickedBiographyStartsNoDrag();
+  void failureReasonsAreChinese_data();
+  void failureReasonsAreChinese();
+  void failureReasonText_data();
+  void failureReasonText();
   void backgroundDragMovesWithAnyButton();
   void exitEndsTheProgram();
 
@@ -86,6 +164,26 @@ class Form1Test : public QObject {
     ChooseInDialog(path);
     form_->Command1->click();
   }
+  // A control of the window by the name its layout gives it.
+  QWidget* Control(const QString& name) const {
+    const std::pair<const char*, QWidget*> controls[] = {
+        {"Text1", form_->Text1},
+        {"Text2", form_->Text2},
+        {"Text3", form_->Text3},
+        {"Text4", form_->Text4},
+        {"Text4.viewport", form_->Text4->viewport()},
+        {"Text4.scrollbar", form_->Text4->verticalScrollBar()},
+        {"Command1", form_->Command1},
+        {"Command2", form_->Command2},
+        {"Image1", form_->Image1},
+        {"Label_title", form_->Label_title},
+        {"Label4", form_->Label4},
+        {"Label_Move", form_->Label_Move}};
+    for (const auto& [control_name, control] : controls) {
+      if (name == QLatin1String(control_name)) return control;
+    }
+    return nullptr;
+  }
 
   std::unique_ptr<testing::TempDir> dir_;
   std::unique_ptr<Form1> form_;
@@ -93,6 +191,11 @@ class Form1Test : public QObject {
   QString dialog_answer_;
   QList<FileDialogRequest> dialog_requests_;
 };
+
+void Form1Test::initTestCase() {
+  // As the program does at start.
+  QVERIFY(InstallQtTranslations());
+}
 
 void Form1Test::init() {
   dir_ = std::make_unique<testing::TempDir>();
@@ -139,6 +242,9 @@ void Form1Test::startsWithTraditionalCaptionsAndIdlePicture() {
   QCOMPARE(form_->fields().NamePositions[10], 58);
   QCOMPARE(form_->Label1->buddy(), form_->Text1);
   QCOMPARE(form_->Label8->buddy(), form_->Text4);
+  QCOMPARE(form_->windowTitle(), form_->Label_title->caption());
+  QCOMPARE(AccessibleName(form_->Image1), QStringLiteral("未保存"));
+  QCOMPARE(AccessibleName(form_->Label4), QStringLiteral("0 / 500"));
 }
 
 void Form1Test::isLaidOutAt342By313WithRoundCorners() {
@@ -154,10 +260,33 @@ void Form1Test::isLaidOutAt342By313WithRoundCorners() {
   QVERIFY(mask.contains(QPoint(171, 0)));
   QVERIFY(mask.contains(QPoint(171, 156)));
   QVERIFY(mask.contains(QPoint(7, 7)));
+}
 
-  form_->resize(400, 300);  // the shape follows the size
-  QVERIFY(!form_->mask().contains(QPoint(399, 0)));
-  QVERIFY(form_->mask().contains(QPoint(390, 150)));
+void Form1Test::keepsItsSize() {
+  // What the window system is told: no size but this one.
+  QCOMPARE(form_->windowHandle()->minimumSize(), QSize(342, 313));
+  QCOMPARE(form_->windowHandle()->maximumSize(), QSize(342, 313));
+  QVERIFY(form_->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+  form_->resize(400, 300);
+  QCOMPARE(form_->size(), QSize(342, 313));
+  QVERIFY(form_->Label4->geometry().bottom() < form_->height());
+}
+
+void Form1Test::qtTextsAreChinese() {
+  for (QWidget* box : {static_cast<QWidget*>(form_->Text1), static_cast<QWidget*>(form_->Text4)}) {
+    std::unique_ptr<QMenu> menu(box == form_->Text1 ? form_->Text1->createStandardContextMenu()
+                                                    : form_->Text4->createStandardContextMenu());
+    QVERIFY(!menu->actions().isEmpty());
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator())
+        QVERIFY2(HasChineseCharacter(action->text()), qPrintable(action->text()));
+    }
+  }
+  QMessageBox box(QMessageBox::Critical, QString(), QString(),
+                  QMessageBox::Ok | QMessageBox::Cancel);
+  for (const QAbstractButton* button : box.buttons()) {
+    QVERIFY2(HasChineseCharacter(button->text()), qPrintable(button->text()));
+  }
 }
 
 void Form1Test::readsEditsAndSavesAFile() {
@@ -174,8 +303,9 @@ void Form1Test::readsEditsAndSavesAFile() {
            QStringList{QStringLiteral("新武將文件 PK版(*.s13pk)")});
   QVERIFY(!dialog_requests_[0].save_mode);
 
-  form_->Text2->setFocus();
-  Type(form_->Text2, QStringLiteral("子"));  // focus selected all, so this replaces 云
+  form_->Text1->setFocus();
+  QTest::keyClick(form_->Text1, Qt::Key_Tab);
+  Type(form_->Text2, QStringLiteral("子"));  // Tab selected all, so this replaces 云
   QCOMPARE(form_->Text2->text(), QStringLiteral("子"));
   form_->Command2->click();
   QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_[0].prompt));
@@ -236,6 +366,7 @@ void Form1Test::biographyCounter_data() {
       << Repeat(QStringLiteral("€"), 250) << "250" << false;
   QTest::newRow("251 euro signs: 502 bytes in Big5")
       << Repeat(QStringLiteral("€"), 251) << "251" << true;
+  QTest::newRow("four digits") << Repeat(QStringLiteral("字"), 4999) << "9998" << true;
 }
 
 void Form1Test::biographyCounter() {
@@ -245,6 +376,12 @@ void Form1Test::biographyCounter() {
   form_->Text4->setPlainText(text);
   QCOMPARE(form_->Label4->caption(), count);
   QCOMPARE(form_->Label4->foreColor(), red ? kRed : kCyan);
+  QCOMPARE(AccessibleName(form_->Label4), count + QStringLiteral(" / 500"));
+  // The whole count is seen, left of the slash.
+  QVERIFY(form_->Label4->geometry().right() < form_->Label5->geometry().left());
+  QVERIFY(form_->Label4->fontMetrics().horizontalAdvance(count) <=
+          form_->Label4->contentsRect().width());
+  QVERIFY(form_->Label4->geometry().left() >= 0);
 }
 
 void Form1Test::saveRefusals_data() {
@@ -304,8 +441,8 @@ void Form1Test::unreadableAndUnwritableFilesAreReported() {
   const QString missing = QString::fromStdString(dir_->Path("missing.s13pk"));
   ReadThroughDialog(missing);
   QCOMPARE(messages_.size(), 1);
-  QVERIFY(messages_[0].prompt.contains(missing));
-  QVERIFY(messages_[0].prompt.contains(QStringLiteral("No such file")));
+  QCOMPARE(messages_[0].prompt,
+           QStringLiteral("無法讀取文件：") + missing + QStringLiteral("\n文件不存在"));
   QVERIFY(CurrentFilePath.isEmpty());
   QVERIFY(!std::filesystem::exists(missing.toStdString()));
 
@@ -315,7 +452,8 @@ void Form1Test::unreadableAndUnwritableFilesAreReported() {
   form_->Text1->setText(QStringLiteral("于"));
   form_->Command2->click();
   QCOMPARE(messages_.size(), 2);
-  QVERIFY(messages_[1].prompt.contains(path));
+  QCOMPARE(messages_[1].prompt,
+           QStringLiteral("無法保存文件：") + path + QStringLiteral("\n文件不存在"));
   QCOMPARE(messages_[1].title, QStringLiteral("錯誤"));
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
   QVERIFY(!std::filesystem::exists(path.toStdString()));
@@ -328,24 +466,82 @@ void Form1Test::unencodableTextIsRefusedAndListed() {
   form_->Text4->setPlainText(QStringLiteral("长坂坡"));
   form_->Command2->click();
   QCOMPARE(messages_.size(), 1);
-  QVERIFY(messages_[0].prompt.endsWith(QStringLiteral("坂")));
+  QCOMPARE(messages_[0].prompt, QStringLiteral("「傳」中以下字符無法存入遊戲文件，未保存：坂"));
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
   QCOMPARE(testing::ReadBytes(path.toStdString()), before);
 }
 
-void Form1Test::failingDiskShowsNoCheckMark() {
-  testing::InstrumentedFileSystem failing(testing::InstrumentedFileSystem::Fault::kSecondWrite);
-  Form1 form(nullptr, failing);
-  const QString path = SampleCopy();
-  ChooseInDialog(path);
-  form.Command1->click();
-  form.Text3->setText(QStringLiteral("翼德"));
-  form.Command2->click();
+void Form1Test::failureReasonsAreChinese_data() {
+  using Fault = testing::InstrumentedFileSystem::Fault;
+  QTest::addColumn<QString>("file");  // sample, directory or pipe
+  QTest::addColumn<int>("fault");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("reading a folder") << "directory" << int(Fault::kNone)
+                                    << QStringLiteral("無法讀取文件：%1\n這是資料夾，不是文件");
+  QTest::newRow("reading a pipe") << "pipe" << int(Fault::kNone)
+                                  << QStringLiteral(
+                                         "無法讀取文件：%1\n這不是普通文件（可能是裝置或管道）");
+  QTest::newRow("saving without permission")
+      << "sample" << int(Fault::kOpenForWriting)
+      << QStringLiteral("無法保存文件：%1\n沒有存取這個文件的權限");
+  QTest::newRow("saving to a full disk, after the first run")
+      << "sample" << int(Fault::kSecondWrite)
+      << QStringLiteral("無法保存文件：%1\n磁碟已滿（第 23-27 位元組已經寫入）");
+  QTest::newRow("sync fails")
+      << "sample" << int(Fault::kSync)
+      << QStringLiteral("無法保存文件：%1\n磁碟讀寫錯誤（保存的文字可能沒有全部寫進磁碟）");
+}
+
+void Form1Test::failureReasonsAreChinese() {
+  QFETCH(QString, file);
+  QFETCH(int, fault);
+  QFETCH(QString, reason);
+  testing::InstrumentedFileSystem files(static_cast<testing::InstrumentedFileSystem::Fault>(fault));
+  Form1 form(nullptr, files);
+  QString path;
+  if (file == QStringLiteral("sample")) {
+    path = SampleCopy();
+  } else if (file == QStringLiteral("directory")) {
+    path = QString::fromStdString(dir_->Path("folder.s13pk"));
+    std::filesystem::create_directory(path.toStdString());
+  } else {
+    path = QString::fromStdString(dir_->Path("pipe.s13pk"));
+    QCOMPARE(::mkfifo(path.toStdString().c_str(), 0600), 0);
+  }
+  form.OpenFile(path);
+  if (file == QStringLiteral("sample")) {
+    QVERIFY(messages_.isEmpty());
+    // Two fields apart, so the save takes two writes.
+    form.Text1->setText(QStringLiteral("张"));
+    form.Text3->setText(QStringLiteral("翼德"));
+    form.Command2->click();
+  }
   QCOMPARE(messages_.size(), 1);
-  QVERIFY(messages_[0].prompt.contains(path));
-  QVERIFY(messages_[0].prompt.contains(QStringLiteral("No space left")));
-  QVERIFY(messages_[0].prompt.contains(QStringLiteral("23-32")));  // what did reach the disk
+  QCOMPARE(messages_[0].prompt, reason.arg(path));
   QCOMPARE(form.statusPicture(), StatusPicture::kIdle);
+}
+
+void Form1Test::failureReasonText_data() {
+  QTest::addColumn<int>("system_error");
+  QTest::addColumn<QString>("reason");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("read-only file system") << EROFS << "cannot open: Read-only file system"
+                                         << QStringLiteral("文件所在的磁碟是唯讀的，不能寫入");
+  QTest::newRow("over quota, no byte written")
+      << EDQUOT << "write failed: Disk quota exceeded; no byte of the file was changed"
+      << QStringLiteral("磁碟已滿（超出配額）（文件沒有被改動）");
+  QTest::newRow("errno known only from the system's words")
+      << 0 << "cannot open: Permission denied" << QStringLiteral("沒有存取這個文件的權限");
+  QTest::newRow("a cause the window does not word is shown as the core gives it")
+      << ELOOP << "cannot open: Too many levels of symbolic links"
+      << QStringLiteral("cannot open: Too many levels of symbolic links");
+}
+
+void Form1Test::failureReasonText() {
+  QFETCH(int, system_error);
+  QFETCH(QString, reason);
+  QFETCH(QString, shown);
+  QCOMPARE(FailureReasonText(system_error, reason.toStdString()), shown);
 }
 
 void Form1Test::savedPictureLastsUntilTheNextEdit() {
@@ -360,12 +556,87 @@ void Form1Test::savedPictureLastsUntilTheNextEdit() {
   QCOMPARE(form_->Image1->pixmap().size(), QSize(100, 100));
 }
 
-void Form1Test::focusSelectsTheWholeText() {
+void Form1Test::keyboardFocusSelectsAll_data() {
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<QString>("to");
+  QTest::newRow("Tab into the given name") << "Text1" << int(Qt::NoModifier) << "Text2";
+  QTest::newRow("Tab into the biography") << "Text3" << int(Qt::NoModifier) << "Text4";
+  QTest::newRow("Shift+Tab into the courtesy name") << "Text4" << int(Qt::ShiftModifier) << "Text3";
+  QTest::newRow("Shift+Tab into the biography") << "Command1" << int(Qt::ShiftModifier) << "Text4";
+}
+
+void Form1Test::keyboardFocusSelectsAll() {
+  QFETCH(QString, from);
+  QFETCH(int, modifiers);
+  QFETCH(QString, to);
   ReadThroughDialog(SampleCopy());
-  form_->Text3->setFocus();
-  QCOMPARE(form_->Text3->selectedText(), QStringLiteral("子龙"));
-  form_->Text4->setFocus();
-  QCOMPARE(form_->Text4->textCursor().selectedText().size(), form_->Text4->toPlainText().size());
+  Control(from)->setFocus();
+  QTest::keyClick(Control(from), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+  QWidget* target = Control(to);
+  QVERIFY(target->hasFocus());
+  if (auto* line = qobject_cast<QLineEdit*>(target)) {
+    QCOMPARE(line->selectedText(), line->text());
+  } else {
+    const QTextCursor cursor = form_->Text4->textCursor();
+    QCOMPARE(cursor.selectionStart(), 0);
+    QCOMPARE(cursor.selectionEnd(), form_->Text4->document()->characterCount() - 1);
+  }
+}
+
+void Form1Test::clickPlacesTheCursor_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<int>("position");
+  QTest::newRow("between the characters of the courtesy name") << "Text3" << 1;
+  QTest::newRow("inside the biography") << "Text4" << 3;
+}
+
+void Form1Test::clickPlacesTheCursor() {
+  QFETCH(QString, box);
+  QFETCH(int, position);
+  ReadThroughDialog(SampleCopy());
+  form_->Command1->setFocus();
+  if (box == QStringLiteral("Text3")) {
+    QPoint at(0, form_->Text3->height() / 2);
+    while (at.x() < form_->Text3->width() && form_->Text3->cursorPositionAt(at) < position) {
+      at.rx()++;
+    }
+    QTest::mouseClick(form_->Text3, Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    QVERIFY(form_->Text3->hasFocus());
+    QVERIFY(!form_->Text3->hasSelectedText());
+    QCOMPARE(form_->Text3->cursorPosition(), position);
+  } else {
+    QTextCursor cursor(form_->Text4->document());
+    cursor.setPosition(position);
+    const QPoint at = form_->Text4->cursorRect(cursor).center();
+    QTest::mouseClick(form_->Text4->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    QVERIFY(form_->Text4->hasFocus());
+    QVERIFY(!form_->Text4->textCursor().hasSelection());
+    QCOMPARE(form_->Text4->textCursor().position(), position);
+  }
+}
+
+void Form1Test::tabLeavesTheBiographyAsItWas() {
+  const QString path = SampleCopy();
+  const Bytes before = testing::ReadBytes(path.toStdString());
+  ReadThroughDialog(path);
+  const QString biography = form_->Text4->toPlainText();
+  form_->Text1->setFocus();
+  for (int press = 0; press < 4; ++press) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  QCOMPARE(QApplication::focusWidget(), form_->Command1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(QApplication::focusWidget(), form_->Text4);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(QApplication::focusWidget(), form_->Text3);
+  QCOMPARE(form_->Text4->toPlainText(), biography);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  QVERIFY(messages_.isEmpty());
+  QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
+  QCOMPARE(testing::ReadBytes(path.toStdString()), before);
 }
 
 void Form1Test::tooltipShowsWhatTheGameWillShow() {
@@ -377,18 +648,60 @@ void Form1Test::tooltipShowsWhatTheGameWillShow() {
   QCOMPARE(form_->Text4->toolTip(), QStringLiteral("趙雲\n子龍"));
 }
 
-void Form1Test::droppedFileIsRead() {
+void Form1Test::fileDroppedOnAnyControlIsRead_data() {
+  QTest::addColumn<QString>("control");
+  for (const char* control : {"Text1", "Text3", "Text4.viewport", "Text4.scrollbar", "Command1",
+                              "Image1", "Label_title", "Label4", "Label_Move"}) {
+    QTest::newRow(control) << control;
+  }
+}
+
+void Form1Test::fileDroppedOnAnyControlIsRead() {
+  QFETCH(QString, control);
+  for (QLineEdit* box : {form_->Text1, form_->Text2, form_->Text3})
+    box->setText(QStringLiteral("旧"));
+  form_->Text4->setPlainText(QStringLiteral("旧"));
   const QString path = SampleCopy();
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(path)});
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form_->Text4->viewport(), &enter);
-  QVERIFY(enter.isAccepted());
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form_->Text4->viewport(), &drop);
+  QWidget* target = Control(control);
+  // A copy: taken as a move, the program it came from would delete the file.
+  QCOMPARE(
+      DropFileOnWindow(form_.get(), target->mapTo(form_.get(), target->rect().center()), path, 0),
+      Qt::CopyAction);
   QCOMPARE(CurrentFilePath, path);
   QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
+  QCOMPARE(form_->Text3->text(), QStringLiteral("子龙"));
+  QVERIFY(form_->Text4->toPlainText().startsWith(QStringLiteral("常山真定人。")));
+  QVERIFY(!form_->Text4->toPlainText().contains(QStringLiteral("旧")));
   QVERIFY(!form_->Text4->toPlainText().contains(QStringLiteral("file:")));
+  QVERIFY(messages_.isEmpty());
+}
+
+// A file held over the biography right after a click into it, then dropped:
+// the biography must not take the drag for one of its own text (its
+// scrolling would fake mouse moves that start such a drag, and the next
+// click would drop the biography into another field).
+void Form1Test::fileHeldOverTheClickedBiographyStartsNoDrag() {
+  ReadThroughDialog(SampleCopy());
+  const QString surname = form_->Text1->text();
+  const QString biography = form_->Text4->toPlainText();
+  QWidget* viewport = form_->Text4->viewport();
+  TimerTicks scrolling_ticks(form_->Text4);
+  const QPoint inside(40, 10);
+  form_->Text4->selectAll();  // as Tab leaves it, and as a click used to
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, inside);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, inside);
+  // The pointer is where the file is held, away from the click.
+  const QPoint held = inside + QPoint(60, 40);
+  QCursor::setPos(viewport->mapToGlobal(held));
+  const QString other = SampleCopy(QStringLiteral("other.s13pk"));
+  QCOMPARE(DropFileOnWindow(form_.get(), viewport->mapTo(form_.get(), held), other, 400),
+           Qt::CopyAction);
+  QCOMPARE(CurrentFilePath, other);
+  QTest::qWait(300);  // anything left running would act now
+  QTest::mouseClick(form_->Text1, Qt::LeftButton);
+  QCOMPARE(scrolling_ticks.count, 0);
+  QCOMPARE(form_->Text1->text(), surname);
+  QCOMPARE(form_->Text4->toPlainText(), biography);
 }
 
 void Form1Test::backgroundDragMovesWithAnyButton() {

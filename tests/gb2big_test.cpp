@@ -14,7 +14,7 @@ TEST(ChineseMapping, LoadsFromTheDataFolderBesideTheProgram) {
   for (const Mapping mapping :
        {Mapping::kToSimplified, Mapping::kToTraditional, Mapping::kToTraditionalSurname,
         Mapping::kToTraditionalCharacters}) {
-    EXPECT_EQ(MappingLoadError(mapping), "");
+    EXPECT_TRUE(LoadMapping(mapping).ok()) << LoadMapping(mapping).reason();
   }
 }
 

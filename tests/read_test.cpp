@@ -27,8 +27,7 @@ class ReadTest : public ::testing::Test {
   OfficerTexts ReadTexts(const Bytes& bytes) {
     Result<OfficerTexts> outcome = Read(bytes);
     EXPECT_TRUE((outcome).ok());
-    return outcome.ok() ? testing::ValueOf(outcome)
-                                                         : OfficerTexts{};
+    return outcome.ok() ? testing::ValueOf(outcome) : OfficerTexts{};
   }
 
   testing::TempDir dir_;
@@ -82,7 +81,9 @@ TEST_F(ReadTest, AcceptsOnlyTheExactSignature) {
 TEST_F(ReadTest, RejectsShortFilesWhateverAnEarlierReadLeft) {
   ASSERT_TRUE(Read(OfficerBytes(600)).ok());
   for (const size_t size : {0, 5, 10, 575}) {
-    EXPECT_TRUE(testing::FailedWith(ErrorKind::kNotOfficerFile, Read(OfficerBytes(size), "short.s13pk"))) << size;
+    EXPECT_TRUE(
+        testing::FailedWith(ErrorKind::kNotOfficerFile, Read(OfficerBytes(size), "short.s13pk")))
+        << size;
   }
 }
 
@@ -133,13 +134,13 @@ TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a read must not create the file";
 
   std::filesystem::create_directory(dir_.Path("folder.s13pk"));
-  EXPECT_TRUE(
-      testing::FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, dir_.Path("folder.s13pk"))));
+  EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess,
+                                  ReadOfficerFile(fields_, dir_.Path("folder.s13pk"))));
 
   // A FIFO with no writer would block an ordinary open forever.
   ASSERT_EQ(::mkfifo(dir_.Path("pipe.s13pk").c_str(), 0600), 0);
-  EXPECT_TRUE(
-      testing::FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
+  EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess,
+                                  ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
   EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, "/dev/zero")));
 }
 

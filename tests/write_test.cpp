@@ -34,8 +34,7 @@ class WriteTest : public ::testing::Test {
   OfficerTexts ReadBack(const std::string& path) {
     Result<OfficerTexts> outcome = ReadOfficerFile(fields_, path);
     EXPECT_TRUE((outcome).ok());
-    return outcome.ok() ? testing::ValueOf(outcome)
-                                                         : OfficerTexts{};
+    return outcome.ok() ? testing::ValueOf(outcome) : OfficerTexts{};
   }
 
   testing::TempDir dir_;
@@ -125,7 +124,8 @@ TEST_F(WriteTest, RefusesTextsThatDoNotFitAndWritesNothing) {
     const auto result = testing::SaveAll(path, c.texts);
     EXPECT_EQ(result.error().kind, c.error) << result.error().reason;
     EXPECT_EQ(result.error().field, c.field) << result.error().reason;
-    EXPECT_NE(result.error().reason.find(FieldName(c.field)), std::string::npos) << result.error().reason;
+    EXPECT_NE(result.error().reason.find(FieldName(c.field)), std::string::npos)
+        << result.error().reason;
     EXPECT_EQ(testing::ReadBytes(path), before);
   }
   const auto slope = testing::SaveAll(MakeFile(before), {"", "", "", "长坂坡"});
@@ -170,7 +170,8 @@ TEST_F(WriteTest, ReportsAFailingDiskAndWhatReachedTheFile) {
       testing::InstrumentedFileSystem::Fault::kSecondWrite);
   const auto result = testing::SaveAll(halfway, texts, {}, failing_write);
   EXPECT_EQ(result.error().kind, ErrorKind::kFileAccess);
-  EXPECT_NE(result.error().reason.find("No space left"), std::string::npos) << result.error().reason;
+  EXPECT_NE(result.error().reason.find("No space left"), std::string::npos)
+      << result.error().reason;
   EXPECT_NE(result.error().reason.find("23-32"), std::string::npos) << result.error().reason;
   const Bytes after = testing::ReadBytes(halfway);
   EXPECT_EQ(Slice(after, 23, 2), (Bytes{0xBB, 0xAF})) << "the first run was written";
@@ -207,8 +208,7 @@ TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
   ASSERT_TRUE(SaveOfficerFile(path, Edit(FieldId::kCourtesyName, "子龙"), nullptr).ok());
   EXPECT_EQ(testing::ReadBytes(path), before) << "a text equal to the file's writes nothing";
 
-  const Result<SaveSummary> saved =
-      SaveOfficerFile(path, Edit(FieldId::kGivenName, "云"), nullptr);
+  const Result<SaveSummary> saved = SaveOfficerFile(path, Edit(FieldId::kGivenName, "云"), nullptr);
   ASSERT_TRUE(saved.ok());
   EXPECT_EQ(saved.value().written, (std::array<bool, 4>{false, true, false, false}));
   const Bytes after = testing::ReadBytes(path);
@@ -256,8 +256,8 @@ TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
   // The record now holds what was written: the next save finds no conflict.
   EXPECT_FALSE(EditedFields(fields_, texts, TextView::kSimplified)[1]);
   texts.given_name = "云";
-  EXPECT_TRUE(SaveOfficerFile(path, EditedFields(fields_, texts, TextView::kSimplified), &fields_)
-                  .ok());
+  EXPECT_TRUE(
+      SaveOfficerFile(path, EditedFields(fields_, texts, TextView::kSimplified), &fields_).ok());
 }
 
 // A child process that saves; returns its pid. The child closes its copy of

@@ -112,8 +112,11 @@ std::string Convert(const opencc::Converter& converter, const std::string& text)
 
 std::string MappingDataDirectory() {
   const std::filesystem::path program_directory = ProgramDirectory();
-  for (const auto& candidate :
-       {program_directory / "opencc", program_directory / ".." / "share" / "s13pk" / "opencc"}) {
+  // Beside the program in the build tree; once installed, in the data
+  // folder, whose place relative to the program's folder the build sets
+  // (../share unless the data folder was chosen otherwise).
+  for (const auto& candidate : {program_directory / "opencc",
+                                program_directory / S13PK_DATA_FROM_PROGRAM / "s13pk" / "opencc"}) {
     std::error_code error;
     if (std::filesystem::is_regular_file(candidate / "to_simplified.json", error)) {
       return std::filesystem::weakly_canonical(candidate, error).string();
@@ -129,8 +132,9 @@ Status LoadMapping(Mapping mapping) {
 }
 
 std::string MapChinese(Mapping mapping, std::string_view utf8) {
+  if (utf8.empty()) return {};  // without loading a dictionary for nothing
   const LoadedMapping& loaded = Loaded(mapping);
-  if (!loaded.converter || utf8.empty()) return std::string(utf8);
+  if (!loaded.converter) return std::string(utf8);
   // OpenCC throws on ill-formed UTF-8 (and not always catchably); hand it
   // well-formed text, with U+FFFD for each ill-formed sequence.
   std::string text;

@@ -2,6 +2,7 @@
 // of an edit: nothing crashes, no byte outside the fields changes, the file
 // never changes size, every field keeps its terminator, and a file that is
 // refused is not written at all.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,19 +25,15 @@ void RequireOnlyFieldsChanged(const std::vector<uint8_t>& before,
     if (!testing::IsFieldPosition(position))
       FUZZ_REQUIRE(before[position - 1] == after[position - 1]);
   }
-  for (const size_t last : {27, 32, 62, 576}) FUZZ_REQUIRE(after[last - 1] == 0);
-}
-
-// True when the field holds its text, a terminator and nothing but zeros:
-// then a save of the unedited text must give back the very same bytes.
-bool FieldIsClean(const std::vector<uint8_t>& file, size_t first, size_t size) {
-  size_t i = 0;
-  while (i < size && file[first - 1 + i] != 0) ++i;
-  if (i == size) return false;
-  for (; i < size; ++i) {
-    if (file[first - 1 + i] != 0) return false;
+  // A field that was written ends in its terminator.
+  for (const auto& [first, field_size] :
+       {std::pair<size_t, size_t>{23, 5}, {28, 5}, {58, 5}, {76, 501}}) {
+    const auto begin = static_cast<long>(first - 1);
+    const auto end = static_cast<long>(first - 1 + field_size);
+    if (!std::equal(before.begin() + begin, before.begin() + end, after.begin() + begin)) {
+      FUZZ_REQUIRE(after[first - 1 + field_size - 1] == 0);
+    }
   }
-  return true;
 }
 
 }  // namespace
@@ -54,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> original(data, data + size);
   files.files["officer"] = original;
 
-  Result<OfficerTexts> outcome = ReadOfficerFile(fields, "officer", files);
+  Result<OfficerTexts> outcome = ReadOfficerFile(fields, "officer", TextView::kSimplified, files);
   FUZZ_REQUIRE(files.bytes_read <= kMinimumFileSize);
   FUZZ_REQUIRE(!testing::FailedWith(ErrorKind::kFileAccess, outcome));
   if (!(outcome).ok()) {
@@ -71,18 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Only a biography of 501 bytes without a terminator may be refused.
     FUZZ_REQUIRE(unedited.error().kind == ErrorKind::kTextTooLong);
     FUZZ_REQUIRE(unedited.error().field == FieldId::kBiography);
-    FUZZ_REQUIRE(saved == original);
     texts.biography.clear();
-  } else {
-    RequireOnlyFieldsChanged(original, saved);
-    for (const auto& [first, field_size] :
-         {std::pair<size_t, size_t>{23, 5}, {28, 5}, {58, 5}, {76, 501}}) {
-      if (FieldIsClean(original, first, field_size)) {
-        for (size_t i = 0; i < field_size; ++i)
-          FUZZ_REQUIRE(saved[first - 1 + i] == original[first - 1 + i]);
-      }
-    }
   }
+  // Saving what was read writes no byte at all, clean field or not.
+  FUZZ_REQUIRE(saved == original);
 
   texts.given_name = "云";
   texts.biography += "\r\n长";

@@ -27,13 +27,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           : std::string(reinterpret_cast<const char*>(split + 1), data + size - split - 1);
 
   DisplayToHex(display);
-  const EncodedField encoded = EncodeFieldText(field, old_bytes, display);
-  FUZZ_REQUIRE(std::find(encoded.text_bytes.begin(), encoded.text_bytes.end(), 0) ==
-               encoded.text_bytes.end());
-
-  const std::string old_display = FieldBytesToDisplay(field, old_bytes);
-  const EncodedField unedited = EncodeFieldText(field, old_bytes, old_display);
-  FUZZ_REQUIRE(unedited.text_bytes == old_bytes);
-  FUZZ_REQUIRE(unedited.unencodable.empty());
+  for (const TextView view : {TextView::kSimplified, TextView::kTraditional}) {
+    const FieldEncoder encoder(field, old_bytes, view);
+    const Result<std::vector<uint8_t>> encoded = encoder.Encode(display);
+    if (encoded.ok()) {
+      const std::vector<uint8_t>& bytes = encoded.value();
+      FUZZ_REQUIRE(std::find(bytes.begin(), bytes.end(), 0) == bytes.end());
+      FUZZ_REQUIRE(bytes.size() <= FieldTextLimit(field));
+      // Unmapped, a name is stored whole: it reads back as it was typed.
+      if (view == TextView::kTraditional && field != FieldId::kBiography &&
+          display != encoder.old_display()) {
+        FUZZ_REQUIRE(FieldBytesToDisplay(field, bytes, view) == display);
+      }
+    } else {
+      FUZZ_REQUIRE(encoded.error().field == field);
+    }
+    const Result<std::vector<uint8_t>> unedited = encoder.Encode(encoder.old_display());
+    if (old_bytes.size() <= FieldTextLimit(field)) {
+      FUZZ_REQUIRE(unedited.ok() && unedited.value() == old_bytes);
+    }
+  }
   return 0;
 }

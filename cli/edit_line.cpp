@@ -1,0 +1,112 @@
+#include "cli/edit_line.h"
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+#include "cli/cli.h"
+#include "cli/utf8_scan.h"
+
+namespace s13pk {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::array<std::string_view, 4> kFieldKeys = {"surname", "given_name", "courtesy_name",
+                                                        "biography"};
+
+// Takes one flat object of strings, key by key, and stops at the first
+// thing that is not: a nested value, a number, an unknown or repeated key.
+class EditLineReader : public nlohmann::json_sax<Json> {
+ public:
+  EditLine edit;
+  std::string problem;
+  bool has_file = false;
+
+  bool null() override { return Value("null", nullptr); }
+  bool boolean(bool) override { return Value("a boolean", nullptr); }
+  bool number_integer(number_integer_t) override { return Value("a number", nullptr); }
+  bool number_unsigned(number_unsigned_t) override { return Value("a number", nullptr); }
+  bool number_float(number_float_t, const string_t&) override { return Value("a number", nullptr); }
+  bool string(string_t& text) override { return Value("a string", &text); }
+  bool binary(binary_t&) override { return Value("binary data", nullptr); }
+  bool start_object(std::size_t) override {
+    if (depth_++ > 0) return Fail(Quoted(key_) + " is an object; give a string");
+    return true;
+  }
+  bool key(string_t& name) override {
+    key_ = name;
+    if (!seen_.insert(name).second) return Fail(Quoted(name) + " is given twice");
+    if (name == "file") return true;
+    for (const std::string_view field_key : kFieldKeys) {
+      if (name == field_key) return true;
+    }
+    return Fail("unknown key " + Quoted(name) +
+                "; the keys are file, surname, given_name, courtesy_name, biography");
+  }
+  bool end_object() override {
+    --depth_;
+    if (!has_file) return Fail("no \"file\" given");
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    return Fail(depth_ == 0 ? "not a JSON object" : Quoted(key_) + " is an array; give a string");
+  }
+  bool end_array() override { return false; }
+  bool parse_error(std::size_t, const std::string&,
+                   const nlohmann::detail::exception& error) override {
+    // "[json.exception.parse_error.101] parse error at line 1, column 9: ..."
+    std::string message = error.what();
+    if (const size_t end = message.find("] "); end != std::string::npos) message.erase(0, end + 2);
+    return Fail("not valid JSON: " + message);
+  }
+
+ private:
+  static std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
+
+  bool Fail(std::string reason) {
+    if (problem.empty()) problem = std::move(reason);
+    return false;
+  }
+
+  // A value at the top level, or the value of key_.
+  bool Value(const char* kind, std::string* text) {
+    if (depth_ == 0) return Fail("not a JSON object");
+    // A spreadsheet's empty cell may come out as null: the field is left
+    // alone, as if its key were left out.
+    if (!text && std::string_view(kind) == "null" && key_ != "file") return true;
+    if (!text) return Fail(Quoted(key_) + " is " + kind + "; give a string");
+    if (key_ == "file") {
+      edit.file = std::move(*text);
+      has_file = true;
+      return true;
+    }
+    for (size_t i = 0; i < kFieldKeys.size(); ++i) {
+      if (key_ == kFieldKeys[i]) edit.texts[i] = std::move(*text);
+    }
+    return true;
+  }
+
+  int depth_ = 0;
+  std::string key_;
+  std::set<std::string> seen_;
+};
+
+}  // namespace
+
+std::variant<EditLine, LineProblem> ParseEditLine(std::string_view line) {
+  // Checked before the JSON parser sees it, so that the message names the
+  // byte as --biography-file does for its input.
+  if (const std::optional<size_t> bad = FirstInvalidTextByte(line)) {
+    return LineProblem{kExitTextRefused, "not UTF-8 text at byte offset " + std::to_string(*bad)};
+  }
+  EditLineReader reader;
+  const bool parsed = Json::sax_parse(line, &reader, Json::input_format_t::json, true);
+  if (!parsed || !reader.problem.empty()) {
+    return LineProblem{kExitUsage, reader.problem.empty() ? "not valid JSON" : reader.problem};
+  }
+  if (reader.edit.file.empty()) return LineProblem{kExitUsage, "\"file\" is empty"};
+  return std::move(reader.edit);
+}
+
+}  // namespace s13pk

@@ -1,0 +1,91 @@
+#include "cli/output_text.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "cli/utf8_scan.h"
+
+namespace s13pk {
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+std::string Escape(const char* format, unsigned value) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, format, value);
+  return escaped;
+}
+
+// A C1 control character (U+0080 to U+009F) is the two bytes C2 80 to C2 9F.
+bool IsC1Control(std::string_view text, size_t at, size_t length) {
+  return length == 2 && static_cast<uint8_t>(text[at]) == 0xC2 &&
+         static_cast<uint8_t>(text[at + 1]) <= 0x9F;
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text, bool* replaced) {
+  std::string json = "\"";
+  json.reserve(text.size() + 2);
+  if (replaced) *replaced = false;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte >= 0x80) {
+      const size_t length = WellFormedLength(text, i);
+      if (length == 0) {
+        json += kReplacementCharacter;
+        if (replaced) *replaced = true;
+        ++i;
+      } else {
+        json.append(text, i, length);
+        i += length;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        json += "\\\"";
+        break;
+      case '\\':
+        json += "\\\\";
+        break;
+      case '\n':
+        json += "\\n";
+        break;
+      case '\r':
+        if (i + 1 < text.size() && text[i + 1] == '\n') break;  // the \n that follows says it
+        json += "\\r";
+        break;
+      case '\t':
+        json += "\\t";
+        break;
+      default:
+        json += byte < 0x20 ? Escape("\\u%04x", byte) : std::string(1, c);
+    }
+    ++i;
+  }
+  return json + "\"";
+}
+
+std::string TerminalText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<uint8_t>(text[i]);
+    const size_t length = WellFormedLength(text, i);
+    if (length == 0 || byte < 0x20 || byte == 0x7F) {
+      shown += Escape("\\x%02x", byte);
+      ++i;
+    } else if (IsC1Control(text, i, length)) {
+      shown += Escape("\\u%04x", static_cast<uint8_t>(text[i + 1]));
+      i += 2;
+    } else {
+      shown.append(text, i, length);
+      i += length;
+    }
+  }
+  return shown;
+}
+
+}  // namespace s13pk

@@ -1,0 +1,119 @@
+#include "cli/text_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "cli/cli.h"
+#include "cli/utf8_scan.h"
+
+namespace s13pk {
+namespace {
+
+constexpr size_t kBiographyInputCap = 64 * 1024;
+
+InputBytes Failure(int status, std::string reason) {
+  InputBytes input;
+  input.status = status;
+  input.reason = std::move(reason);
+  return input;
+}
+
+InputBytes SystemFailure(int error) {
+  return Failure(kExitFileAccess, std::strerror(error));
+}
+
+// Refuses, before reading a byte, anything but a regular file or a pipe: a
+// directory, a terminal or a device like /dev/zero.
+std::optional<InputBytes> CheckKind(int descriptor) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return SystemFailure(errno);
+  if (S_ISDIR(status.st_mode)) return SystemFailure(EISDIR);
+  if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
+    return Failure(kExitFileAccess, "not a regular file or a pipe");
+  }
+  return std::nullopt;
+}
+
+InputBytes ReadFrom(int descriptor, size_t cap, Overflow overflow) {
+  InputBytes input;
+  // One byte past the cap tells a longer input from one of exactly cap bytes.
+  input.bytes.resize(cap + 1);
+  size_t filled = 0;
+  while (filled < input.bytes.size()) {
+    const ssize_t count =
+        read(descriptor, input.bytes.data() + filled, input.bytes.size() - filled);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return SystemFailure(errno);
+    if (count == 0) break;
+    filled += static_cast<size_t>(count);
+  }
+  if (filled > cap && overflow == Overflow::kRefuse) {
+    return Failure(kExitTextRefused, "longer than the " + std::to_string(cap / 1024) +
+                                         " KiB that s13pk reads from it");
+  }
+  input.bytes.resize(std::min(filled, cap));
+  return input;
+}
+
+std::string ByteOffsetReason(std::string_view text, size_t offset) {
+  if (text[offset] == '\0') return "not text: a NUL byte at byte offset " + std::to_string(offset);
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[offset]));
+  return "not UTF-8 text: byte " + std::string(byte) + " at byte offset " + std::to_string(offset);
+}
+
+}  // namespace
+
+int OpenInput(const std::string& path, InputBytes* failure) {
+  const int descriptor =
+      path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) {
+    *failure = SystemFailure(errno);
+    return -1;
+  }
+  if (std::optional<InputBytes> refused = CheckKind(descriptor)) {
+    if (descriptor != STDIN_FILENO) close(descriptor);
+    *failure = *std::move(refused);
+    return -1;
+  }
+  return descriptor;
+}
+
+InputBytes ReadInput(const std::string& path, size_t cap, Overflow overflow) {
+  InputBytes failure;
+  const int descriptor = OpenInput(path, &failure);
+  if (descriptor < 0) return failure;
+  InputBytes input = ReadFrom(descriptor, cap, overflow);
+  if (descriptor != STDIN_FILENO) close(descriptor);
+  return input;
+}
+
+InputBytes ReadBiographyInput(const std::string& path) {
+  InputBytes input = ReadInput(path, kBiographyInputCap, Overflow::kRefuse);
+  if (!input.ok()) return input;
+  std::string& text = input.bytes;
+  if (const std::optional<size_t> bad = FirstInvalidTextByte(text)) {
+    return Failure(kExitTextRefused, ByteOffsetReason(text, *bad));
+  }
+  // Editors on Windows start UTF-8 files with a byte order mark; it is no
+  // part of the text.
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  if (text.ends_with("\r\n")) {
+    text.resize(text.size() - 2);
+  } else if (text.ends_with("\n")) {
+    text.pop_back();
+  }
+  return input;
+}
+
+std::string InputName(const std::string& path) {
+  return path == "-" ? "standard input" : path;
+}
+
+}  // namespace s13pk

@@ -1,0 +1,123 @@
+// What `apply` reads: its lines, and each line as an edit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/edit_line.h"
+#include "cli/line_reader.h"
+
+namespace s13pk {
+namespace {
+
+struct EditLineCase {
+  std::string name;
+  std::string line;
+  int status;  // kExitDone: parses
+  // For a line that parses: the file and the four texts ("<none>": left
+  // alone); else a part of the reason.
+  std::vector<std::string> expected;
+};
+
+void PrintTo(const EditLineCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EditLineTest : public ::testing::TestWithParam<EditLineCase> {};
+
+TEST_P(EditLineTest, Parses) {
+  const EditLineCase& c = GetParam();
+  const auto parsed = ParseEditLine(c.line);
+  if (c.status != kExitDone) {
+    ASSERT_TRUE(std::holds_alternative<LineProblem>(parsed));
+    const LineProblem& problem = std::get<LineProblem>(parsed);
+    EXPECT_EQ(problem.status, c.status) << problem.reason;
+    EXPECT_NE(problem.reason.find(c.expected.at(0)), std::string::npos) << problem.reason;
+    return;
+  }
+  ASSERT_TRUE(std::holds_alternative<EditLine>(parsed)) << std::get<LineProblem>(parsed).reason;
+  const EditLine& edit = std::get<EditLine>(parsed);
+  std::vector<std::string> got = {edit.file};
+  for (const auto& text : edit.texts) got.push_back(text ? *text : "<none>");
+  EXPECT_EQ(got, c.expected);
+}
+
+const EditLineCase kEditLines[] = {
+    {"AsShowPrintsIt",
+     R"({"file":"a.s13pk","surname":"赵","given_name":"云","courtesy_name":"子龙","biography":"一\n二"})",
+     kExitDone,
+     {"a.s13pk", "赵", "云", "子龙", "一\n二"}},
+    {"KeysLeftOutOrNull",
+     R"({"biography":null,"file":"b","given_name":""})",
+     kExitDone,
+     {"b", "<none>", "", "<none>", "<none>"}},
+    {"Escapes",
+     R"({"file":"c\"d","surname":"\u8d75","biography":"\\\t\u0000"})",
+     kExitDone,
+     {"c\"d", "赵", "<none>", "<none>", std::string("\\\t\0", 3)}},
+    {"SpacesAround",
+     " { \"file\" : \"e\" } ",
+     kExitDone,
+     {"e", "<none>", "<none>", "<none>", "<none>"}},
+    {"NotJson", R"({"file":"a","surname":})", kExitUsage, {"not valid JSON"}},
+    {"TwoObjects", R"({"file":"a"} {"file":"b"})", kExitUsage, {"not valid JSON"}},
+    {"NotAnObject", R"(["a.s13pk"])", kExitUsage, {"not a JSON object"}},
+    {"NoFile", R"({"surname":"赵"})", kExitUsage, {"no \"file\""}},
+    {"EmptyFile", R"({"file":""})", kExitUsage, {"\"file\" is empty"}},
+    {"NullFile", R"({"file":null})", kExitUsage, {"\"file\" is null"}},
+    {"UnknownKey", R"({"file":"a","nickname":"x"})", kExitUsage, {"unknown key \"nickname\""}},
+    {"RepeatedKey",
+     R"({"file":"a","surname":"赵","surname":"钱"})",
+     kExitUsage,
+     {"\"surname\" is given twice"}},
+    {"NumberValue", R"({"file":"a","surname":1})", kExitUsage, {"\"surname\" is a number"}},
+    {"NestedValue",
+     R"({"file":"a","surname":{"x":"y"}})",
+     kExitUsage,
+     {"\"surname\" is an object"}},
+    {"NotUtf8",
+     "{\"file\":\"a\",\"surname\":\"\xDA\xD4\"}",
+     kExitTextRefused,
+     {"not UTF-8 text at byte offset 23"}},
+    {"LoneSurrogate", R"({"file":"a","surname":"\ud800"})", kExitUsage, {"not valid JSON"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Apply, EditLineTest, ::testing::ValuesIn(kEditLines),
+                         [](const auto& info) { return info.param.name; });
+
+// The lines a LineReader gives for input in a file.
+std::vector<std::string> ReadLines(const std::string& input, size_t cap) {
+  std::FILE* file = std::tmpfile();
+  EXPECT_EQ(std::fwrite(input.data(), 1, input.size(), file), input.size());
+  std::fflush(file);
+  const int descriptor = fileno(file);
+  lseek(descriptor, 0, SEEK_SET);
+  LineReader reader(descriptor, cap);
+  std::vector<std::string> lines;
+  std::string line;
+  for (LineReader::Next next; (next = reader.Read(&line)) != LineReader::Next::kEnd;) {
+    EXPECT_NE(next, LineReader::Next::kReadError);
+    lines.push_back(next == LineReader::Next::kTooLong ? "<too long>" : line);
+  }
+  std::fclose(file);
+  return lines;
+}
+
+TEST(LineReaderTest, SplitsLinesAndSkipsTheOnesOverTheCap) {
+  EXPECT_EQ(ReadLines("a\r\nbb\n\nc", 8), (std::vector<std::string>{"a", "bb", "", "c"}));
+  EXPECT_EQ(ReadLines("12345678\n123456789\nok\n123456789", 8),
+            (std::vector<std::string>{"12345678", "<too long>", "ok", "<too long>"}));
+  // A line far longer than the reader's own buffer is dropped as it
+  // streams past, and the lines after it still come.
+  const std::string huge(300 * 1024, 'x');
+  EXPECT_EQ(ReadLines("first\n" + huge + "\nlast\n", 1024),
+            (std::vector<std::string>{"first", "<too long>", "last"}));
+  EXPECT_EQ(ReadLines("", 8), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace s13pk

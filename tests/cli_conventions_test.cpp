@@ -1,0 +1,274 @@
+// The command-line conventions a script relies on, checked on the real
+// program: exit statuses, "--" and "-", --version, repeated and unknown
+// options, output that cannot be written, and output that stays safe to
+// parse and to print whatever a shared file or a file name holds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "tests/run_program.h"
+#include "tests/test_files.h"
+
+namespace s13pk {
+namespace {
+
+using testing::Bytes;
+
+struct ConventionCase {
+  std::string name;
+  // "{F}" stands for the officer file the case works on, "{D}" for its folder.
+  std::vector<std::string> arguments;
+  int status;
+  std::string out_has;                    // standard output holds this ("" checks nothing)
+  std::string err_has;                    // so does standard error
+  std::string standard_input = "";        // kSampleMark: the sample officer file
+  std::string standard_output_path = "";  // "" captures it
+  // After the run, "show --json --traditional {F}" holds this.
+  std::string json_after_has = "";
+  std::string out_lacks = "";
+};
+
+// A file name that is not UTF-8: 趙 in GBK, as an archive made on a Chinese
+// Windows names it.
+// A file name with the terminal's one-byte control sequence introducer,
+// U+009B, valid UTF-8.
+const std::string kC1Name =
+    "c1\xC2\x9B"
+    "2J.s13pk";
+
+const std::string kSampleMark = "{SAMPLE}";
+
+const std::string kGbkName = "\xDA\xD4.s13pk";
+
+void PrintTo(const ConventionCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ConventionTest : public ::testing::TestWithParam<ConventionCase> {
+ protected:
+  void SetUp() override {
+    const Bytes sample = testing::ReadBytes(S13PK_SAMPLE_FILE);
+    testing::WriteBytes(dir_.Path("officer.s13pk"), sample);
+    testing::WriteBytes(dir_.Path("-j"), sample);
+    testing::WriteBytes(dir_.Path(kGbkName), sample);
+    testing::WriteBytes(dir_.Path(kC1Name), sample);
+    // A shared file whose texts hold escape sequences.
+    Bytes hostile = testing::OfficerBytes(1200);
+    testing::PutField(hostile, FieldId::kSurname, testing::BytesOf("\x1B[2J"));
+    testing::PutField(hostile, FieldId::kBiography, testing::BytesOf("a\x1B]0;pwned\x07z"));
+    testing::WriteBytes(dir_.Path("hostile.s13pk"), hostile);
+    testing::WriteBytes(dir_.Path("nul.txt"), testing::BytesOf(std::string_view("ab\0cd", 5)));
+    testing::WriteBytes(dir_.Path("gbk.txt"), testing::BytesOf("\xB3\xA3\xC9\xBD"));  // 常山
+    testing::WriteBytes(dir_.Path("bom.txt"), testing::BytesOf("\xEF\xBB\xBF关羽\r\n"));
+    std::filesystem::create_directory(dir_.Path("folder"));
+  }
+
+  std::string Expand(std::string text) const {
+    for (const auto& [mark, value] :
+         {std::pair<std::string, std::string>{"{F}", dir_.Path("officer.s13pk")},
+          {"{D}", dir_.Path("")}}) {
+      for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+        text.replace(at, mark.size(), value);
+        at += value.size();
+      }
+    }
+    return text;
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_P(ConventionTest, Holds) {
+  const ConventionCase& c = GetParam();
+  std::vector<std::string> arguments;
+  for (const std::string& argument : c.arguments) arguments.push_back(Expand(argument));
+  const Bytes before = testing::ReadBytes(dir_.Path("officer.s13pk"));
+
+  const testing::ProgramRun run = testing::RunProgram(
+      S13PK_PROGRAM, arguments,
+      {.working_directory = dir_.Path(""),
+       .standard_input = c.standard_input == kSampleMark ? std::string(before.begin(), before.end())
+                                                         : c.standard_input,
+       .standard_output_path = c.standard_output_path});
+
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_NE(run.out.find(c.out_has), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find(Expand(c.err_has)), std::string::npos) << run.err;
+  if (!c.out_lacks.empty()) {
+    EXPECT_EQ(run.out.find(c.out_lacks), std::string::npos) << run.out;
+  }
+  if (c.status != kExitDone) {
+    EXPECT_EQ(testing::ReadBytes(dir_.Path("officer.s13pk")), before) << "a failed run wrote";
+  }
+  if (!c.json_after_has.empty()) {
+    const testing::ProgramRun shown = testing::RunProgram(
+        S13PK_PROGRAM, {"show", "--json", "--traditional", dir_.Path("officer.s13pk")});
+    EXPECT_NE(shown.out.find(c.json_after_has), std::string::npos) << shown.out;
+  }
+}
+
+const ConventionCase kConventions[] = {
+    // Help and version, which help2man reads to make the manual page.
+    {"Version", {"--version"}, kExitDone, "s13pk " S13PK_VERSION "\nCopyright", ""},
+    {"Help", {"--help"}, kExitDone, "Usage: s13pk show", ""},
+    {"CommandHelp", {"set", "--help"}, kExitDone, "--biography-file", ""},
+    // Usage errors: exit 1, the file untouched.
+    {"NoCommand", {}, kExitUsage, "", "s13pk: "},
+    {"UnknownCommand", {"frobnicate"}, kExitUsage, "", "unknown command frobnicate"},
+    {"UnknownShortOption", {"show", "-j", "{F}"}, kExitUsage, "", "-j"},
+    {"UnknownLongOption", {"show", "--xml", "{F}"}, kExitUsage, "", "--xml"},
+    {"RepeatedTextOption",
+     {"set", "{F}", "--surname", "张", "--surname", "李"},
+     kExitUsage,
+     "",
+     "--surname"},
+    {"RepeatedFlag", {"show", "--json", "--json", "{F}"}, kExitUsage, "", "--json"},
+    {"MissingValue", {"set", "{F}", "--surname"}, kExitUsage, "", "--surname"},
+    {"NothingToSet", {"set", "{F}"}, kExitUsage, "", "nothing to set"},
+    {"BiographyTwice",
+     {"set", "{F}", "--biography", "x", "--biography-file", "{D}bom.txt"},
+     kExitUsage,
+     "",
+     "--biography"},
+    {"SetStandardInput", {"set", "-", "--surname", "张"}, kExitUsage, "", "standard input"},
+    // "--" ends the options; a text option takes whatever follows it.
+    {"DoubleDash", {"show", "--", "-j"}, kExitDone, "-j\n  surname:       赵", ""},
+    {"ValueLooksLikeHelp",
+     {"set", "{F}", "--biography", "-h"},
+     kExitDone,
+     "",
+     "",
+     "",
+     "",
+     "\"biography\":\"-h\""},
+    {"ValueAfterEquals",
+     {"set", "{F}", "--given-name=-j"},
+     kExitDone,
+     "",
+     "",
+     "",
+     "",
+     "\"given_name\":\"-j\""},
+    // "-" is standard input wherever a file or a text is read.
+    {"ShowStandardInput",
+     {"show", "--json", "-"},
+     kExitDone,
+     "{\"file\":\"-\",\"surname\":\"赵\"",
+     "",
+     kSampleMark},
+    {"BiographyFromStandardInput",
+     {"set", "{F}", "--biography-file", "-"},
+     kExitDone,
+     "",
+     "",
+     "关羽\n",
+     "",
+     "\"biography\":\"關羽\"}"},
+    {"BiographyFileWithByteOrderMark",
+     {"set", "{F}", "--biography-file", "{D}bom.txt"},
+     kExitDone,
+     "",
+     "",
+     "",
+     "",
+     "\"biography\":\"關羽\"}"},
+    // Output that cannot be written is a failure.
+    {"FullDiskJson",
+     {"show", "--json", "{F}"},
+     kExitFileAccess,
+     "",
+     "standard output",
+     "",
+     "/dev/full"},
+    {"FullDiskLabelled", {"show", "{F}"}, kExitFileAccess, "", "No space left", "", "/dev/full"},
+    {"FullDiskVersion", {"--version"}, kExitFileAccess, "", "standard output", "", "/dev/full"},
+    // Output stays valid JSON, and plain output cannot drive the terminal.
+    {"FileNameNotUtf8",
+     {"show", "--json", kGbkName},
+     kExitDone,
+     "{\"file\":\"\xEF\xBF\xBD\xEF\xBF\xBD.s13pk\",\"surname\":\"赵\"",
+     "not UTF-8"},
+    {"FileNameNotUtf8Labelled", {"show", kGbkName}, kExitDone, "\\xda\\xd4.s13pk\n", ""},
+    {"ControlCharactersEscaped",
+     {"show", "hostile.s13pk"},
+     kExitDone,
+     "surname:       \\x1b[2J\n",
+     "",
+     "",
+     "",
+     "",
+     "\x1B"},
+    {"OscSequenceEscaped",
+     {"show", "hostile.s13pk"},
+     kExitDone,
+     "    a\\x1b]0;pwned\\x07z\n",
+     "",
+     "",
+     "",
+     "",
+     "\x07"},
+    {"C1ControlEscaped",
+     {"show", kC1Name},
+     kExitDone,
+     "c1\\u009b2J.s13pk\n",
+     "",
+     "",
+     "",
+     "",
+     "\xC2\x9B"},
+    {"ControlCharactersInJson",
+     {"show", "--json", "hostile.s13pk"},
+     kExitDone,
+     "\"surname\":\"\\u001b[2J\"",
+     "",
+     "",
+     "",
+     "",
+     "\x1B"},
+    // What --biography-file refuses, and texts that are not UTF-8.
+    {"BiographyFileDevice",
+     {"set", "{F}", "--biography-file", "/dev/zero"},
+     kExitFileAccess,
+     "",
+     "/dev/zero: not a regular file or a pipe"},
+    {"BiographyFileFolder",
+     {"set", "{F}", "--biography-file", "{D}folder"},
+     kExitFileAccess,
+     "",
+     "Is a directory"},
+    {"BiographyFileMissing",
+     {"set", "{F}", "--biography-file", "{D}none.txt"},
+     kExitFileAccess,
+     "",
+     "{D}none.txt: No such file or directory"},
+    {"BiographyFileNul",
+     {"set", "{F}", "--biography-file", "{D}nul.txt"},
+     kExitTextRefused,
+     "",
+     "{D}nul.txt: not text: a NUL byte at byte offset 2"},
+    {"BiographyFileNotUtf8",
+     {"set", "{F}", "--biography-file", "{D}gbk.txt"},
+     kExitTextRefused,
+     "",
+     "{D}gbk.txt: not UTF-8 text: byte 0xB3 at byte offset 0"},
+    {"BiographyInputOverCap",
+     {"set", "{F}", "--biography-file", "-"},
+     kExitTextRefused,
+     "",
+     "standard input: longer than the 64 KiB",
+     std::string(64 * 1024 + 1, 'a')},
+    {"TextArgumentNotUtf8",
+     {"set", "{F}", "--surname", "\xDA\xD4"},
+     kExitTextRefused,
+     "",
+     "surname: not UTF-8 text at byte offset 0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, ConventionTest, ::testing::ValuesIn(kConventions),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace s13pk
