@@ -5,11 +5,50 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstring>
+
 namespace s13pk {
+namespace {
+
+// Qt 6 moved the file dialog's type names to a context that the translations
+// made for Qt 5 (still those Debian ships) do not hold: the dialog called a
+// folder "Folder" among Chinese texts. Those few are filled in here; Qt's
+// own catalogs, installed after this one, are asked first.
+class MissingQtTexts final : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+
+  QString translate(const char* context, const char* source, const char* disambiguation,
+                    int n) const override {
+    Q_UNUSED(disambiguation);
+    Q_UNUSED(n);
+    struct Text {
+      const char* context;
+      const char* source;
+      const char* translation;
+    };
+    static constexpr Text kTexts[] = {
+        {"QAbstractFileIconProvider", "Folder", "資料夾"},
+        {"QAbstractFileIconProvider", "Drive", "磁碟機"},
+        {"QAbstractFileIconProvider", "File", "檔案"},
+        {"QAbstractFileIconProvider", "%1 File", "%1 檔案"},
+    };
+    for (const Text& text : kTexts) {
+      if (std::strcmp(context, text.context) == 0 && std::strcmp(source, text.source) == 0) {
+        return QString::fromUtf8(text.translation);
+      }
+    }
+    return QString();
+  }
+  bool isEmpty() const override { return false; }
+};
+
+}  // namespace
 
 bool InstallQtTranslations() {
   const QLocale taiwan(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
   QLocale::setDefault(taiwan);
+  QCoreApplication::installTranslator(new MissingQtTexts(QCoreApplication::instance()));
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   // "qt_" is a catalog of the modules' catalogs; where a distribution ships
   // only the modules' own, qtbase holds every text the window shows.

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -287,6 +289,9 @@ void Form1Test::qtTextsAreChinese() {
   for (const QAbstractButton* button : box.buttons()) {
     QVERIFY2(HasChineseCharacter(button->text()), qPrintable(button->text()));
   }
+  // The file dialog's Type column.
+  const QString folder_type = QFileIconProvider().type(QFileInfo(QDir::tempPath()));
+  QVERIFY2(HasChineseCharacter(folder_type), qPrintable(folder_type));
 }
 
 void Form1Test::readsEditsAndSavesAFile() {
