@@ -247,15 +247,22 @@ FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_byte
     old_characters_.clear();
     return;
   }
-  // How each old character converts in the context of the old text, to
-  // tell whether an edit changed its context.
+}
+
+// How each old character converts in the context of the old text, to tell
+// whether an edit changed its context. Made at the first edit, not when the
+// encoder is: a read that shows the text unedited loads no mapping to
+// traditional characters.
+void FieldEncoder::ConvertOldCharacters() const {
+  if (old_converted_) return;
+  old_converted_ = true;
   std::vector<std::string> characters;
   std::string text;
   for (const OldCharacter& old : old_characters_) {
     characters.push_back(old.shown);
     text += old.shown;
   }
-  const std::vector<std::string> converted = ConvertedCharacters(field, view, characters, text);
+  const std::vector<std::string> converted = ConvertedCharacters(field_, view_, characters, text);
   for (size_t i = 0; i < old_characters_.size(); ++i) old_characters_[i].converted = converted[i];
 }
 
@@ -317,6 +324,7 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
   const std::vector<std::string> characters = SplitCharacters(text);
   const auto [head, tail] = CommonEnds(old_characters_, characters);
   const std::vector<int> kept = AlignWithOld(old_characters_, characters, head, tail);
+  ConvertOldCharacters();
   const std::vector<std::string> converted = ConvertedInContext(characters, kept, head, tail);
   std::vector<uint8_t> bytes;
   std::vector<std::string> unencodable;

@@ -41,7 +41,7 @@ Status CheckTextInput(std::string_view text);
 // stored as written stays 皇后 when text is added elsewhere. In the
 // traditional view nothing is mapped: new characters are stored as typed.
 // A biography's carriage returns are dropped, so each line break is stored
-// as the single byte 0x0A.
+// as the single byte 0x0A. Not for use by two threads at once.
 class FieldEncoder {
  public:
   FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view);
@@ -71,13 +71,17 @@ class FieldEncoder {
                                               const std::vector<int>& kept, size_t head,
                                               size_t tail) const;
 
+  void ConvertOldCharacters() const;
+
   FieldId field_;
   TextView view_;
   std::vector<uint8_t> old_bytes_;
   std::string old_display_;
   // Empty when the old bytes cannot be split into the characters shown (a
   // broken code): then nothing is kept and the whole text is converted.
-  std::vector<OldCharacter> old_characters_;
+  // Their converted forms are filled at the first edit.
+  mutable std::vector<OldCharacter> old_characters_;
+  mutable bool old_converted_ = false;
 };
 
 }  // namespace s13pk
