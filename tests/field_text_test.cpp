@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/test_files.h"
-#include "text_codec/code_page.h"
 
 namespace s13pk {
 namespace {
 
 using testing::Bytes;
-
-Bytes Big5(std::string_view traditional) {
-  const std::string bytes = EncodeCodePage(CodePage::k950, traditional);
-  return Bytes(bytes.begin(), bytes.end());
-}
 
 Bytes Encode(FieldId field, const Bytes& old_bytes, std::string_view display,
              TextView view = TextView::kSimplified) {
@@ -40,18 +34,19 @@ TEST(FieldBytesToDisplay, WidensBiographyLineFeedsInEitherView) {
 }
 
 TEST(FieldEncoder, EncodesNewTextAsBig5OfItsTraditionalForm) {
-  EXPECT_EQ(Encode(FieldId::kGivenName, {}, "云"), Big5("雲"));
+  EXPECT_EQ(Encode(FieldId::kGivenName, {}, "云"), testing::Big5Bytes("雲"));
   EXPECT_EQ(Encode(FieldId::kBiography, {}, "A\r\nB"), (Bytes{0x41, 0x0A, 0x42}));
   EXPECT_EQ(Encode(FieldId::kBiography, {}, "A\nB"), (Bytes{0x41, 0x0A, 0x42}));
   EXPECT_EQ(Encode(FieldId::kBiography, {},
                    "A\x7F"
                    "B"),
             (Bytes{0x41, 0x7F, 0x42}));
-  EXPECT_EQ(Encode(FieldId::kSurname, {}, "于"), Big5("于"));
-  EXPECT_EQ(Encode(FieldId::kGivenName, {}, "于"), Big5("於"));
+  EXPECT_EQ(Encode(FieldId::kSurname, {}, "于"), testing::Big5Bytes("于"));
+  EXPECT_EQ(Encode(FieldId::kGivenName, {}, "于"), testing::Big5Bytes("於"));
   EXPECT_TRUE(Encode(FieldId::kBiography, {}, "").empty());
   // The traditional view stores what is typed, unmapped.
-  EXPECT_EQ(Encode(FieldId::kBiography, {}, "皇后髮", TextView::kTraditional), Big5("皇后髮"));
+  EXPECT_EQ(Encode(FieldId::kBiography, {}, "皇后髮", TextView::kTraditional),
+            testing::Big5Bytes("皇后髮"));
 }
 
 // Each case: the biography as stored (traditional), the text the user leaves
@@ -75,7 +70,8 @@ TEST(FieldEncoder, ConvertsEditsInContextAndKeepsWhatTheEditDidNotTouch) {
       {"皇后\n趙雲", "皇后赵范", "皇后趙範"},
   };
   for (const EditCase& c : cases) {
-    EXPECT_EQ(Encode(FieldId::kBiography, Big5(c.stored), c.edited), Big5(c.expected))
+    EXPECT_EQ(Encode(FieldId::kBiography, testing::Big5Bytes(c.stored), c.edited),
+              testing::Big5Bytes(c.expected))
         << c.stored << " -> " << c.edited;
   }
 }
@@ -89,7 +85,7 @@ TEST(FieldEncoder, KeepsCodesTheMappingWouldNotGiveBack) {
   EXPECT_EQ(Encode(FieldId::kBiography, ten_alternative, "十\r\nB", TextView::kTraditional),
             (Bytes{0xA2, 0xCC, 0x0A, 0x42}));
   // An unchanged text gives back its bytes exactly, whatever they are.
-  const Bytes empress = Big5("皇后");
+  const Bytes empress = testing::Big5Bytes("皇后");
   EXPECT_EQ(Encode(FieldId::kBiography, empress, "皇后"), empress);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/test_files.h"
 
+#include "text_codec/code_page.h"
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -65,6 +67,10 @@ Bytes BytesOf(std::string_view text) {
 Result<SaveSummary> SaveAll(const std::string& path, const OfficerTexts& texts,
                             const SaveOptions& options, FileSystem& file_system) {
   return SaveOfficerFile(path, AllFields(texts), nullptr, options, file_system);
+}
+
+Bytes Big5Bytes(std::string_view traditional) {
+  return BytesOf(EncodeCodePage(CodePage::k950, traditional));
 }
 
 FieldEdits AllFields(const OfficerTexts& texts) {

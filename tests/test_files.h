@@ -44,6 +44,10 @@ Bytes ReadBytes(const std::string& path);
 
 Bytes BytesOf(std::string_view text);
 
+// The Big5 bytes of traditional text, straight from ICU's table, for the
+// expected contents of a field.
+Bytes Big5Bytes(std::string_view traditional);
+
 // Edits that give every field its text from texts.
 FieldEdits AllFields(const OfficerTexts& texts);
 

@@ -12,7 +12,6 @@
 #include "officer_file/officer_file.h"
 #include "tests/instrumented_file_system.h"
 #include "tests/test_files.h"
-#include "text_codec/code_page.h"
 
 namespace s13pk {
 namespace {
@@ -40,11 +39,6 @@ class WriteTest : public ::testing::Test {
   testing::TempDir dir_;
   OfficerFields fields_;
 };
-
-Bytes Big5Of(std::string_view traditional) {
-  const std::string bytes = EncodeCodePage(CodePage::k950, traditional);
-  return Bytes(bytes.begin(), bytes.end());
-}
 
 Bytes Slice(const Bytes& bytes, size_t first_position, size_t count) {
   return Bytes(bytes.begin() + static_cast<long>(first_position - 1),
@@ -250,8 +244,8 @@ TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
   overwrite.overwrite_changes_on_disk[1] = true;
   ASSERT_TRUE(SaveOfficerFile(path, edits, &fields_, overwrite).ok());
   const Bytes after = testing::ReadBytes(path);
-  EXPECT_EQ(Slice(after, 28, 2), Big5Of("龍"));
-  EXPECT_EQ(Slice(after, 23, 2), Big5Of("張"));
+  EXPECT_EQ(Slice(after, 28, 2), testing::Big5Bytes("龍"));
+  EXPECT_EQ(Slice(after, 23, 2), testing::Big5Bytes("張"));
   EXPECT_EQ(Slice(after, 76, 2), (Bytes{0x41, 0})) << "the biography nobody edited is kept";
   // The record now holds what was written: the next save finds no conflict.
   EXPECT_FALSE(EditedFields(fields_, texts, TextView::kSimplified)[1]);
