@@ -21,11 +21,12 @@ namespace s13pk {
 namespace {
 
 constexpr int kClientWidthTwips = 5130;
-// The texts are shown and typed in simplified characters.
-constexpr TextView kView = TextView::kSimplified;
-// The biography counter counts no further than four digits show.
-constexpr size_t kLargestCountShown = 9999;
 constexpr int kClientHeightTwips = 4695;
+// The biography counter counts no further than four digits show; past that
+// it shows "9999+".
+constexpr size_t kLargestCountShown = 9999;
+constexpr FieldId kFields[] = {FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName,
+                               FieldId::kBiography};
 
 const char kTitle[] = "三国志13PK 新武将文件编辑器";
 const char kCredit[] = "s13pk editor 1.00";
@@ -34,6 +35,10 @@ const char kOverLimit[] = "超过规定字符，请检查红色部分";
 const char kReadFirst[] = "请先读取新武将文件";
 const char kSaved[] = "已保存";
 const char kNotSaved[] = "未保存";
+const char kChangedOnDisk[] =
+    "文件读取之后，%1已被其他程序修改。\n\n"
+    "是：用这里的文字覆盖文件中的%1\n"
+    "否：保持文件原样，这次不保存";
 
 QString Traditional(const QString& text) {
   return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
@@ -127,6 +132,51 @@ QString CharacterList(const std::vector<std::string>& characters) {
   return list.join(QLatin1Char(' '));
 }
 
+QString FieldCaptions(const std::vector<FieldId>& fields) {
+  QString captions;
+  for (const FieldId field : fields) {
+    captions += QStringLiteral("「%1」").arg(QString::fromUtf8(FieldCaption(field)));
+  }
+  return captions;
+}
+
+// The text as it will be saved, in the file's own characters; none for a
+// text that cannot be.
+QString SavedFormTip(FieldId field, const Result<std::vector<uint8_t>>& encoded) {
+  if (!encoded.ok()) return QString();
+  return BoxFromDisplay(FieldBytesToDisplay(field, encoded.value(), TextView::kTraditional));
+}
+
+bool TooLong(const Result<std::vector<uint8_t>>& encoded) {
+  return !encoded.ok() && encoded.error().kind == ErrorKind::kTextTooLong;
+}
+
+// The checks count bytes as the view's text is typed: GBK for simplified
+// characters, Big5 for the file's own.
+CodePage CountedCodePage(TextView view) {
+  return view == TextView::kTraditional ? CodePage::k950 : CodePage::k936;
+}
+
+QString CountCaption(size_t count) {
+  return count > kLargestCountShown ? QStringLiteral("%1+").arg(kLargestCountShown)
+                                    : QString::number(count);
+}
+
+// A field's text, shown in `from` and encoded against the record by encoder,
+// as view `to` shows it. A text as the record has it is shown as stored; an
+// edit is shown as a save would store it, so switching views changes no
+// character a save would write. A text a save would refuse (too long, or
+// with characters Big5 lacks) is mapped character by character instead.
+std::string TextInView(FieldId field, const std::string& text, const FieldEncoder& encoder,
+                       const OfficerFields& record, TextView to) {
+  if (text == encoder.old_display()) return RecordedText(record, field, to);
+  if (const Result<std::vector<uint8_t>> encoded = encoder.Encode(text); encoded.ok()) {
+    return FieldBytesToDisplay(field, encoded.value(), to);
+  }
+  if (to == TextView::kSimplified) return ToSimplified(text);
+  return ToTraditional(text, field == FieldId::kSurname ? TextRole::kSurname : TextRole::kGeneral);
+}
+
 }  // namespace
 
 Form1::Form1(QWidget* parent, FileSystem& files)
@@ -196,9 +246,9 @@ void Form1::CreateControls() {
 
   // The count ends just before the slash and grows to the left, with room
   // for four digits and more.
-  Label4 = MakeLabel(this, QStringLiteral("0"), {105, 4200, 585, 210}, kCyan, true);
+  Label4 = MakeLabel(this, QStringLiteral("0"), {105, 4200, 630, 210}, kCyan, true);
   Label4->setAutoSize(false);
-  Label4->setGeometry(TwipsToPixels(105, 4200, 585, 210));
+  Label4->setGeometry(TwipsToPixels(105, 4200, 630, 210));
   Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label5 = MakeLabel(this, QStringLiteral("/"), {750, 4200, 75, 210}, kWhite, true);
   Label6 = MakeLabel(this, QStringLiteral("500"), {960, 4200, 315, 210}, 0x000080FF, true);
@@ -209,6 +259,13 @@ void Form1::CreateControls() {
   Label_Exit->setCaption(Label_Exit->caption());
   Label_Exit->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   Label_Exit->setCursor(Qt::CrossCursor);
+
+  // Switches the four fields between simplified characters and the file's
+  // own traditional ones; it names the view a click switches to.
+  Label_View = MakeLabel(this, QString(), {3990, 165, 555, 255}, 0x0000FF00, false);
+  Label_View->setFont(TahomaFont(9, true));
+  Label_View->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  Label_View->setCursor(Qt::CrossCursor);
 
   // Each caption names its field, for assistive technology and Alt keys.
   Label1->setBuddy(Text1);
@@ -230,6 +287,7 @@ void Form1::ConnectEvents() {
   }
   Text4->viewport()->installEventFilter(this);
   Label_Exit->installEventFilter(this);
+  Label_View->installEventFilter(this);
   Label_Move->installEventFilter(this);
   new QShortcut(QKeySequence::Open, this, [this] { Command1_Click(); });
   new QShortcut(QKeySequence::Save, this, [this] { Command2_Click(); });
@@ -246,6 +304,7 @@ void Form1::Form_Load() {
   Command2->setText(Traditional(Command2->text()));
   // The task bar names the window as its title row does.
   setWindowTitle(Label_title->caption());
+  ShowViewCaption();
   ShowBiographyCount(0);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -299,19 +358,8 @@ Result<std::vector<uint8_t>> Form1::EncodeForFile(FieldId field, const std::stri
 void Form1::RebuildEncoders() {
   for (size_t i = 0; i < encoders_.size(); ++i) {
     const auto field = static_cast<FieldId>(i);
-    encoders_[i].emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), kView);
+    encoders_[i].emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), view_);
   }
-}
-
-// The text as it will be saved, in the file's own characters, or why it
-// cannot be.
-QString SavedFormTip(FieldId field, const Result<std::vector<uint8_t>>& encoded) {
-  if (!encoded.ok()) return QString();
-  return BoxFromDisplay(FieldBytesToDisplay(field, encoded.value(), TextView::kTraditional));
-}
-
-bool TooLong(const Result<std::vector<uint8_t>>& encoded) {
-  return !encoded.ok() && encoded.error().kind == ErrorKind::kTextTooLong;
 }
 
 void Form1::CheckNameField(FieldId field) {
@@ -321,7 +369,7 @@ void Form1::CheckNameField(FieldId field) {
   CaptionLabel* caption =
       field == FieldId::kSurname ? Label1 : (field == FieldId::kGivenName ? Label2 : Label3);
   const std::string text = FieldText(field);
-  const size_t count = CountCodePageBytes(CodePage::k936, text, kNameTextLimit);
+  const size_t count = CountCodePageBytes(CountedCodePage(view_), text, kNameTextLimit);
   const Result<std::vector<uint8_t>> encoded = EncodeForFile(field, text);
   const bool over = count > kNameTextLimit || TooLong(encoded);
   caption->setForeColor(over ? kRed : kSystemTooltipBackground);
@@ -330,9 +378,17 @@ void Form1::CheckNameField(FieldId field) {
 
 void Form1::CheckBiographyField() {
   SetStatusPicture(StatusPicture::kIdle);
+  // Every character takes at least a byte: a text of more characters than
+  // the counter shows is over the limit without being taken out of the box.
+  if (static_cast<size_t>(Text4->document()->characterCount() - 1) > kLargestCountShown) {
+    ShowBiographyCount(kLargestCountShown + 1);
+    Label4->setForeColor(kRed);
+    Text4->setToolTip(QString());
+    return;
+  }
   const std::string text = FieldText(FieldId::kBiography);
   // Counted in full up to what four digits show; a longer paste costs no more.
-  const size_t count = CountCodePageBytes(CodePage::k936, text, kLargestCountShown);
+  const size_t count = CountCodePageBytes(CountedCodePage(view_), text, kLargestCountShown);
   ShowBiographyCount(count);
   const Result<std::vector<uint8_t>> encoded = EncodeForFile(FieldId::kBiography, text);
   const bool over = count > kBiographyTextLimit || TooLong(encoded);
@@ -341,7 +397,7 @@ void Form1::CheckBiographyField() {
 }
 
 void Form1::ShowBiographyCount(size_t count) {
-  Label4->setCaption(QString::number(count));
+  Label4->setCaption(CountCaption(count));
   // Read as one, as the three labels are seen: "158 / 500".
   Label4->setAccessibleName(Label4->caption() + QStringLiteral(" / ") + Label6->caption());
 }
@@ -361,7 +417,7 @@ void Form1::OpenFile(const QString& path) {
 void Form1::ReadChosenFile() {
   SetStatusPicture(StatusPicture::kIdle);
   if (CurrentFilePath.isEmpty()) return;
-  Result<OfficerTexts> read = ReadOfficerFile(fields_, NativePath(CurrentFilePath), kView, files_);
+  Result<OfficerTexts> read = ReadOfficerFile(fields_, NativePath(CurrentFilePath), view_, files_);
   if (!read.ok() && read.error().kind == ErrorKind::kNotOfficerFile) {
     CurrentFilePath.clear();  // never save into a file that failed the signature check
     ShowErrorMessage(QString::fromUtf8(kNotOfficerFile));
@@ -370,17 +426,54 @@ void Form1::ReadChosenFile() {
   if (!read.ok()) {
     const QString path = CurrentFilePath;
     CurrentFilePath.clear();  // never save into a file that could not be read
-    ShowErrorMessage(QStringLiteral("无法读取文件："),
+    ShowErrorMessage(read.error().kind == ErrorKind::kNoMapping
+                         ? QStringLiteral("无法载入简繁转换词典，无法读取文件：")
+                         : QStringLiteral("无法读取文件："),
                      path + QStringLiteral("\n") +
                          FailureReasonText(read.error().system_error, read.error().reason));
     return;
   }
   RebuildEncoders();
-  const OfficerTexts& texts = read.value();
+  ShowTexts(read.value());
+}
+
+OfficerTexts Form1::ShownTexts() const {
+  return {FieldText(FieldId::kSurname), FieldText(FieldId::kGivenName),
+          FieldText(FieldId::kCourtesyName), FieldText(FieldId::kBiography)};
+}
+
+void Form1::ShowTexts(const OfficerTexts& texts) {
   Text1->setText(QString::fromStdString(texts.surname));
   Text2->setText(QString::fromStdString(texts.given_name));
   Text3->setText(QString::fromStdString(texts.courtesy_name));
   Text4->setPlainText(BoxFromDisplay(texts.biography));
+}
+
+void Form1::SetTextView(TextView view) {
+  if (view == view_) return;
+  const OfficerTexts shown = ShownTexts();
+  OfficerTexts converted;
+  for (const FieldId field : kFields) {
+    converted.Text(field) =
+        TextInView(field, shown.Text(field), *encoders_[static_cast<size_t>(field)], fields_, view);
+  }
+  view_ = view;
+  RebuildEncoders();
+  // Switching views is no edit: a saved file stays marked saved.
+  const StatusPicture picture = status_picture_;
+  ShowTexts(converted);
+  SetStatusPicture(picture);
+  ShowViewCaption();
+}
+
+void Form1::ShowViewCaption() {
+  const bool traditional = view_ == TextView::kTraditional;
+  Label_View->setCaption(
+      Traditional(traditional ? QStringLiteral("简体") : QStringLiteral("繁体")));
+  const QString action = Traditional(traditional ? QStringLiteral("以简体字显示和输入")
+                                                 : QStringLiteral("以文件所存的繁体字显示和输入"));
+  Label_View->setAccessibleName(action);
+  Label_View->setToolTip(action);
 }
 
 void Form1::Command2_Click() {
@@ -396,19 +489,40 @@ void Form1::Command2_Click() {
     SetStatusPicture(StatusPicture::kIdle);
     return;
   }
-  const OfficerTexts texts{FieldText(FieldId::kSurname), FieldText(FieldId::kGivenName),
-                           FieldText(FieldId::kCourtesyName), FieldText(FieldId::kBiography)};
-  // Only the fields the user changed are written; the save compares them
-  // with the file and updates the record of what the file holds.
-  const Result<SaveSummary> saved = SaveOfficerFile(
-      NativePath(CurrentFilePath), EditedFields(fields_, texts, kView), &fields_, {}, files_);
-  if (!saved.ok()) {
-    ReportSaveFailure(saved.error());
-    SetStatusPicture(StatusPicture::kIdle);
-    return;
+  // Only the fields the user changed are written. The save compares them
+  // with the file and, once written, updates the record of what the file
+  // holds for them; the other fields keep the record of the last read, so a
+  // later edit of one that changed on disk meanwhile is still caught.
+  const FieldEdits edits = EditedFields(fields_, ShownTexts(), view_);
+  SaveOptions options;
+  options.view = view_;
+  // Each round either ends or allows overwriting at least one more field.
+  for (size_t round = 0; round <= std::size(kFields); ++round) {
+    const Result<SaveSummary> saved =
+        SaveOfficerFile(NativePath(CurrentFilePath), edits, &fields_, options, files_);
+    if (saved.ok()) {
+      RebuildEncoders();
+      SetStatusPicture(StatusPicture::kSaved);
+      return;
+    }
+    if (saved.error().kind != ErrorKind::kConflict) {
+      ReportSaveFailure(saved.error());
+      break;
+    }
+    if (!AllowOverwriting(saved.error().conflicts)) break;  // the file stays as it is
+    for (const FieldId field : saved.error().conflicts) {
+      options.overwrite_changes_on_disk[static_cast<size_t>(field)] = true;
+    }
   }
-  RebuildEncoders();
-  SetStatusPicture(StatusPicture::kSaved);
+  SetStatusPicture(StatusPicture::kIdle);
+}
+
+// Asks whether the user's text may replace fields that another program
+// changed in the file since the read.
+bool Form1::AllowOverwriting(const std::vector<FieldId>& fields) {
+  const QString prompt = Traditional(QString::fromUtf8(kChangedOnDisk).arg(FieldCaptions(fields)));
+  return ShowMessageBox(this, prompt, kStyleYesNo + kStyleQuestion,
+                        Traditional(QStringLiteral("保存"))) == kAnswerYes;
 }
 
 void Form1::ReportSaveFailure(const Error& error) {
@@ -429,13 +543,15 @@ void Form1::ReportSaveFailure(const Error& error) {
       return;
     case ErrorKind::kNotOfficerFile:
       ShowErrorMessage(QStringLiteral("文件已不是《三国志13》新武将文件，未保存："),
-                       CurrentFilePath + QStringLiteral("\n") + reason);
+                       CurrentFilePath);
       return;
     case ErrorKind::kConflict:
       ShowErrorMessage(QStringLiteral("文件在读取后已被其他程序修改，未保存："), CurrentFilePath);
       return;
-    case ErrorKind::kFileAccess:
     case ErrorKind::kNoMapping:
+      ShowErrorMessage(QStringLiteral("无法载入简繁转换词典，未保存："), reason);
+      return;
+    case ErrorKind::kFileAccess:
       ShowErrorMessage(QStringLiteral("无法保存文件："),
                        CurrentFilePath + QStringLiteral("\n") + reason);
       return;
@@ -481,13 +597,13 @@ bool Form1::HandleMoveLabel(QEvent* event) {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Label_Move) return HandleMoveLabel(event) || QWidget::eventFilter(watched, event);
-  if (watched == Label_Exit && event->type() == QEvent::MouseButtonRelease) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton &&
-        Label_Exit->rect().contains(mouse->position().toPoint())) {
-      Label_Exit_Click();
-      return true;
-    }
+  if (IsClick(watched, Label_Exit, event)) {
+    Label_Exit_Click();
+    return true;
+  }
+  if (IsClick(watched, Label_View, event)) {
+    SetTextView(view_ == TextView::kTraditional ? TextView::kSimplified : TextView::kTraditional);
+    return true;
   }
   if (event->type() == QEvent::FocusIn && watched != Text4->viewport() &&
       ArrivedFromKeyboard(*static_cast<QFocusEvent*>(event))) {
@@ -500,6 +616,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// A left button released over the caption it was pressed on.
+bool Form1::IsClick(const QObject* watched, const CaptionLabel* caption, const QEvent* event) {
+  if (watched != caption || event->type() != QEvent::MouseButtonRelease) return false;
+  const auto* mouse = static_cast<const QMouseEvent*>(event);
+  return mouse->button() == Qt::LeftButton && caption->rect().contains(mouse->position().toPoint());
 }
 
 bool Form1::ArrivedFromKeyboard(const QFocusEvent& event) {

@@ -33,6 +33,12 @@ class Form1 : public QWidget {
   // command line, or a file dropped on the window.
   void OpenFile(const QString& path);
 
+  // Shows the four texts in view: simplified characters (the default) or the
+  // file's own traditional ones. Edits are kept, shown as a save would store
+  // them. The view is not stored anywhere.
+  void SetTextView(TextView view);
+  TextView textView() const { return view_; }
+
   // Shows an error: the stored simplified text in traditional characters,
   // then detail (a path, a system reason) as it is.
   void ShowErrorMessage(const QString& text, const QString& detail = QString());
@@ -46,6 +52,7 @@ class Form1 : public QWidget {
   // The controls, named as the window's layout names them.
   CaptionLabel* Label_title;
   CaptionLabel* Label_Exit;
+  CaptionLabel* Label_View;
   CaptionLabel* Label_line1;
   CaptionLabel* Label1;
   CaptionLabel* Label2;
@@ -82,6 +89,11 @@ class Form1 : public QWidget {
   void CheckBiographyField();
   void ReadChosenFile();
   void ReportSaveFailure(const Error& error);
+  bool AllowOverwriting(const std::vector<FieldId>& fields);
+  OfficerTexts ShownTexts() const;
+  void ShowTexts(const OfficerTexts& texts);
+  void ShowViewCaption();
+  static bool IsClick(const QObject* watched, const CaptionLabel* caption, const QEvent* event);
   void RebuildEncoders();
   void SetStatusPicture(StatusPicture picture);
   void ShowBiographyCount(size_t count);
@@ -96,6 +108,7 @@ class Form1 : public QWidget {
 
   FileSystem& files_;
   OfficerFields fields_;
+  TextView view_ = TextView::kSimplified;
   // One per field, made from the record at each read and save.
   std::array<std::optional<FieldEncoder>, 4> encoders_;
   StatusPicture status_picture_ = StatusPicture::kIdle;

@@ -75,17 +75,23 @@ QPixmap LoadBitmapResource(BitmapId id) {
   return QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(static_cast<int>(id)));
 }
 
-void ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title) {
-  if (Presenter()) {
-    Presenter()(owner, prompt, style, title);
-    return;
+int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title) {
+  if (Presenter()) return Presenter()(owner, prompt, style, title);
+  const int buttons = style & 0x0F;
+  const int icon_style = style & 0x70;
+  const QMessageBox::Icon icon = icon_style == kStyleCritical      ? QMessageBox::Critical
+                                 : icon_style == kStyleQuestion    ? QMessageBox::Question
+                                 : icon_style == kStyleExclamation ? QMessageBox::Warning
+                                                                   : QMessageBox::NoIcon;
+  if (buttons != kStyleYesNo) {
+    QMessageBox box(icon, title, prompt, QMessageBox::Ok, owner);
+    box.exec();
+    return kAnswerOk;
   }
-  const QMessageBox::Icon icon =
-      style == kStyleCritical
-          ? QMessageBox::Critical
-          : (style == kStyleExclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
-  QMessageBox box(icon, title, prompt, QMessageBox::Ok, owner);
-  box.exec();
+  QMessageBox box(icon, title, prompt, QMessageBox::Yes | QMessageBox::No, owner);
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
 }
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter) {

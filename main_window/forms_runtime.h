@@ -57,16 +57,26 @@ class CaptionLabel : public QLabel {
 enum class BitmapId { kIdle = 101, kSaved = 102 };
 QPixmap LoadBitmapResource(BitmapId id);
 
-// Message box styles.
+// Message box styles, to be added together: the buttons, then the icon.
+inline constexpr int kStyleOkOnly = 0;
+inline constexpr int kStyleYesNo = 4;
 inline constexpr int kStyleCritical = 16;
+inline constexpr int kStyleQuestion = 32;
 inline constexpr int kStyleExclamation = 48;
 
-// Shows a modal message box with one OK button. Tests replace the way it is
-// shown with SetMessageBoxPresenter.
-void ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title);
+// The button a message box was closed with.
+inline constexpr int kAnswerOk = 1;
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
+
+// Shows a modal message box and gives the button chosen: OK, or with
+// kStyleYesNo Yes or No (No also when the box is closed otherwise, so that
+// a question is never answered yes by accident). Tests replace the way it
+// is shown with SetMessageBoxPresenter.
+int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title);
 
 using MessageBoxPresenter =
-    std::function<void(QWidget* owner, const QString& prompt, int style, const QString& title)>;
+    std::function<int(QWidget* owner, const QString& prompt, int style, const QString& title)>;
 // Replaces how message boxes are shown; an empty presenter restores the real one.
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 

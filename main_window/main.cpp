@@ -1,4 +1,5 @@
-// s13pk-editor [--traditional] [FILE]: the officer file editor window.
+// s13pk-editor [--traditional] [FILE]: the officer file editor window,
+// in simplified characters or, with --traditional, the file's own.
 //   --exit-after-first-frame  ends once the window has painted, for timing
 //                             start-up (scripts/measure-startup); not in --help
 #include <QApplication>
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   }
   QuitAfterFirstFrame quit_after_first_frame;
   if (command.exit_after_first_frame) window.installEventFilter(&quit_after_first_frame);
+  if (command.traditional) window.SetTextView(s13pk::TextView::kTraditional);
   window.show();
   if (!command.file.isEmpty()) window.OpenFile(command.file);
   return QApplication::exec();

@@ -40,8 +40,8 @@ void FileDialogTest::init() {
     return outcome;
   });
   SetMessageBoxPresenter([this](QWidget*, const QString& prompt, int style, const QString& title) {
-    QCOMPARE(style, kStyleExclamation);
-    warnings_ << prompt + QLatin1Char('|') + title;
+    warnings_ << QStringLiteral("%1|%2|%3").arg(prompt, title).arg(style);
+    return kAnswerOk;
   });
 }
 
@@ -100,7 +100,8 @@ void FileDialogTest::guardsTheInitialNameLength() {
     QCOMPARE(requests_[0].initial_file, name);
     QVERIFY(warnings_.isEmpty());
   } else {
-    QCOMPARE(warnings_, QStringList{QStringLiteral("文件名太長：最多 260 個字元。|s13pk-editor")});
+    QCOMPARE(warnings_,
+             QStringList{QStringLiteral("文件名太長：最多 260 個字元。|s13pk-editor|48")});
   }
 }
 

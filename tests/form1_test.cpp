@@ -151,6 +151,14 @@ class Form1Test : public QObject {
   void failureReasonText();
   void backgroundDragMovesWithAnyButton();
   void exitEndsTheProgram();
+  void traditionalViewShowsTheStoredText_data();
+  void traditionalViewShowsTheStoredText();
+  void typedTextIsStoredAsTheViewSays_data();
+  void typedTextIsStoredAsTheViewSays();
+  void switchingViewsKeepsEdits();
+  void changeOnDiskIsAskedAbout_data();
+  void changeOnDiskIsAskedAbout();
+  void aSaveKeepsTheRecordOfFieldsItDidNotWrite();
 
  private:
   QString MakeOfficerFile(const QString& name, const Bytes& bytes) {
@@ -191,6 +199,7 @@ class Form1Test : public QObject {
   std::unique_ptr<Form1> form_;
   QList<ShownMessage> messages_;
   QString dialog_answer_;
+  QList<int> answers_;  // to the questions the window will ask, in turn
   QList<FileDialogRequest> dialog_requests_;
 };
 
@@ -202,11 +211,14 @@ void Form1Test::initTestCase() {
 void Form1Test::init() {
   dir_ = std::make_unique<testing::TempDir>();
   messages_.clear();
+  answers_.clear();
   dialog_requests_.clear();
   dialog_answer_.clear();
   CurrentFilePath.clear();
   SetMessageBoxPresenter([this](QWidget*, const QString& prompt, int style, const QString& title) {
     messages_.append({prompt, style, title});
+    if (!(style & kStyleYesNo)) return kAnswerOk;
+    return answers_.isEmpty() ? kAnswerNo : answers_.takeFirst();
   });
   SetFileDialogRunner([this](const FileDialogRequest& request, QString* path) {
     dialog_requests_.append(request);
@@ -358,26 +370,41 @@ void Form1Test::nameCheck() {
 }
 
 void Form1Test::biographyCounter_data() {
+  QTest::addColumn<bool>("traditional");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("count");
   QTest::addColumn<bool>("red");
-  QTest::newRow("250 Chinese characters") << Repeat(QStringLiteral("字"), 250) << "500" << false;
-  QTest::newRow("one more ASCII") << Repeat(QStringLiteral("字"), 250) + "a"
+  QTest::newRow("250 Chinese characters")
+      << false << Repeat(QStringLiteral("字"), 250) << "500" << false;
+  QTest::newRow("one more ASCII") << false << Repeat(QStringLiteral("字"), 250) + "a"
                                   << "501" << true;
-  QTest::newRow("two lines") << QStringLiteral("A\nB") << "4" << false;
+  QTest::newRow("two lines") << false << QStringLiteral("A\nB") << "4" << false;
   QTest::newRow("500 bytes with line breaks")
-      << Repeat(QStringLiteral("字字字字\n"), 55) + Repeat(QStringLiteral("x"), 5) << "555" << true;
-  QTest::newRow("250 euro signs: 250 bytes here, 500 in Big5")
-      << Repeat(QStringLiteral("€"), 250) << "250" << false;
+      << false << Repeat(QStringLiteral("字字字字\n"), 55) + Repeat(QStringLiteral("x"), 5) << "555"
+      << true;
+  QTest::newRow("250 euro signs: 250 GBK bytes, but 500 in Big5")
+      << false << Repeat(QStringLiteral("€"), 250) << "250" << false;
   QTest::newRow("251 euro signs: 502 bytes in Big5")
-      << Repeat(QStringLiteral("€"), 251) << "251" << true;
-  QTest::newRow("four digits") << Repeat(QStringLiteral("字"), 4999) << "9998" << true;
+      << false << Repeat(QStringLiteral("€"), 251) << "251" << true;
+  QTest::newRow("traditional view: 250 euro signs, 500 Big5 bytes")
+      << true << Repeat(QStringLiteral("€"), 250) << "500" << false;
+  QTest::newRow("traditional view: 251 euro signs")
+      << true << Repeat(QStringLiteral("€"), 251) << "502" << true;
+  QTest::newRow("traditional view: 250 traditional characters")
+      << true << Repeat(QStringLiteral("龍"), 250) << "500" << false;
+  QTest::newRow("four digits") << false << Repeat(QStringLiteral("字"), 4999) << "9998" << true;
+  QTest::newRow("a pasted book") << false << Repeat(QStringLiteral("字"), 200000) << "9999+"
+                                 << true;
+  QTest::newRow("a pasted book of few characters, many bytes")
+      << true << Repeat(QStringLiteral("龍"), 9000) << "9999+" << true;
 }
 
 void Form1Test::biographyCounter() {
+  QFETCH(bool, traditional);
   QFETCH(QString, text);
   QFETCH(QString, count);
   QFETCH(bool, red);
+  if (traditional) form_->SetTextView(TextView::kTraditional);
   form_->Text4->setPlainText(text);
   QCOMPARE(form_->Label4->caption(), count);
   QCOMPARE(form_->Label4->foreColor(), red ? kRed : kCyan);
@@ -491,7 +518,7 @@ void Form1Test::failureReasonsAreChinese_data() {
       << QStringLiteral("無法保存文件：%1\n沒有存取這個文件的權限");
   QTest::newRow("saving to a full disk, after the first run")
       << "sample" << int(Fault::kSecondWrite)
-      << QStringLiteral("無法保存文件：%1\n磁碟已滿（第 23-32 位元組已經寫入）");
+      << QStringLiteral("無法保存文件：%1\n磁碟已滿（第 23-27 位元組已經寫入）");
   QTest::newRow("sync fails")
       << "sample" << int(Fault::kSync)
       << QStringLiteral("無法保存文件：%1\n磁碟讀寫錯誤（保存的文字可能沒有全部寫進磁碟）");
@@ -516,6 +543,8 @@ void Form1Test::failureReasonsAreChinese() {
   form.OpenFile(path);
   if (file == QStringLiteral("sample")) {
     QVERIFY(messages_.isEmpty());
+    // Two fields apart, so the save takes two writes.
+    form.Text1->setText(QStringLiteral("张"));
     form.Text3->setText(QStringLiteral("翼德"));
     form.Command2->click();
   }
@@ -730,6 +759,179 @@ void Form1Test::exitEndsTheProgram() {
   QCOMPARE(exits, 1);
   QVERIFY(messages_.isEmpty());  // no prompt about unsaved edits
   QVERIFY(!form_->isVisible());
+}
+
+namespace {
+
+// The sample's bytes at the 1-based position, as many as given.
+void PutBytes(Bytes& file, size_t position, std::initializer_list<uint8_t> bytes) {
+  std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(position - 1));
+}
+
+// The file's bytes outside the field that starts at first and spans size.
+Bytes OutsideField(Bytes file, size_t first, size_t size) {
+  file.erase(file.begin() + static_cast<std::ptrdiff_t>(first - 1),
+             file.begin() + static_cast<std::ptrdiff_t>(first - 1 + size));
+  return file;
+}
+
+}  // namespace
+
+void Form1Test::traditionalViewShowsTheStoredText_data() {
+  QTest::addColumn<bool>("from_the_start");
+  QTest::newRow("chosen before the read, as --traditional does") << true;
+  QTest::newRow("switched to by its caption after the read") << false;
+}
+
+void Form1Test::traditionalViewShowsTheStoredText() {
+  QFETCH(bool, from_the_start);
+  QCOMPARE(form_->Label_View->caption(), QStringLiteral("繁體"));
+  if (from_the_start) form_->SetTextView(TextView::kTraditional);
+  ReadThroughDialog(SampleCopy());
+  if (!from_the_start) QTest::mouseClick(form_->Label_View, Qt::LeftButton);
+  QCOMPARE(form_->textView(), TextView::kTraditional);
+  QCOMPARE(form_->Label_View->caption(), QStringLiteral("簡體"));
+  QCOMPARE(form_->Text1->text(), QStringLiteral("趙"));
+  QCOMPARE(form_->Text2->text(), QStringLiteral("雲"));
+  QCOMPARE(form_->Text3->text(), QStringLiteral("子龍"));
+  QVERIFY(form_->Text4->toPlainText().startsWith(QStringLiteral("常山真定人。身長八尺")));
+  QVERIFY(form_->Text4->toPlainText().contains(QStringLiteral("後歸劉備")));
+  QCOMPARE(form_->Label4->caption(), QStringLiteral("158"));
+  QCOMPARE(form_->Label1->foreColor(), kSystemTooltipBackground);
+  QVERIFY(messages_.isEmpty());
+
+  QTest::mouseClick(form_->Label_View, Qt::LeftButton);
+  QCOMPARE(form_->textView(), TextView::kSimplified);
+  QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
+  QVERIFY(form_->Text4->toPlainText().contains(QStringLiteral("后归刘备")));
+}
+
+void Form1Test::typedTextIsStoredAsTheViewSays_data() {
+  QTest::addColumn<bool>("traditional");
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<Bytes>("stored");  // at the field's first position
+  QTest::newRow("simplified: a given name 于 maps to 於")
+      << false << "Text2" << QStringLiteral("于") << Bytes{0xA9, 0xF3, 0x00};
+  QTest::newRow("simplified: a surname keeps 于")
+      << false << "Text1" << QStringLiteral("于") << Bytes{0xA4, 0x5F, 0x00};
+  QTest::newRow("traditional: 于 is stored as typed")
+      << true << "Text2" << QStringLiteral("于") << Bytes{0xA4, 0x5F, 0x00};
+  QTest::newRow("traditional: 後 as typed")
+      << true << "Text3" << QStringLiteral("後") << Bytes{0xAB, 0xE1, 0x00};
+  QTest::newRow("traditional: 后 as typed, not made 後")
+      << true << "Text3" << QStringLiteral("后") << Bytes{0xA6, 0x5A, 0x00};
+}
+
+void Form1Test::typedTextIsStoredAsTheViewSays() {
+  QFETCH(bool, traditional);
+  QFETCH(QString, box);
+  QFETCH(QString, typed);
+  QFETCH(Bytes, stored);
+  const QString path = SampleCopy();
+  const Bytes before = testing::ReadBytes(path.toStdString());
+  if (traditional) form_->SetTextView(TextView::kTraditional);
+  ReadThroughDialog(path);
+  auto* line = static_cast<QLineEdit*>(Control(box));
+  line->setFocus();
+  line->selectAll();
+  Type(line, typed);
+  QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);
+  QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_[0].prompt));
+  QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
+
+  const size_t first = box == "Text1" ? 23 : box == "Text2" ? 28 : 58;
+  const Bytes after = testing::ReadBytes(path.toStdString());
+  QCOMPARE(Bytes(after.begin() + first - 1, after.begin() + first - 1 + stored.size()), stored);
+  QCOMPARE(OutsideField(after, first, 5), OutsideField(before, first, 5));
+}
+
+void Form1Test::switchingViewsKeepsEdits() {
+  const QString path = SampleCopy();
+  const Bytes before = testing::ReadBytes(path.toStdString());
+  ReadThroughDialog(path);
+  form_->Command2->click();  // nothing edited: saved, and no byte changed
+  QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
+  QTest::mouseClick(form_->Label_View, Qt::LeftButton);
+  QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);  // switching is no edit
+  QTest::mouseClick(form_->Label_View, Qt::LeftButton);
+
+  form_->Text1->setText(QStringLiteral("张"));
+  form_->Text3->setText(QStringLiteral("长坂"));  // 坂 has no Big5 code: kept as typed
+  form_->Text4->setPlainText(form_->Text4->toPlainText() + QStringLiteral("\n头发"));
+  QTest::mouseClick(form_->Label_View, Qt::LeftButton);
+  QCOMPARE(form_->Text1->text(), QStringLiteral("張"));
+  QCOMPARE(form_->Text2->text(), QStringLiteral("雲"));
+  QCOMPARE(form_->Text3->text(), QStringLiteral("長坂"));
+  QVERIFY(form_->Text4->toPlainText().endsWith(QStringLiteral("\n頭髮")));
+  QCOMPARE(form_->Label3->foreColor(), kSystemTooltipBackground);
+  QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
+
+  QTest::mouseClick(form_->Label_View, Qt::LeftButton);
+  QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
+  QCOMPARE(form_->Text2->text(), QStringLiteral("云"));
+  QCOMPARE(form_->Text3->text(), QStringLiteral("长坂"));
+  QVERIFY(form_->Text4->toPlainText().endsWith(QStringLiteral("\n头发")));
+  QCOMPARE(testing::ReadBytes(path.toStdString()), before);  // the view is never stored
+}
+
+void Form1Test::changeOnDiskIsAskedAbout_data() {
+  QTest::addColumn<int>("answer");
+  QTest::newRow("overwrite the field") << kAnswerYes;
+  QTest::newRow("keep the file as it is") << kAnswerNo;
+}
+
+// Another program changes the given name and the courtesy name after the
+// read; the user changes the given name and saves.
+void Form1Test::changeOnDiskIsAskedAbout() {
+  QFETCH(int, answer);
+  const QString path = SampleCopy();
+  ReadThroughDialog(path);
+  Bytes changed = testing::ReadBytes(path.toStdString());
+  PutBytes(changed, 28, {0xC1, 0x6C, 0x00});        // 翼
+  PutBytes(changed, 58, {0xBC, 0x77, 0xA4, 0x6C});  // 德子
+  testing::WriteBytes(path.toStdString(), changed);
+
+  form_->Text2->setText(QStringLiteral("子"));
+  answers_ = {answer};
+  form_->Command2->click();
+  QCOMPARE(messages_.size(), 1);
+  QCOMPARE(messages_[0].style, kStyleYesNo + kStyleQuestion);
+  QVERIFY2(messages_[0].prompt.contains(QStringLiteral("「名」")), qPrintable(messages_[0].prompt));
+  QVERIFY(!messages_[0].prompt.contains(QStringLiteral("「字」")));  // not the user's change
+
+  Bytes expected = changed;
+  if (answer == kAnswerYes) PutBytes(expected, 28, {0xA4, 0x6C, 0x00, 0x00, 0x00});  // 子
+  QCOMPARE(testing::ReadBytes(path.toStdString()), expected);
+  QCOMPARE(form_->statusPicture(),
+           answer == kAnswerYes ? StatusPicture::kSaved : StatusPicture::kIdle);
+  QCOMPARE(form_->Text2->text(), QStringLiteral("子"));  // the edit stays either way
+}
+
+// A save writes the fields the user changed and takes those into its record
+// of the file; a field changed on disk meanwhile, which the user has not
+// touched, keeps the record of the read, so editing it later is caught
+// rather than silently written over the other program's change.
+void Form1Test::aSaveKeepsTheRecordOfFieldsItDidNotWrite() {
+  const QString path = SampleCopy();
+  ReadThroughDialog(path);
+  Bytes changed = testing::ReadBytes(path.toStdString());
+  PutBytes(changed, 58, {0xBC, 0x77, 0xA4, 0x6C});  // 德子
+  testing::WriteBytes(path.toStdString(), changed);
+
+  form_->Text1->setText(QStringLiteral("张"));
+  form_->Command2->click();
+  QVERIFY(messages_.isEmpty());
+  Bytes expected = changed;
+  PutBytes(expected, 23, {0xB1, 0x69, 0x00, 0x00, 0x00});  // 張
+  QCOMPARE(testing::ReadBytes(path.toStdString()), expected);
+
+  form_->Text3->setText(QStringLiteral("翼德"));
+  answers_ = {kAnswerNo};
+  form_->Command2->click();
+  QCOMPARE(messages_.size(), 1);
+  QVERIFY(messages_[0].prompt.contains(QStringLiteral("「字」")));
+  QCOMPARE(testing::ReadBytes(path.toStdString()), expected);
 }
 
 QTEST_MAIN(Form1Test)
