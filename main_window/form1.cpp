@@ -246,9 +246,9 @@ void Form1::CreateControls() {
 
   // The count ends just before the slash and grows to the left, with room
   // for four digits and more.
-  Label4 = MakeLabel(this, QStringLiteral("0"), {105, 4200, 630, 210}, kCyan, true);
+  Label4 = MakeLabel(this, QStringLiteral("0"), {45, 4200, 645, 210}, kCyan, true);
   Label4->setAutoSize(false);
-  Label4->setGeometry(TwipsToPixels(105, 4200, 630, 210));
+  Label4->setGeometry(TwipsToPixels(45, 4200, 645, 210));
   Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label5 = MakeLabel(this, QStringLiteral("/"), {750, 4200, 75, 210}, kWhite, true);
   Label6 = MakeLabel(this, QStringLiteral("500"), {960, 4200, 315, 210}, 0x000080FF, true);
