@@ -19,7 +19,8 @@ class InputFile : public OpenFile {
   Status WriteAt(uint64_t, std::span<const uint8_t>) override {
     return Status::Failure("standard input cannot be written");
   }
-  Status Lock(LockKind /*kind*/) override { return Status::Ok(); }
+  // Nothing else can reach these bytes.
+  Status Lock(LockKind) override { return Status::Ok(); }
   Status Sync() override { return Status::Ok(); }
   Status Close() override { return Status::Ok(); }
 

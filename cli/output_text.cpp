@@ -54,7 +54,6 @@ std::string JsonString(std::string_view text, bool* replaced) {
         json += "\\n";
         break;
       case '\r':
-        if (i + 1 < text.size() && text[i + 1] == '\n') break;  // the \n that follows says it
         json += "\\r";
         break;
       case '\t':

@@ -8,8 +8,7 @@
 namespace s13pk {
 
 // A JSON string literal, quotes included: quotes, backslashes and control
-// characters escaped; a carriage return and line feed pair written as one
-// "\n". Bytes that are not UTF-8 (a file name from another system's code
+// characters escaped. Bytes that are not UTF-8 (a file name from another system's code
 // page) become U+FFFD each, so the line stays valid JSON; *replaced, when
 // given, is set to whether that happened.
 std::string JsonString(std::string_view text, bool* replaced = nullptr);

@@ -64,6 +64,9 @@ class ConventionTest : public ::testing::TestWithParam<ConventionCase> {
     testing::WriteBytes(dir_.Path("gbk.txt"), testing::BytesOf("\xB3\xA3\xC9\xBD"));  // 常山
     testing::WriteBytes(dir_.Path("bom.txt"), testing::BytesOf("\xEF\xBB\xBF关羽\r\n"));
     std::filesystem::create_directory(dir_.Path("folder"));
+    Bytes not_officer = testing::OfficerBytes(700);
+    not_officer[0] = 'x';
+    testing::WriteBytes(dir_.Path("not_officer.s13pk"), not_officer);
   }
 
   std::string Expand(std::string text) const {
@@ -264,7 +267,50 @@ const ConventionCase kConventions[] = {
      {"set", "{F}", "--surname", "\xDA\xD4"},
      kExitTextRefused,
      "",
-     "surname: not UTF-8 text at byte offset 0"},
+     "the surname: not UTF-8 text (byte offset 0)"},
+    {"TextArgumentWithNul",
+     {"set", "{F}", "--biography-file", "-"},
+     kExitTextRefused,
+     "",
+     "standard input: not text: a NUL byte at byte offset 1",
+     std::string("a\0b", 3)},
+    // set's statuses, and --traditional, which stores texts unmapped.
+    {"SetTextTooLong",
+     {"set", "{F}", "--courtesy-name", "子龙子龙子"},
+     kExitTextRefused,
+     "",
+     "the courtesy name"},
+    {"SetNotOfficerFile",
+     {"set", "{D}not_officer.s13pk", "--surname", "张"},
+     kExitNotOfficerFile,
+     "",
+     "not an officer file"},
+    {"SetMissingFile",
+     {"set", "{D}none.s13pk", "--surname", "张"},
+     kExitFileAccess,
+     "",
+     "{D}none.s13pk: cannot open: No such file or directory"},
+    {"SetTraditionalStoresAsGiven",
+     {"set", "{F}", "--traditional", "--biography", "后來"},
+     kExitDone,
+     "",
+     "",
+     "",
+     "",
+     "\"biography\":\"后來\"}"},
+    {"SetMapsToTraditional",
+     {"set", "{F}", "--biography", "后来"},
+     kExitDone,
+     "",
+     "",
+     "",
+     "",
+     "\"biography\":\"後來\"}"},
+    {"SetTraditionalDoesNotMap",
+     {"set", "{F}", "--traditional", "--surname", "张"},
+     kExitTextRefused,
+     "",
+     "张"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cli, ConventionTest, ::testing::ValuesIn(kConventions),

@@ -1,0 +1,57 @@
+#include "cli/field_texts.h"
+
+#include <algorithm>
+
+#include "cli/cli.h"
+
+namespace s13pk {
+
+std::string JsonKey(FieldId field) {
+  std::string key(FieldName(field));
+  std::replace(key.begin(), key.end(), ' ', '_');
+  return key;
+}
+
+std::string ExportedText(FieldId field, std::string_view display) {
+  if (field != FieldId::kBiography) return std::string(display);
+  std::string exported;
+  exported.reserve(display.size());
+  for (size_t i = 0; i < display.size(); ++i) {
+    if (display[i] == '\r' && i + 1 < display.size() && display[i + 1] == '\n') continue;
+    exported += display[i];
+  }
+  return exported;
+}
+
+std::string DisplayText(FieldId field, std::string_view exported) {
+  if (field != FieldId::kBiography) return std::string(exported);
+  std::string display;
+  display.reserve(exported.size() + exported.size() / 16);
+  for (const char c : exported) {
+    if (c == '\n') display += '\r';
+    display += c;
+  }
+  return display;
+}
+
+std::string TypedText(FieldId field, std::string_view typed) {
+  return DisplayText(field, ExportedText(field, typed));
+}
+
+int ExitStatusOf(const Error& error) {
+  switch (error.kind) {
+    case ErrorKind::kNotOfficerFile:
+      return kExitNotOfficerFile;
+    case ErrorKind::kTextTooLong:
+    case ErrorKind::kUnencodable:
+    case ErrorKind::kInvalidText:
+      return kExitTextRefused;
+    case ErrorKind::kFileAccess:
+    case ErrorKind::kConflict:
+    case ErrorKind::kNoMapping:
+      break;
+  }
+  return kExitFileAccess;
+}
+
+}  // namespace s13pk

@@ -1,0 +1,37 @@
+// The four texts as the command line shows and takes them, and the exit
+// status of each kind of failure.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "officer_file/field_layout.h"
+#include "officer_file/status.h"
+
+namespace s13pk {
+
+constexpr std::array<FieldId, 4> kFields = {FieldId::kSurname, FieldId::kGivenName,
+                                            FieldId::kCourtesyName, FieldId::kBiography};
+
+inline size_t IndexOf(FieldId field) {
+  return static_cast<size_t>(field);
+}
+
+// The field's key in a JSON line: "surname", "given_name", ...
+std::string JsonKey(FieldId field);
+
+// Display text breaks a biography's lines with a carriage return and line
+// feed; JSON and terminals with a line feed. These two map one to the other
+// exactly (a carriage return byte of the file stays a carriage return), so
+// that apply of what show --json printed gives back the texts as read.
+std::string ExportedText(FieldId field, std::string_view display);
+std::string DisplayText(FieldId field, std::string_view exported);
+
+// A biography typed or read from a file: a line feed, or a carriage return
+// and line feed, is one line break.
+std::string TypedText(FieldId field, std::string_view typed);
+
+int ExitStatusOf(const Error& error);
+
+}  // namespace s13pk

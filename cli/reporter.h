@@ -1,0 +1,49 @@
+// Where a command's results and messages go, and how its messages read.
+#pragma once
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "cli/cli.h"
+#include "cli/output_text.h"
+
+namespace s13pk {
+
+// "s13pk: WHERE: MESSAGE" and a line feed, with anything that could drive
+// the terminal escaped.
+inline std::string MessageLine(const std::string& where, const std::string& message) {
+  return "s13pk: " + (where.empty() ? "" : TerminalText(where) + ": ") + TerminalText(message) +
+         "\n";
+}
+
+struct Reporter {
+  std::ostream& out;
+  std::ostream& err;
+
+  // Reports the message; returns status.
+  int Fail(int status, const std::string& where, const std::string& message) const {
+    err << MessageLine(where, message);
+    return status;
+  }
+  void Warn(const std::string& where, const std::string& message) const {
+    err << "s13pk: warning: " << TerminalText(where) << ": " << TerminalText(message) << "\n";
+  }
+  int Usage(const std::string& command, const std::string& message) const {
+    err << "s13pk: " << (command.empty() ? "" : command + ": ") << message << "\nTry 's13pk "
+        << (command.empty() ? "" : command + " ") << "--help'.\n";
+    return kExitUsage;
+  }
+  // Output that cannot be written is a failure like any other write: a
+  // script must not take a cut listing for a whole one. errno is that of
+  // the failed write when the stream is the process's standard output.
+  int OutputFailed() const {
+    const int error = errno;
+    err << "s13pk: cannot write to standard output: "
+        << (error != 0 ? std::strerror(error) : "write error") << "\n";
+    return kExitFileAccess;
+  }
+};
+
+}  // namespace s13pk

@@ -1,0 +1,32 @@
+// set: saves the texts given into one file, and nothing else. The save
+// reads the fields under the file's lock and encodes against those bytes,
+// so no read before it is needed, and none could go stale.
+#include "cli/commands.h"
+#include "cli/field_texts.h"
+#include "cli/text_input.h"
+
+namespace s13pk {
+
+int Set(const Reporter& report, SetRequest request) {
+  auto& biography = request.texts[IndexOf(FieldId::kBiography)];
+  if (request.biography_file) {
+    InputBytes input = ReadBiographyInput(*request.biography_file);
+    if (!input.ok()) {
+      return report.Fail(input.status, InputName(*request.biography_file), input.reason);
+    }
+    biography = std::move(input.bytes);
+  }
+  FieldEdits edits;
+  for (const FieldId field : kFields) {
+    const auto& given = request.texts[IndexOf(field)];
+    if (given) edits[IndexOf(field)] = TypedText(field, *given);
+  }
+  SaveOptions options;
+  options.view = request.view;
+  const Result<SaveSummary> saved = SaveOfficerFile(request.file, edits, nullptr, options);
+  if (!saved.ok())
+    return report.Fail(ExitStatusOf(saved.error()), request.file, saved.error().reason);
+  return kExitDone;
+}
+
+}  // namespace s13pk

@@ -1,0 +1,233 @@
+// apply and set as scripts use them, on the real program: apply of show's
+// output changes no byte, failing lines are reported and passed, lines on
+// one file keep their order, and saves of one file by two processes at once
+// keep both changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/cli.h"
+#include "tests/run_program.h"
+#include "tests/test_files.h"
+
+namespace s13pk {
+namespace {
+
+using testing::Bytes;
+using testing::BytesOf;
+using testing::ProgramRun;
+
+ProgramRun S13pk(const std::vector<std::string>& arguments, const std::string& input = "") {
+  testing::ProgramInput given;
+  given.standard_input = input;
+  return testing::RunProgram(S13PK_PROGRAM, arguments, given);
+}
+
+std::string ShowJson(const std::string& file) {
+  return S13pk({"show", "--json", "--traditional", file}).out;
+}
+
+class ApplyTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    testing::WriteBytes(dir_.Path(name), bytes);
+    return dir_.Path(name);
+  }
+  std::string Sample(const std::string& name) {
+    return Write(name, testing::ReadBytes(S13PK_SAMPLE_FILE));
+  }
+  testing::TempDir dir_;
+};
+
+// Files whose texts a careless export or import would change: line breaks
+// stored as carriage return and line feed, a lone carriage return, control
+// bytes, a Big5 code whose second byte is a backslash (許), quotes; full
+// fields (a name's fifth byte set, a biography without terminator), bytes
+// after a terminator, broken Big5 codes, 皇后 stored as written (not 皇後)
+// and the second Big5 code of 十.
+std::vector<Bytes> HardToRoundTrip() {
+  std::vector<Bytes> files;
+  Bytes breaks = testing::OfficerBytes(1200, 2);
+  testing::PutField(breaks, FieldId::kSurname, {0xB3, 0x5C, 0x00, 0x41, 0x42});
+  testing::PutField(breaks, FieldId::kGivenName, {'\n', '"', '\r'});
+  testing::PutField(breaks, FieldId::kCourtesyName, {'\\', '\t', 0x1B});
+  testing::PutField(breaks, FieldId::kBiography,
+                    BytesOf("\xA4\x40\r\n\xA4\x40\n\r\xB3\x5C\xBB\x75\r\r\n\x7F\"\\u0041 end"));
+  files.push_back(breaks);
+
+  Bytes full = testing::OfficerBytes(700, 3);
+  testing::PutField(full, FieldId::kSurname, {0xBB, 0xAF, 0xB6, 0xB3, 0x41});
+  testing::PutField(full, FieldId::kCourtesyName, {0xA4, 0x6C, 0xC0, 0x73, 0x00});
+  Bytes long_biography;
+  for (int i = 0; i < 250; ++i) long_biography.insert(long_biography.end(), {0xC0, 0x59});
+  long_biography.push_back('x');
+  testing::PutField(full, FieldId::kBiography, long_biography);
+  files.push_back(full);
+
+  Bytes odd = testing::OfficerBytes(576, 4);
+  testing::PutField(odd, FieldId::kSurname, {0x81, 0x20, 0xFF});
+  testing::PutField(odd, FieldId::kGivenName, {0xA2, 0xCC, 0x00, 0x99, 0x98});
+  testing::PutField(odd, FieldId::kBiography,
+                    BytesOf("\xC3\x68\xA9\xEA\xAC\xD3\xA6\x5A\xA2\xCC\xC0\x59\xBE\x76\xA4"));
+  files.push_back(odd);
+  return files;
+}
+
+TEST_F(ApplyTest, ShowJsonThenApplyLeavesEveryFileByteIdentical) {
+  std::vector<std::string> files = {Sample("sample.s13pk")};
+  for (const Bytes& bytes : HardToRoundTrip()) {
+    files.push_back(Write("crafted" + std::to_string(files.size()) + ".s13pk", bytes));
+  }
+  std::vector<Bytes> before;
+  for (const std::string& file : files) before.push_back(testing::ReadBytes(file));
+
+  for (const bool traditional : {false, true}) {
+    std::vector<std::string> show = {"show", "--json"};
+    std::vector<std::string> apply = {"apply"};
+    if (traditional) {
+      show.push_back("--traditional");
+      apply.push_back("--traditional");
+    }
+    show.insert(show.end(), files.begin(), files.end());
+    const ProgramRun shown = S13pk(show);
+    ASSERT_EQ(shown.status, kExitDone) << shown.err;
+    apply.push_back("-");
+    const ProgramRun applied = S13pk(apply, shown.out);
+    EXPECT_EQ(applied.status, kExitDone) << applied.err;
+    for (size_t i = 0; i < files.size(); ++i) {
+      EXPECT_EQ(testing::ReadBytes(files[i]), before[i])
+          << files[i] << (traditional ? " (traditional)" : "");
+    }
+  }
+}
+
+TEST_F(ApplyTest, GoesOnPastFailingLinesAndReportsEachWithItsLineNumber) {
+  const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk"), c = Sample("c.s13pk");
+  const Bytes b_before = testing::ReadBytes(b);
+  Bytes not_officer = testing::OfficerBytes(700);
+  not_officer[0] = 'x';
+  const std::string d = Write("d.s13pk", not_officer);
+  const std::string lines =
+      "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n" + "{\"file\":\"" + b +
+      "\",\"courtesy_name\":\"子龙子龙子\"}\n" + "\n" +  // blank lines are passed over
+      "{\"file\":\"" + b + "\",\"surname\":1}\n" + "{\"file\":\"" + dir_.Path("none.s13pk") +
+      "\",\"surname\":\"张\"}\n" + "{\"file\":\"" + d + "\",\"surname\":\"张\"}\n" +
+      "{\"file\":\"" + c + "\",\"biography\":\"一\\n二\"}\n";
+  testing::WriteBytes(dir_.Path("edits.jsonl"), BytesOf(lines));
+  const ProgramRun run = S13pk({"apply", dir_.Path("edits.jsonl")});
+
+  EXPECT_EQ(run.status, kExitTextRefused) << "the status of the first failing line";
+  const std::string edits = dir_.Path("edits.jsonl");
+  for (const std::string& expected :
+       {edits + ":2: " + b + ": the courtesy name", edits + ":4: \"surname\" is a number",
+        edits + ":5: " + dir_.Path("none.s13pk") + ": cannot open",
+        edits + ":6: " + d + ": not an officer file"}) {
+    EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
+  }
+  EXPECT_NE(ShowJson(a).find("\"surname\":\"張\""), std::string::npos);
+  EXPECT_NE(ShowJson(c).find("\"biography\":\"一\\n二\""), std::string::npos);
+  EXPECT_EQ(testing::ReadBytes(b), b_before);
+}
+
+TEST_F(ApplyTest, DryRunSaysWhatWouldBeWrittenAndWritesNothing) {
+  const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
+  const Bytes before = testing::ReadBytes(a);
+  const ProgramRun run =
+      S13pk({"apply", "--dry-run", "-"}, "{\"file\":\"" + a +
+                                             "\",\"surname\":\"张\",\"given_name\":\"云\"}\n"
+                                             "{\"file\":\"" +
+                                             b +
+                                             "\",\"given_name\":\"云\"}\n"
+                                             "{\"file\":\"" +
+                                             b + "\",\"surname\":\"赵赵赵\"}\n");
+  EXPECT_EQ(run.status, kExitTextRefused) << run.err;
+  EXPECT_EQ(run.out, a + ": would write surname\n");
+  EXPECT_NE(run.err.find("standard input:3: " + b + ": the surname"), std::string::npos) << run.err;
+  EXPECT_EQ(testing::ReadBytes(a), before);
+  EXPECT_EQ(testing::ReadBytes(b), before);
+}
+
+TEST_F(ApplyTest, TraditionalTextsAreStoredAsGiven) {
+  const std::string a = Sample("a.s13pk");
+  // 后 is Big5 too: mapped, 后 would become 後 here; given as traditional it
+  // is stored as typed.
+  EXPECT_EQ(
+      S13pk({"apply", "--traditional", "-"}, "{\"file\":\"" + a + "\",\"biography\":\"皇后\"}")
+          .status,
+      kExitDone);
+  EXPECT_NE(ShowJson(a).find("\"biography\":\"皇后\""), std::string::npos) << ShowJson(a);
+  EXPECT_EQ(S13pk({"apply", "-"}, "{\"file\":\"" + a + "\",\"biography\":\"后来\"}").status,
+            kExitDone);
+  EXPECT_NE(ShowJson(a).find("\"biography\":\"後來\""), std::string::npos) << ShowJson(a);
+}
+
+// Lines run on several threads; lines on one file, by the same name or by
+// another name of it, must still be saved in their order. Each file here
+// gets two lines sixteen apart, so that the two fall to different threads
+// at about the same moment.
+TEST_F(ApplyTest, LinesOnOneFileKeepTheirOrder) {
+  constexpr int kFilesPerBlock = 16, kBlocks = 8;
+  std::vector<std::string> files;
+  std::string lines;
+  for (int block = 0; block < kBlocks; ++block) {
+    for (const std::string surname : {"张", "李"}) {
+      for (int k = 0; k < kFilesPerBlock; ++k) {
+        const std::string name = "f" + std::to_string(block * kFilesPerBlock + k) + ".s13pk";
+        if (surname == "张") files.push_back(Sample(name));
+        // The second line names the file another way.
+        const std::string file = surname == "张" ? dir_.Path(name) : dir_.Path(".") + "/" + name;
+        lines += "{\"file\":\"" + file + "\",\"surname\":\"" + surname + "\"}\n";
+      }
+    }
+  }
+  ASSERT_EQ(S13pk({"apply", "-"}, lines).status, kExitDone);
+  std::vector<std::string> show = {"show", "--json"};
+  show.insert(show.end(), files.begin(), files.end());
+  const std::string shown = S13pk(show).out;
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), static_cast<long>(files.size()));
+  EXPECT_EQ(shown.find("\"surname\":\"张\""), std::string::npos) << "a first line saved last";
+}
+
+// Two processes saving different fields of one file, again and again: each
+// save locks the file and writes only its own field, so neither change is
+// ever lost, even for a moment.
+TEST_F(ApplyTest, TwoProcessesSavingDifferentFieldsKeepBothChanges) {
+  const std::string file = Sample("shared.s13pk");
+  constexpr int kRounds = 25;
+  const auto saver = [&](const std::string& option, const std::string& key,
+                         const std::vector<std::string>& values, std::vector<std::string>* lost) {
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string& value = values[round % values.size()];
+      if (S13pk({"set", file, option, value}).status != kExitDone) {
+        lost->push_back("round " + std::to_string(round) + ": set failed");
+        continue;
+      }
+      // Only this process writes this field: it must hold what was saved.
+      const std::string shown = S13pk({"show", "--json", file}).out;
+      if (shown.find("\"" + key + "\":\"" + value + "\"") == std::string::npos) {
+        lost->push_back("round " + std::to_string(round) + ": " + shown);
+      }
+    }
+  };
+  const std::vector<std::string> surnames = {"张", "李", "王"};
+  const std::vector<std::string> biographies = {"甲", "乙丙", "丁戊己"};
+  std::vector<std::string> lost_surnames, lost_biographies;
+  std::thread surname_saver(saver, "--surname", "surname", surnames, &lost_surnames);
+  std::thread biography_saver(saver, "--biography", "biography", biographies, &lost_biographies);
+  surname_saver.join();
+  biography_saver.join();
+  EXPECT_TRUE(lost_surnames.empty()) << lost_surnames.front();
+  EXPECT_TRUE(lost_biographies.empty()) << lost_biographies.front();
+  const std::string last = S13pk({"show", "--json", file}).out;
+  EXPECT_NE(last.find("\"surname\":\"" + surnames[(kRounds - 1) % 3] + "\""), std::string::npos)
+      << last;
+  EXPECT_NE(last.find("\"biography\":\"" + biographies[(kRounds - 1) % 3] + "\""),
+            std::string::npos)
+      << last;
+}
+
+}  // namespace
+}  // namespace s13pk
