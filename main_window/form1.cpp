@@ -140,11 +140,17 @@ QString FieldCaptions(const std::vector<FieldId>& fields) {
   return captions;
 }
 
-// The text as it will be saved, in the file's own characters; none for a
-// text that cannot be.
+// The text as it will be saved, in the file's own characters, or the
+// characters that keep it from being saved.
 QString SavedFormTip(FieldId field, const Result<std::vector<uint8_t>>& encoded) {
-  if (!encoded.ok()) return QString();
-  return BoxFromDisplay(FieldBytesToDisplay(field, encoded.value(), TextView::kTraditional));
+  if (encoded.ok()) {
+    return BoxFromDisplay(FieldBytesToDisplay(field, encoded.value(), TextView::kTraditional));
+  }
+  if (encoded.error().kind == ErrorKind::kUnencodable) {
+    return Traditional(QStringLiteral("以下字符无法存入游戏文件：")) +
+           CharacterList(encoded.error().characters);
+  }
+  return QString();  // too long: the red caption says so
 }
 
 bool TooLong(const Result<std::vector<uint8_t>>& encoded) {
@@ -162,8 +168,8 @@ QString CountCaption(size_t count) {
                                     : QString::number(count);
 }
 
-// A field's text, shown in `from` and encoded against the record by encoder,
-// as view `to` shows it. A text as the record has it is shown as stored; an
+// A field's text, typed in the encoder's view, as view `to` shows it. A
+// text as the record has it is shown as stored; an
 // edit is shown as a save would store it, so switching views changes no
 // character a save would write. A text a save would refuse (too long, or
 // with characters Big5 lacks) is mapped character by character instead.
@@ -489,11 +495,16 @@ void Form1::Command2_Click() {
     SetStatusPicture(StatusPicture::kIdle);
     return;
   }
-  // Only the fields the user changed are written. The save compares them
-  // with the file and, once written, updates the record of what the file
-  // holds for them; the other fields keep the record of the last read, so a
-  // later edit of one that changed on disk meanwhile is still caught.
-  const FieldEdits edits = EditedFields(fields_, ShownTexts(), view_);
+  const bool saved = SaveEdits(EditedFields(fields_, ShownTexts(), view_));
+  SetStatusPicture(saved ? StatusPicture::kSaved : StatusPicture::kIdle);
+}
+
+// Only the fields the user changed are written. The save compares them with
+// the file and, once written, updates the record of what the file holds for
+// them; the other fields keep the record of the last read, so a later edit
+// of one that changed on disk meanwhile is still caught. False when nothing
+// was written.
+bool Form1::SaveEdits(const FieldEdits& edits) {
   SaveOptions options;
   options.view = view_;
   // Each round either ends or allows overwriting at least one more field.
@@ -502,19 +513,18 @@ void Form1::Command2_Click() {
         SaveOfficerFile(NativePath(CurrentFilePath), edits, &fields_, options, files_);
     if (saved.ok()) {
       RebuildEncoders();
-      SetStatusPicture(StatusPicture::kSaved);
-      return;
+      return true;
     }
     if (saved.error().kind != ErrorKind::kConflict) {
       ReportSaveFailure(saved.error());
-      break;
+      return false;
     }
-    if (!AllowOverwriting(saved.error().conflicts)) break;  // the file stays as it is
+    if (!AllowOverwriting(saved.error().conflicts)) return false;  // the file stays as it is
     for (const FieldId field : saved.error().conflicts) {
       options.overwrite_changes_on_disk[static_cast<size_t>(field)] = true;
     }
   }
-  SetStatusPicture(StatusPicture::kIdle);
+  return false;
 }
 
 // Asks whether the user's text may replace fields that another program

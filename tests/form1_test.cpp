@@ -678,6 +678,8 @@ void Form1Test::tooltipShowsWhatTheGameWillShow() {
   QCOMPARE(form_->Text2->toolTip(), QStringLiteral("於"));
   form_->Text4->setPlainText(QStringLiteral("赵云\n子龙"));
   QCOMPARE(form_->Text4->toolTip(), QStringLiteral("趙雲\n子龍"));
+  form_->Text3->setText(QStringLiteral("长坂"));
+  QCOMPARE(form_->Text3->toolTip(), QStringLiteral("以下字符無法存入遊戲文件：坂"));
 }
 
 void Form1Test::fileDroppedOnAnyControlIsRead_data() {
