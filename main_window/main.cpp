@@ -69,7 +69,9 @@ int main(int argc, char** argv) {
   // or a save reports it if they cannot.
   if (const s13pk::Status loaded = s13pk::LoadMapping(s13pk::Mapping::kToTraditionalCharacters);
       !loaded.ok()) {
-    window.ShowErrorMessage(QString(), QString::fromStdString(loaded.reason()));
+    // Written in traditional characters already: there is nothing to map them.
+    window.ShowErrorMessage(QString(), QStringLiteral("無法載入簡繁轉換詞典：\n") +
+                                           QString::fromStdString(loaded.reason()));
     return 3;
   }
   QuitAfterFirstFrame quit_after_first_frame;
