@@ -171,14 +171,16 @@ QString CountCaption(size_t count) {
 // A field's text, typed in the encoder's view, as view `to` shows it. A
 // text as the record has it is shown as stored; an
 // edit is shown as a save would store it, so switching views changes no
-// character a save would write. A text a save would refuse (too long, or
-// with characters Big5 lacks) is mapped character by character instead.
+// character a save would write. A text a save would refuse as too long or
+// for characters Big5 lacks is mapped character by character instead.
 std::string TextInView(FieldId field, const std::string& text, const FieldEncoder& encoder,
                        const OfficerFields& record, TextView to) {
   if (text == encoder.old_display()) return RecordedText(record, field, to);
-  if (const Result<std::vector<uint8_t>> encoded = encoder.Encode(text); encoded.ok()) {
-    return FieldBytesToDisplay(field, encoded.value(), to);
-  }
+  const Result<std::vector<uint8_t>> encoded = encoder.Encode(text);
+  if (encoded.ok()) return FieldBytesToDisplay(field, encoded.value(), to);
+  // The mapping stops at a NUL; such a text stays as it is, for the save to
+  // refuse by name.
+  if (encoded.error().kind == ErrorKind::kInvalidText) return text;
   if (to == TextView::kSimplified) return ToSimplified(text);
   return ToTraditional(text, field == FieldId::kSurname ? TextRole::kSurname : TextRole::kGeneral);
 }

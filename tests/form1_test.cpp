@@ -860,10 +860,14 @@ void Form1Test::switchingViewsKeepsEdits() {
 
   form_->Text1->setText(QStringLiteral("张"));
   form_->Text3->setText(QStringLiteral("长坂"));  // 坂 has no Big5 code: kept as typed
+  const QString with_nul =
+      QStringLiteral("云") + QChar(0) + QStringLiteral("长");  // refused by a save
+  form_->Text2->setText(with_nul);
+  QCOMPARE(form_->Text2->text(), with_nul);
   form_->Text4->setPlainText(form_->Text4->toPlainText() + QStringLiteral("\n头发"));
   QTest::mouseClick(form_->Label_View, Qt::LeftButton);
   QCOMPARE(form_->Text1->text(), QStringLiteral("張"));
-  QCOMPARE(form_->Text2->text(), QStringLiteral("雲"));
+  QCOMPARE(form_->Text2->text(), with_nul);
   QCOMPARE(form_->Text3->text(), QStringLiteral("長坂"));
   QVERIFY(form_->Text4->toPlainText().endsWith(QStringLiteral("\n頭髮")));
   QCOMPARE(form_->Label3->foreColor(), kSystemTooltipBackground);
@@ -871,7 +875,7 @@ void Form1Test::switchingViewsKeepsEdits() {
 
   QTest::mouseClick(form_->Label_View, Qt::LeftButton);
   QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
-  QCOMPARE(form_->Text2->text(), QStringLiteral("云"));
+  QCOMPARE(form_->Text2->text(), with_nul);
   QCOMPARE(form_->Text3->text(), QStringLiteral("长坂"));
   QVERIFY(form_->Text4->toPlainText().endsWith(QStringLiteral("\n头发")));
   QCOMPARE(testing::ReadBytes(path.toStdString()), before);  // the view is never stored
