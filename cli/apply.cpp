@@ -44,7 +44,7 @@ std::string FieldList(const std::array<bool, 4>& fields) {
 
 class LineSaver {
  public:
-  LineSaver(const ApplyRequest& request)
+  explicit LineSaver(const ApplyRequest& request)
       : request_(request), input_name_(InputName(request.edits)) {}
 
   AppliedLine Save(const PendingLine& pending) const {
