@@ -24,6 +24,7 @@ constexpr SystemReason kSystemReasons[] = {
     {ENOSPC, "磁碟已滿"},
     {EDQUOT, "磁碟已滿（超出配額）"},
     {EIO, "磁碟讀寫錯誤"},
+    {EWOULDBLOCK, "文件被其他程式鎖定，請稍後再試"},
 };
 
 // The core words a special file (a device, a pipe) without an errno.

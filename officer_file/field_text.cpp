@@ -204,6 +204,18 @@ std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_byt
   return view == TextView::kSimplified ? HexToDisplay(hex) : HexToTraditional(hex);
 }
 
+bool SameFieldText(FieldId field, std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  if (field != FieldId::kBiography) return false;
+  size_t i = 0, j = 0;
+  while (true) {
+    while (i < a.size() && a[i] == '\r') ++i;
+    while (j < b.size() && b[j] == '\r') ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (a[i++] != b[j++]) return false;
+  }
+}
+
 Status CheckTextInput(std::string_view text) {
   const size_t nul = text.find('\0');
   const size_t ill_formed = FirstIllFormedByte(text.substr(0, nul));
@@ -304,7 +316,9 @@ std::vector<std::string> FieldEncoder::ConvertedInContext(
 
 Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) const {
   const size_t limit = FieldTextLimit(field_);
-  if (display == old_display_ && old_bytes_.size() <= limit) return old_bytes_;
+  if (SameFieldText(field_, display, old_display_) && old_bytes_.size() <= limit) {
+    return old_bytes_;
+  }
   // Every character takes at least one byte (a biography's carriage returns
   // none): a text with more characters than the field holds bytes cannot
   // fit, whatever it is. Checked first, so a pasted book costs no more than

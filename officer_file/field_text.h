@@ -25,6 +25,11 @@ std::span<const uint8_t> FieldTextBytes(FieldId field, std::span<const uint8_t> 
 std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_bytes,
                                 TextView view = TextView::kSimplified);
 
+// True when two display texts of the field store the same: a biography's
+// carriage returns are dropped by every save (a text box may show or drop
+// them), so texts that differ only in them are one text.
+bool SameFieldText(FieldId field, std::string_view a, std::string_view b);
+
 // Null when the text can be stored whole: else kInvalidText naming the first
 // NUL or ill-formed UTF-8 byte (its offset in error.byte_offset).
 Status CheckTextInput(std::string_view text);

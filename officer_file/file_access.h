@@ -22,9 +22,11 @@ class OpenFile {
   virtual Status ReadAt(uint64_t offset, std::span<uint8_t> buffer, size_t* count) = 0;
   // Writes all of bytes at the 0-based offset, or fails.
   virtual Status WriteAt(uint64_t offset, std::span<const uint8_t> bytes) = 0;
-  // Waits for and takes an advisory lock on the bytes that hold the fields,
-  // held until Close: shared for reading, exclusive for saving. Two saves
-  // of one file by s13pk never interleave.
+  // Takes an advisory lock on the bytes that hold the fields, held until
+  // Close: shared for reading, exclusive for saving. Two saves of one file
+  // by s13pk never interleave. Waits a few seconds at most for another
+  // holder (an s13pk save takes milliseconds), then fails with EWOULDBLOCK,
+  // so a program that keeps the file locked cannot hang the caller.
   virtual Status Lock(LockKind kind) = 0;
   // Pushes written bytes to the disk.
   virtual Status Sync() = 0;

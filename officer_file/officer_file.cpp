@@ -169,7 +169,8 @@ Status PlanSave(const FieldEdits& edits, const OfficerFields& tables, const Offi
     const std::span<const uint8_t> base =
         record ? FieldTextBytes(field, FieldReadBytes(*record, field)) : disk_text;
     const FieldEncoder encoder(field, base, options.view);
-    if (*edit == encoder.old_display()) continue;  // unchanged: not one byte is written
+    // Unchanged: not one byte is written.
+    if (SameFieldText(field, *edit, encoder.old_display())) continue;
     Result<std::vector<uint8_t>> encoded = encoder.Encode(*edit);
     if (!encoded.ok()) return Status::Failure(encoded.error());
     const bool changed_on_disk =
@@ -263,7 +264,7 @@ std::string RecordedText(const OfficerFields& record, FieldId field, TextView vi
 FieldEdits EditedFields(const OfficerFields& record, const OfficerTexts& texts, TextView view) {
   FieldEdits edits;
   for (const FieldId field : kAllFields) {
-    if (texts.Text(field) != RecordedText(record, field, view)) {
+    if (!SameFieldText(field, texts.Text(field), RecordedText(record, field, view))) {
       edits[IndexOf(field)] = texts.Text(field);
     }
   }

@@ -46,7 +46,8 @@ std::string RecordedText(const OfficerFields& record, FieldId field, TextView vi
 // written at all.
 using FieldEdits = std::array<std::optional<std::string>, 4>;
 
-// The fields whose text differs from what the record shows in view.
+// The fields whose text differs from what the record shows in view (a
+// biography's carriage returns aside: no save stores them).
 FieldEdits EditedFields(const OfficerFields& record, const OfficerTexts& texts, TextView view);
 
 struct SaveOptions {
@@ -67,14 +68,15 @@ struct SaveSummary {
 // Saves edits into the officer file at path, in place.
 //
 // The file is opened once and locked exclusively for the whole save
-// (another s13pk save of the same file waits); the fields are read, encoded
-// and written on that one descriptor, synced, and the lock released.
+// (another s13pk save of the same file waits, a few seconds at most); the
+// fields are read, encoded and written on that one descriptor, synced, and
+// the lock released.
 //
 // An edit is encoded against a base: the record's bytes when record is given
 // (the read the user edited), else the bytes read under the lock. A field
-// whose text equals what its base shows is not written: none of its bytes
-// change. A written field gets its Big5 bytes, the terminator and zeros to
-// the field's end. Each character the edit kept keeps its bytes unless the
+// whose text equals what its base shows (a biography's carriage returns
+// aside) is not written: none of its bytes change. A written field gets its Big5 bytes, the
+// terminator and zeros to the field's end. Each character the edit kept keeps its bytes unless the
 // edit changes how its neighbours convert it (see EncodeFieldText).
 //
 // With a record, a written field whose bytes on disk are no longer those the

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
@@ -16,29 +18,44 @@ Status SystemFailure(const char* what, int error) {
   return Status::SystemFailure(what, error);
 }
 
-// Waits for an open file description lock on the field bytes: it belongs to
-// this open file, not to the process, so it holds between two threads too,
-// and closing any other descriptor of the file does not drop it.
-int LockFieldBytes(int descriptor, LockKind kind) {
+// How long a save or read waits for another holder of the file's lock.
+constexpr auto kLockWait = std::chrono::seconds(5);
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+
+// An open file description lock on the field bytes: it belongs to this open
+// file, not to the process, so it holds between two threads too, and
+// closing any other descriptor of the file does not drop it. Returns 0, or
+// -1 with errno (EAGAIN or EACCES while another holds it).
+int TryLockFieldBytes(int descriptor, LockKind kind) {
   struct flock range {};
   range.l_type = kind == LockKind::kShared ? F_RDLCK : F_WRLCK;
   range.l_whence = SEEK_SET;
   range.l_start = 0;
   range.l_len = static_cast<off_t>(kMinimumFileSize);
-  int result;
-  do {
-    result = ::fcntl(descriptor, F_OFD_SETLKW, &range);
-  } while (result != 0 && errno == EINTR);
-  return result;
+  return ::fcntl(descriptor, F_OFD_SETLK, &range);
 }
 
 // A file system without byte-range locks may still have whole-file ones.
-int LockWholeFile(int descriptor, LockKind kind) {
-  int result;
-  do {
-    result = ::flock(descriptor, kind == LockKind::kShared ? LOCK_SH : LOCK_EX);
-  } while (result != 0 && errno == EINTR);
-  return result;
+int TryLockWholeFile(int descriptor, LockKind kind) {
+  return ::flock(descriptor, (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB);
+}
+
+bool HeldByAnother(int error) {
+  return error == EAGAIN || error == EACCES || error == EWOULDBLOCK || error == EINTR;
+}
+
+// Tries to lock until it succeeds, fails for another reason, or the wait
+// is over. Returns 0 or the errno.
+template <typename TryLock>
+int LockWithin(TryLock try_lock) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  while (true) {
+    if (try_lock() == 0) return 0;
+    const int error = errno;
+    if (!HeldByAnother(error)) return error;
+    if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
+    std::this_thread::sleep_for(kLockRetry);
+  }
 }
 
 class PosixOpenFile final : public OpenFile {
@@ -75,11 +92,14 @@ class PosixOpenFile final : public OpenFile {
   }
 
   Status Lock(LockKind kind) override {
-    if (LockFieldBytes(descriptor_, kind) == 0) return Status::Ok();
-    if (errno != EINVAL && errno != ENOLCK && errno != EOPNOTSUPP) {
-      return SystemFailure("cannot lock", errno);
+    int error = LockWithin([&] { return TryLockFieldBytes(descriptor_, kind); });
+    if (error == EINVAL || error == ENOLCK || error == EOPNOTSUPP) {
+      error = LockWithin([&] { return TryLockWholeFile(descriptor_, kind); });
     }
-    if (LockWholeFile(descriptor_, kind) != 0) return SystemFailure("cannot lock", errno);
+    if (error == EWOULDBLOCK) {
+      return SystemFailure("cannot lock: another program keeps the file locked", error);
+    }
+    if (error != 0) return SystemFailure("cannot lock", error);
     return Status::Ok();
   }
 

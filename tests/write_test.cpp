@@ -212,13 +212,26 @@ TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
     if (position < 28 || position > 32) ASSERT_EQ(after[position - 1], before[position - 1]);
   }
 
+  // A biography stored with carriage returns shows them doubled; a text box
+  // drops them. Either way the text is the one stored: nothing is written.
+  Bytes with_returns = after;
+  PutField(with_returns, FieldId::kBiography, testing::BytesOf("A\r\nB\rC"));
+  testing::WriteBytes(path, with_returns);
+  const OfficerTexts read = ReadBack(path);
+  OfficerTexts shown = read;
+  shown.biography = "A\r\nBC";  // as a text box gives it back
+  EXPECT_FALSE(EditedFields(fields_, shown, TextView::kSimplified)[3]);
+  shown.biography = "A\nBC";
+  ASSERT_TRUE(SaveOfficerFile(path, Edit(FieldId::kBiography, shown.biography), nullptr).ok());
+  EXPECT_EQ(testing::ReadBytes(path), with_returns);
+
   SaveOptions dry_run;
   dry_run.dry_run = true;
   const Result<SaveSummary> checked =
       SaveOfficerFile(path, Edit(FieldId::kBiography, "长阪"), nullptr, dry_run);
   ASSERT_TRUE(checked.ok());
   EXPECT_TRUE(checked.value().written[3]);
-  EXPECT_EQ(testing::ReadBytes(path), after) << "a dry run writes nothing";
+  EXPECT_EQ(testing::ReadBytes(path), with_returns) << "a dry run writes nothing";
 }
 
 TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
@@ -292,6 +305,17 @@ TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
   ::close(holder);
   EXPECT_EQ(ExitStatusOf(waiting), 0);
   EXPECT_EQ(ReadBack(path).surname, "张");
+
+  // A holder that never lets go makes the save fail after a while, not hang.
+  const int stuck = ::open(path.c_str(), O_RDWR);
+  ASSERT_EQ(::fcntl(stuck, F_OFD_SETLK, &range), 0);
+  const Bytes locked = testing::ReadBytes(path);
+  const Result<SaveSummary> timed_out =
+      SaveOfficerFile(path, Edit(FieldId::kSurname, "赵"), nullptr);
+  ASSERT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, timed_out));
+  EXPECT_EQ(timed_out.error().system_error, EWOULDBLOCK);
+  EXPECT_EQ(testing::ReadBytes(path), locked);
+  ::close(stuck);
 
   // Two processes saving different fields over and over keep both changes.
   std::vector<std::string> surnames, biographies;
