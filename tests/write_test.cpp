@@ -209,7 +209,9 @@ TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
   EXPECT_EQ(Slice(after, 23, 5), Slice(before, 23, 5));
   EXPECT_EQ(Slice(after, 28, 5), (Bytes{0xB6, 0xB3, 0, 0, 0}));
   for (size_t position = 1; position <= after.size(); ++position) {
-    if (position < 28 || position > 32) ASSERT_EQ(after[position - 1], before[position - 1]);
+    if (position < 28 || position > 32) {
+      ASSERT_EQ(after[position - 1], before[position - 1]) << "position " << position;
+    }
   }
 
   // A biography stored with carriage returns shows them doubled; a text box
