@@ -26,7 +26,8 @@ class OpenFile {
   // Close: shared for reading, exclusive for saving. Two saves of one file
   // by s13pk never interleave. Waits a few seconds at most for another
   // holder (an s13pk save takes milliseconds), then fails with EWOULDBLOCK,
-  // so a program that keeps the file locked cannot hang the caller.
+  // so a program that keeps the file locked cannot hang the caller. On a
+  // file system without locks it succeeds without one.
   virtual Status Lock(LockKind kind) = 0;
   // Pushes written bytes to the disk.
   virtual Status Sync() = 0;

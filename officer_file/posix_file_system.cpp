@@ -40,6 +40,10 @@ int TryLockWholeFile(int descriptor, LockKind kind) {
   return ::flock(descriptor, (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB);
 }
 
+bool LocksUnsupported(int error) {
+  return error == EINVAL || error == ENOLCK || error == EOPNOTSUPP;
+}
+
 bool HeldByAnother(int error) {
   return error == EAGAIN || error == EACCES || error == EWOULDBLOCK || error == EINTR;
 }
@@ -93,9 +97,13 @@ class PosixOpenFile final : public OpenFile {
 
   Status Lock(LockKind kind) override {
     int error = LockWithin([&] { return TryLockFieldBytes(descriptor_, kind); });
-    if (error == EINVAL || error == ENOLCK || error == EOPNOTSUPP) {
+    if (LocksUnsupported(error)) {
       error = LockWithin([&] { return TryLockWholeFile(descriptor_, kind); });
     }
+    // A file system with no locks at all (some network shares) still takes
+    // saves: refusing them would lose the user's work to guard against a
+    // second s13pk that is rarely there.
+    if (LocksUnsupported(error)) return Status::Ok();
     if (error == EWOULDBLOCK) {
       return SystemFailure("cannot lock: another program keeps the file locked", error);
     }
