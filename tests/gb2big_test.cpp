@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <opencc/Config.hpp>
+#include <opencc/Converter.hpp>
+
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "text_codec/chinese_mapping.h"
+#include "text_codec/code_page.h"
 #include "text_codec/utf8.h"
 
 namespace s13pk {
@@ -15,6 +21,52 @@ TEST(ChineseMapping, LoadsFromTheDataFolderBesideTheProgram) {
        {Mapping::kToSimplified, Mapping::kToTraditional, Mapping::kToTraditionalSurname,
         Mapping::kToTraditionalCharacters}) {
     EXPECT_TRUE(LoadMapping(mapping).ok()) << LoadMapping(mapping).reason();
+  }
+}
+
+// The two-step mapping (Taiwan variants back, then to simplified) that the
+// one-step mapping's phrase dictionary is made from.
+opencc::ConverterPtr ReferenceToSimplified() {
+  std::ifstream in(S13PK_SIMPLIFIED_REFERENCE);
+  std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string placeholder = "@OPENCC_DICTIONARIES@";
+  for (size_t at = config.find(placeholder); at != std::string::npos;
+       at = config.find(placeholder)) {
+    config.replace(at, placeholder.size(), S13PK_OPENCC_DICTIONARIES);
+  }
+  static opencc::Config loader;
+  return loader.NewFromString(config, S13PK_OPENCC_DICTIONARIES);
+}
+
+// Every character Big5 has, in code order.
+std::vector<std::string> Big5Characters() {
+  std::vector<std::string> characters;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail > 0x7E && trail < 0xA1) continue;
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      const std::string decoded = DecodeCodePage(CodePage::k950, std::string_view(pair, 2));
+      if (CountCharacters(decoded) == 1 && decoded != "\xEF\xBF\xBD") characters.push_back(decoded);
+    }
+  }
+  return characters;
+}
+
+TEST(ToSimplified, MapsInOneStepAsTheTwoStepsDo) {
+  const opencc::ConverterPtr reference = ReferenceToSimplified();
+  const std::vector<std::string> characters = Big5Characters();
+  ASSERT_GT(characters.size(), 13000u);
+  std::string all;
+  for (const std::string& character : characters) {
+    ASSERT_EQ(ToSimplified(character), reference->Convert(character)) << character;
+    all += character;
+  }
+  EXPECT_EQ(ToSimplified(all), reference->Convert(all));
+  // Phrases of the Taiwan-variant step and of the simplified step, in text.
+  for (const std::string text :
+       {"常山真定人。身長八尺，姿顏雄偉。長阪之戰，懷抱後主，保護甘夫人，皆得免難。",
+        "顯著的名著著作，口吃的鄧艾吃飯，吉凶未卜，為了才抬頭", "理髮店裡的頭髮，麵條與麪包"}) {
+    EXPECT_EQ(ToSimplified(text), reference->Convert(text)) << text;
   }
 }
 

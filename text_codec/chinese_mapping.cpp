@@ -137,8 +137,11 @@ std::string MapChinese(Mapping mapping, std::string_view utf8) {
   if (!loaded.converter) return std::string(utf8);
   // OpenCC throws on ill-formed UTF-8 (and not always catchably); hand it
   // well-formed text, with U+FFFD for each ill-formed sequence.
-  std::string text;
-  for (const std::string& character : SplitCharacters(utf8)) text += character;
+  std::string text(utf8);
+  if (FirstIllFormedByte(utf8) != std::string_view::npos) {
+    text.clear();
+    for (const std::string& character : SplitCharacters(utf8)) text += character;
+  }
   std::string whole = Convert(*loaded.converter, text);
   if (CountCharacters(whole) == CountCharacters(text)) return whole;
 
