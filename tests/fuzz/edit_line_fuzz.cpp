@@ -1,0 +1,30 @@
+// Any bytes as a line of apply's edits: no crash, and a line that parses
+// gives a file name and texts that are UTF-8, the way apply reports lines
+// that are not.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <variant>
+
+#include "cli/edit_line.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "text_codec/utf8.h"
+
+using namespace s13pk;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 4096) return 0;
+  const std::string_view line(reinterpret_cast<const char*>(data), size);
+  const auto parsed = ParseEditLine(line);
+  if (const auto* problem = std::get_if<LineProblem>(&parsed)) {
+    FUZZ_REQUIRE(problem->status != 0);
+    FUZZ_REQUIRE(!problem->reason.empty());
+    return 0;
+  }
+  const EditLine& edit = std::get<EditLine>(parsed);
+  FUZZ_REQUIRE(!edit.file.empty());
+  for (const auto& text : edit.texts) {
+    if (text) FUZZ_REQUIRE(FirstIllFormedByte(*text) == std::string_view::npos);
+  }
+  return 0;
+}
