@@ -5,7 +5,7 @@
 #include <set>
 
 #include "cli/cli.h"
-#include "cli/utf8_scan.h"
+#include "officer_file/field_text.h"
 
 namespace s13pk {
 namespace {
@@ -97,8 +97,9 @@ class EditLineReader : public nlohmann::json_sax<Json> {
 std::variant<EditLine, LineProblem> ParseEditLine(std::string_view line) {
   // Checked before the JSON parser sees it, so that the message names the
   // byte as --biography-file does for its input.
-  if (const std::optional<size_t> bad = FirstInvalidTextByte(line)) {
-    return LineProblem{kExitTextRefused, "not UTF-8 text at byte offset " + std::to_string(*bad)};
+  if (const Status text = CheckTextInput(line); !text.ok()) {
+    return LineProblem{kExitTextRefused,
+                       "not UTF-8 text at byte offset " + std::to_string(text.error().byte_offset)};
   }
   EditLineReader reader;
   const bool parsed = Json::sax_parse(line, &reader, Json::input_format_t::json, true);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "cli/utf8_scan.h"
+#include "text_codec/utf8.h"
 
 namespace s13pk {
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "cli/cli.h"
-#include "cli/utf8_scan.h"
+#include "officer_file/field_text.h"
 
 namespace s13pk {
 namespace {
@@ -98,8 +98,8 @@ InputBytes ReadBiographyInput(const std::string& path) {
   InputBytes input = ReadInput(path, kBiographyInputCap, Overflow::kRefuse);
   if (!input.ok()) return input;
   std::string& text = input.bytes;
-  if (const std::optional<size_t> bad = FirstInvalidTextByte(text)) {
-    return Failure(kExitTextRefused, ByteOffsetReason(text, *bad));
+  if (const Status checked = CheckTextInput(text); !checked.ok()) {
+    return Failure(kExitTextRefused, ByteOffsetReason(text, checked.error().byte_offset));
   }
   // Editors on Windows start UTF-8 files with a byte order mark; it is no
   // part of the text.

@@ -43,14 +43,19 @@ size_t NextCharacterEnd(std::string_view utf8, size_t start) {
   return static_cast<size_t>(i);
 }
 
-size_t FirstIllFormedByte(std::string_view utf8) {
+size_t WellFormedLength(std::string_view utf8, size_t at) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-  const int32_t length = static_cast<int32_t>(utf8.size());
-  for (int32_t i = 0; i < length;) {
-    const int32_t start = i;
-    UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
-    if (c < 0) return static_cast<size_t>(start);
+  int32_t i = static_cast<int32_t>(at);
+  UChar32 c = 0;
+  U8_NEXT(bytes, i, static_cast<int32_t>(utf8.size()), c);
+  return c < 0 ? 0 : static_cast<size_t>(i) - at;
+}
+
+size_t FirstIllFormedByte(std::string_view utf8) {
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t length = WellFormedLength(utf8, at);
+    if (length == 0) return at;
+    at += length;
   }
   return std::string_view::npos;
 }

@@ -18,6 +18,12 @@ size_t CountCharacters(std::string_view utf8);
 // ill-formed sequence counts as one character). Requires start < size.
 size_t NextCharacterEnd(std::string_view utf8, size_t start);
 
+// The length of the well-formed UTF-8 sequence that starts at byte offset
+// at, or 0 when the bytes there are not one (a stray continuation byte, an
+// overlong form, a surrogate, a code point past U+10FFFF, a cut sequence).
+// Requires at < size.
+size_t WellFormedLength(std::string_view utf8, size_t at);
+
 // The byte offset of the first ill-formed UTF-8 sequence, or npos.
 size_t FirstIllFormedByte(std::string_view utf8);
 
