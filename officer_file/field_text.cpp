@@ -232,10 +232,7 @@ Status CheckTextInput(std::string_view text) {
 }
 
 FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view)
-    : field_(field),
-      view_(view),
-      old_bytes_(old_text_bytes.begin(), old_text_bytes.end()),
-      old_display_(FieldBytesToDisplay(field, old_text_bytes, view)) {
+    : field_(field), view_(view), old_bytes_(old_text_bytes.begin(), old_text_bytes.end()) {
   const std::vector<ByteUnit> units = ReaderUnits(field, old_bytes_);
   std::string traditional;
   std::vector<size_t> lengths;
@@ -244,21 +241,23 @@ FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_byte
     lengths.push_back(CountCharacters(decoded));
     traditional += decoded;
   }
-  const std::vector<std::string> shown =
-      SplitCharacters(view == TextView::kSimplified ? ToSimplified(traditional) : traditional);
-
-  std::string rebuilt;
+  // When the walk gives what the reader gives, the display is mapped from
+  // it once; else nothing can be kept, and the display is the reader's.
+  if (traditional != FieldBytesToDisplay(field, old_bytes_, TextView::kTraditional)) {
+    old_display_ = FieldBytesToDisplay(field, old_bytes_, view);
+    return;
+  }
+  old_display_ = view == TextView::kSimplified ? ToSimplified(traditional) : traditional;
+  const std::vector<std::string> shown = SplitCharacters(old_display_);
   size_t next = 0;
   for (size_t u = 0; u < units.size(); ++u) {
     std::string character;
     for (size_t k = 0; k < lengths[u] && next < shown.size(); ++k) character += shown[next++];
-    rebuilt += character;
     if (character != "\r") old_characters_.push_back({character, {}, units[u].begin, units[u].end});
   }
-  if (rebuilt != old_display_) {
-    old_characters_.clear();
-    return;
-  }
+  // Mapping keeps one character for one, so this holds but for a mapping
+  // that could not be loaded; then nothing is kept.
+  if (next != shown.size()) old_characters_.clear();
 }
 
 // How each old character converts in the context of the old text, to tell
