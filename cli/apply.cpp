@@ -14,6 +14,7 @@
 #include "cli/line_reader.h"
 #include "cli/ordered_work.h"
 #include "cli/text_input.h"
+#include "officer_file/field_text.h"
 
 namespace s13pk {
 namespace {
@@ -63,9 +64,9 @@ class LineSaver {
     }
     // A line that changes nothing, like every line of show --json's output
     // given back, is done by a read: the save would compare under its lock
-    // just the same, but first prepare every field for encoding, which
-    // costs as much again. A line that does change something is saved with
-    // all its texts, compared afresh under the lock.
+    // just the same, but it opens the file for writing, which a read-only
+    // file refuses. A line that does change something is saved with all
+    // its texts, compared afresh under the lock.
     const Result<bool> unchanged = AlreadyHolds(edit.file, edits);
     if (!unchanged.ok()) {
       const Error& error = unchanged.error();
@@ -102,7 +103,7 @@ class LineSaver {
     if (!read.ok()) return read.error();
     for (const FieldId field : kFields) {
       const auto& edit = edits[IndexOf(field)];
-      if (edit && *edit != read.value().Text(field)) return false;
+      if (edit && !SameFieldText(field, *edit, read.value().Text(field))) return false;
     }
     return true;
   }
