@@ -1,18 +1,25 @@
 // apply: saves the edits of many lines, each as set saves it, in one
-// process, so the dictionaries load once. Lines are saved on a few threads;
-// two lines on one file keep their order, and messages come in line order.
+// process, so the dictionaries load once. All or nothing: every line is
+// checked first (parsed, its file read, every text encoded), and nothing is
+// written unless every line passes. Lines are checked and saved on a few
+// threads; two lines on one file keep their order, and messages come in
+// line order.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
-#include <sstream>
+#include <mutex>
+#include <set>
 #include <variant>
 
 #include "cli/commands.h"
+#include "cli/csv_edits.h"
 #include "cli/edit_line.h"
 #include "cli/field_texts.h"
 #include "cli/line_reader.h"
 #include "cli/ordered_work.h"
+#include "cli/output_text.h"
+#include "cli/refusals.h"
 #include "cli/text_input.h"
 #include "officer_file/field_text.h"
 
@@ -21,16 +28,11 @@ namespace {
 
 // A line holds four short texts; a megabyte is far more than any needs.
 constexpr size_t kLineCap = 1024 * 1024;
-// Lines read and saved at a time: bounds memory for any number of lines.
-constexpr size_t kBatchLines = 4096;
 
-struct PendingLine {
-  size_t number = 0;
-  std::variant<EditLine, LineProblem> parsed;
-};
-
-struct AppliedLine {
+// What a line came to: checked (or, in the second pass, saved).
+struct LineOutcome {
   int status = kExitDone;
+  bool changes = false;  // the line changes its file
   std::string out;
   std::string err;
 };
@@ -43,88 +45,188 @@ std::string FieldList(const std::array<bool, 4>& fields) {
   return list;
 }
 
+// The lines of an exported text, each shown safe for a terminal.
+std::string PreviewLines(std::string_view exported, std::string_view mark) {
+  std::string lines;
+  while (true) {
+    const size_t end = exported.find('\n');
+    lines += "    " + std::string(mark) + " " + TerminalText(exported.substr(0, end)) + "\n";
+    if (end == std::string_view::npos) return lines;
+    exported.remove_prefix(end + 1);
+  }
+}
+
+// Each field that would change, with its text before and after.
+std::string Preview(const EditLine& edit, const OfficerTexts& before,
+                    const std::array<bool, 4>& written) {
+  std::string preview = TerminalText(edit.file) + ": would write " + FieldList(written) + "\n";
+  for (const FieldId field : kFields) {
+    if (!written[IndexOf(field)]) continue;
+    const std::string old_text = ExportedText(field, before.Text(field));
+    const std::string& new_text = *edit.texts[IndexOf(field)];
+    if (field != FieldId::kBiography) {
+      preview += "  " + std::string(FieldName(field)) + ": " + TerminalText(old_text) + " -> " +
+                 TerminalText(new_text) + "\n";
+    } else {
+      preview += "  biography:\n" + PreviewLines(old_text, "-") + PreviewLines(new_text, "+");
+    }
+  }
+  return preview;
+}
+
 class LineSaver {
  public:
   explicit LineSaver(const ApplyRequest& request)
       : request_(request), input_name_(InputName(request.edits)) {}
 
-  AppliedLine Save(const PendingLine& pending) const {
-    const std::string where = input_name_ + ":" + std::to_string(pending.number);
-    if (const auto* problem = std::get_if<LineProblem>(&pending.parsed)) {
+  // The first pass: whether the line can be saved, and whether it changes
+  // its file. Writes nothing.
+  LineOutcome Check(const NumberedEdit& line) const {
+    const std::string where = Where(line);
+    if (const auto* problem = std::get_if<LineProblem>(&line.parsed)) {
       return Failed(problem->status, where, problem->reason);
     }
-    const EditLine& edit = std::get<EditLine>(pending.parsed);
+    const EditLine& edit = std::get<EditLine>(line.parsed);
     if (edit.file == "-") {
       return Failed(kExitUsage, where + ": -", "standard input cannot be saved into");
     }
+    LineOutcome outcome;
+    if (edit.file.find(kReplacementCharacter) != std::string::npos) {
+      if (LineOutcome refused = CheckReplacedName(where, edit.file, &outcome.err);
+          refused.status != kExitDone) {
+        return refused;
+      }
+    }
+    const FieldEdits edits = Edits(edit);
+    OfficerTexts before;
+    // A line that changes nothing, like every line of show's output given
+    // back, is done by this read alone.
+    const Result<bool> unchanged = AlreadyHolds(edit.file, edits, &before);
+    if (!unchanged.ok()) return FailedOn(where, edit.file, unchanged.error(), outcome.err);
+    if (unchanged.value()) return outcome;
+    SaveOptions options;
+    options.view = request_.view;
+    options.dry_run = true;
+    const Result<SaveSummary> checked = SaveOfficerFile(edit.file, edits, nullptr, options);
+    if (!checked.ok()) {
+      LineOutcome failed = FailedOn(where, edit.file, checked.error(), outcome.err);
+      failed.err +=
+          OtherRefusals(where + ": " + edit.file, edit.file, edits, checked.error(), request_.view);
+      return failed;
+    }
+    const std::array<bool, 4>& written = checked.value().written;
+    outcome.changes = std::find(written.begin(), written.end(), true) != written.end();
+    if (request_.dry_run && outcome.changes) outcome.out = Preview(edit, before, written);
+    return outcome;
+  }
+
+  // The second pass: saves a line the first found changing its file.
+  LineOutcome Save(const NumberedEdit& line) const {
+    const EditLine& edit = std::get<EditLine>(line.parsed);
+    SaveOptions options;
+    options.view = request_.view;
+    if (request_.backup && FirstWriteOf(edit.file)) options.backup_path = edit.file + "~";
+    const Result<SaveSummary> saved = SaveOfficerFile(edit.file, Edits(edit), nullptr, options);
+    if (!saved.ok()) return FailedOn(Where(line), edit.file, saved.error(), "");
+    LineOutcome outcome;
+    const auto& written = saved.value().written;
+    outcome.changes = std::find(written.begin(), written.end(), true) != written.end();
+    return outcome;
+  }
+
+ private:
+  static constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+  std::string Where(const NumberedEdit& line) const {
+    return input_name_ + ":" + std::to_string(line.line);
+  }
+
+  FieldEdits Edits(const EditLine& edit) const {
     FieldEdits edits;
     for (const FieldId field : kFields) {
       const auto& text = edit.texts[IndexOf(field)];
       if (text) edits[IndexOf(field)] = DisplayText(field, *text);
     }
-    // A line that changes nothing, like every line of show --json's output
-    // given back, is done by a read: the save would compare under its lock
-    // just the same, but it opens the file for writing, which a read-only
-    // file refuses. A line that does change something is saved with all
-    // its texts, compared afresh under the lock.
-    const Result<bool> unchanged = AlreadyHolds(edit.file, edits);
-    if (!unchanged.ok()) {
-      const Error& error = unchanged.error();
-      return Failed(ExitStatusOf(error), where + ": " + edit.file,
-                    error.kind == ErrorKind::kNotOfficerFile
-                        ? "not an officer file: " + error.reason
-                        : error.reason);
-    }
-    if (unchanged.value()) return {};
-    SaveOptions options;
-    options.view = request_.view;
-    options.dry_run = request_.dry_run;
-    const Result<SaveSummary> saved = SaveOfficerFile(edit.file, edits, nullptr, options);
-    if (!saved.ok()) {
-      return Failed(ExitStatusOf(saved.error()), where + ": " + edit.file, saved.error().reason);
-    }
-    AppliedLine applied;
-    const std::string changed = FieldList(saved.value().written);
-    if (request_.dry_run && !changed.empty()) {
-      applied.out = TerminalText(edit.file) + ": would write " + changed + "\n";
-    }
-    return applied;
+    return edits;
   }
 
- private:
-  // Whether the file's texts already are the edits, as a read shows them.
-  Result<bool> AlreadyHolds(const std::string& file, const FieldEdits& edits) const {
+  // show prints U+FFFD for each byte of a file name that is not UTF-8, so
+  // such a name may stand for another file than the one shown: it is taken
+  // only when a file has exactly that name, and warned about either way.
+  static LineOutcome CheckReplacedName(const std::string& where, const std::string& file,
+                                       std::string* warning) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) {
+      return Failed(kExitUsage, where + ": " + file,
+                    "the file name holds U+FFFD, which show prints in place of bytes that are "
+                    "not UTF-8, and no file has this name exactly; rename the file to a UTF-8 "
+                    "name");
+    }
+    *warning += MessageLine(where + ": " + file,
+                            "warning: the file name holds U+FFFD; a file of exactly this name "
+                            "exists and is the one saved, which may not be the one show listed");
+    return {};
+  }
+
+  // Whether the file's texts already are the edits, as a read shows them;
+  // *texts is what the read shows.
+  Result<bool> AlreadyHolds(const std::string& file, const FieldEdits& edits,
+                            OfficerTexts* texts) const {
     thread_local OfficerFields record = [] {
       OfficerFields tables;
       InitFieldPositions(tables);
       return tables;
     }();
-    const Result<OfficerTexts> read = ReadOfficerFile(record, file, request_.view);
+    Result<OfficerTexts> read = ReadOfficerFile(record, file, request_.view);
     if (!read.ok()) return read.error();
+    *texts = std::move(read).value();
     for (const FieldId field : kFields) {
       const auto& edit = edits[IndexOf(field)];
-      if (edit && !SameFieldText(field, *edit, read.value().Text(field))) return false;
+      if (edit && !SameFieldText(field, *edit, texts->Text(field))) return false;
     }
     return true;
   }
 
-  static AppliedLine Failed(int status, const std::string& where, const std::string& reason) {
-    return {status, "", MessageLine(where, reason)};
+  // Whether this run has not yet written the file (by any of its names).
+  bool FirstWriteOf(const std::string& file) const {
+    struct stat info {};
+    const std::string key = ::stat(file.c_str(), &info) == 0
+                                ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
+                                : file;
+    const std::lock_guard lock(backed_up_mutex_);
+    return backed_up_.insert(key).second;
+  }
+
+  static LineOutcome FailedOn(const std::string& where, const std::string& file, const Error& error,
+                              const std::string& earlier) {
+    const std::string reason =
+        error.kind == ErrorKind::kNotOfficerFile && !error.reason.starts_with("not an officer file")
+            ? "not an officer file: " + error.reason
+            : error.reason;
+    LineOutcome failed = Failed(ExitStatusOf(error), where + ": " + file, reason);
+    failed.err = earlier + failed.err;
+    return failed;
+  }
+
+  static LineOutcome Failed(int status, const std::string& where, const std::string& reason) {
+    return {status, false, "", MessageLine(where, reason)};
   }
 
   const ApplyRequest& request_;
   std::string input_name_;
+  mutable std::mutex backed_up_mutex_;
+  mutable std::set<std::string> backed_up_;
 };
 
-// For each line, the last line before it in the batch on the same file (by
-// name, and by device and inode for another name of it), or itself.
-std::vector<size_t> SameFileOrder(const std::vector<PendingLine>& batch) {
+// For each line, the last line before it on the same file (by name, and by
+// device and inode for another name of it), or itself.
+std::vector<size_t> SameFileOrder(const std::vector<NumberedEdit>& lines) {
   std::map<std::string, size_t> last_by_name;
   std::map<std::pair<dev_t, ino_t>, size_t> last_by_inode;
-  std::vector<size_t> after(batch.size());
-  for (size_t i = 0; i < batch.size(); ++i) {
+  std::vector<size_t> after(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
     after[i] = i;
-    const auto* edit = std::get_if<EditLine>(&batch[i].parsed);
+    const auto* edit = std::get_if<EditLine>(&lines[i].parsed);
     if (!edit) continue;
     const auto remember = [&](auto& last, const auto& key) {
       const auto [at, inserted] = last.try_emplace(key, i);
@@ -146,59 +248,161 @@ bool IsBlank(std::string_view line) {
   return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+bool IsCsv(const ApplyRequest& request) {
+  return request.csv || request.edits.ends_with(".csv");
+}
+
+// The edits in the input, line by line; returns the status of an input
+// that cannot be read as a whole (after reporting it), else kExitDone.
+int ReadEdits(const Reporter& report, const ApplyRequest& request,
+              std::vector<NumberedEdit>* lines) {
+  const std::string name = InputName(request.edits);
+  InputBytes failure;
+  const int descriptor = OpenInput(request.edits, &failure);
+  if (descriptor < 0) return report.Fail(failure.status, name, failure.reason);
+  LineReader reader(descriptor, kLineCap);
+  const bool csv = IsCsv(request);
+  std::string table;  // a CSV table's whole text: a row may span lines
+  int status = kExitDone;
+  for (size_t number = 1;; ++number) {
+    std::string line;
+    const LineReader::Next next = reader.Read(&line);
+    if (next == LineReader::Next::kEnd) break;
+    if (next == LineReader::Next::kReadError) {
+      status = report.Fail(kExitFileAccess, name,
+                           std::string("read failed: ") + std::strerror(reader.error()));
+      break;
+    }
+    if (next == LineReader::Next::kTooLong) {
+      if (csv) {
+        status = report.Fail(kExitTextRefused, name + ":" + std::to_string(number),
+                             "the line is longer than 1 MiB");
+        break;
+      }
+      lines->push_back({number, LineProblem{kExitTextRefused, "the line is longer than 1 MiB"}});
+    } else if (csv) {
+      table += line;
+      table += '\n';
+    } else if (!IsBlank(line)) {
+      lines->push_back({number, ParseEditLine(line)});
+    }
+  }
+  if (descriptor != STDIN_FILENO) close(descriptor);
+  if (!csv || status != kExitDone) return status;
+
+  CsvEdits edits = ParseCsvEdits(table);
+  if (edits.header_problem) {
+    return report.Fail(edits.header_problem->status, name + ":1", edits.header_problem->reason);
+  }
+  if (!edits.ignored_columns.empty()) {
+    std::string columns;
+    for (const std::string& column : edits.ignored_columns) {
+      columns += (columns.empty() ? "" : ", ") + JsonString(column);
+    }
+    report.Warn(name, "ignoring the columns " + columns);
+  }
+  *lines = std::move(edits.rows);
+  return kExitDone;
+}
+
+struct Tally {
+  std::set<std::string> changed;
+  std::set<std::string> unchanged;
+  size_t refused = 0;
+  size_t failed = 0;
+};
+
+std::string Summary(const Tally& tally, bool checked_only, bool refused_all) {
+  size_t unchanged = 0;
+  for (const std::string& file : tally.unchanged) unchanged += tally.changed.count(file) ? 0 : 1;
+  std::string summary = std::to_string(tally.changed.size()) +
+                        (refused_all    ? " files to write, none written"
+                         : checked_only ? " files would be written"
+                                        : " files written") +
+                        ", " + std::to_string(unchanged) + " unchanged, " +
+                        std::to_string(tally.refused) + " lines refused";
+  if (tally.failed > 0) summary += ", " + std::to_string(tally.failed) + " failed while writing";
+  return summary;
+}
+
 }  // namespace
 
 int Apply(const Reporter& report, const ApplyRequest& request) {
-  InputBytes failure;
-  const int descriptor = OpenInput(request.edits, &failure);
-  if (descriptor < 0) return report.Fail(failure.status, InputName(request.edits), failure.reason);
-  LineReader reader(descriptor, kLineCap);
+  std::vector<NumberedEdit> lines;
+  if (const int status = ReadEdits(report, request, &lines); status != kExitDone) return status;
   const LineSaver saver(request);
+  const std::vector<size_t> after = SameFileOrder(lines);
+  const std::function<size_t(size_t)> order = [&](size_t i) { return after[i]; };
 
+  // First pass: check every line; print refusals and, in a dry run, what
+  // would change.
+  std::vector<char> changes(lines.size(), 0);
+  Tally tally;
   int first_failure = kExitDone;
-  const auto note = [&](int status) {
-    if (first_failure == kExitDone) first_failure = status;
-  };
   int output_failure = kExitDone;
-  size_t number = 0;
-  bool at_end = false;
-  while (!at_end && output_failure == kExitDone) {
-    std::vector<PendingLine> batch;
-    while (batch.size() < kBatchLines) {
-      std::string line;
-      const LineReader::Next next = reader.Read(&line);
-      ++number;
-      if (next == LineReader::Next::kEnd) {
-        at_end = true;
-        break;
-      }
-      if (next == LineReader::Next::kReadError) {
-        note(report.Fail(kExitFileAccess, InputName(request.edits),
-                         std::string("read failed: ") + std::strerror(reader.error())));
-        at_end = true;
-        break;
-      }
-      if (next == LineReader::Next::kTooLong) {
-        batch.push_back({number, LineProblem{kExitTextRefused, "the line is longer than 1 MiB"}});
-      } else if (!IsBlank(line)) {
-        batch.push_back({number, ParseEditLine(line)});
-      }
+  const auto emit = [&](size_t i, LineOutcome&& outcome) {
+    report.err << outcome.err;
+    const auto* edit = std::get_if<EditLine>(&lines[i].parsed);
+    if (outcome.status != kExitDone) {
+      if (first_failure == kExitDone) first_failure = outcome.status;
+      return true;
     }
-    const std::vector<size_t> after = SameFileOrder(batch);
-    const std::function<AppliedLine(size_t)> work = [&](size_t i) { return saver.Save(batch[i]); };
-    const std::function<bool(size_t, AppliedLine &&)> emit = [&](size_t, AppliedLine&& applied) {
-      report.err << applied.err;
-      if (applied.status != kExitDone) note(applied.status);
-      if (applied.out.empty()) return true;
-      errno = 0;
-      if (!(report.out << applied.out)) output_failure = report.OutputFailed();
-      return output_failure == kExitDone;
-    };
-    RunInOrder(batch.size(), WorkerCount(batch.size()), work, emit,
-               std::function<size_t(size_t)>([&](size_t i) { return after[i]; }));
-  }
-  if (descriptor != STDIN_FILENO) close(descriptor);
+    if (edit) (outcome.changes ? tally.changed : tally.unchanged).insert(edit->file);
+    changes[i] = outcome.changes;
+    if (outcome.out.empty()) return true;
+    errno = 0;
+    if (!(report.out << outcome.out)) output_failure = report.OutputFailed();
+    return output_failure == kExitDone;
+  };
+  RunInOrder(lines.size(), WorkerCount(lines.size()),
+             std::function<LineOutcome(size_t)>([&](size_t i) { return saver.Check(lines[i]); }),
+             std::function<bool(size_t, LineOutcome &&)>([&](size_t i, LineOutcome&& outcome) {
+               if (outcome.status != kExitDone) ++tally.refused;
+               return emit(i, std::move(outcome));
+             }),
+             order);
   if (output_failure != kExitDone) return output_failure;
+  if (first_failure != kExitDone || request.dry_run) {
+    report.err << MessageLine("apply", Summary(tally, request.dry_run, first_failure != kExitDone));
+    errno = 0;
+    if (!report.out.flush()) return report.OutputFailed();
+    return first_failure;
+  }
+
+  // Second pass: save the lines that change their files. A failure now (a
+  // full disk) is reported line by line, and the others are still saved.
+  std::vector<size_t> to_save;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (changes[i]) to_save.push_back(i);
+  }
+  std::vector<size_t> save_after(to_save.size());
+  {
+    std::map<size_t, size_t> position;
+    for (size_t k = 0; k < to_save.size(); ++k) position[to_save[k]] = k;
+    for (size_t k = 0; k < to_save.size(); ++k) {
+      // The nearest earlier line on the same file that is saved too.
+      size_t earlier = after[to_save[k]];
+      while (earlier != after[earlier] && !position.count(earlier)) earlier = after[earlier];
+      save_after[k] = position.count(earlier) ? position[earlier] : k;
+    }
+  }
+  tally.changed.clear();
+  RunInOrder(
+      to_save.size(), WorkerCount(to_save.size()),
+      std::function<LineOutcome(size_t)>([&](size_t k) { return saver.Save(lines[to_save[k]]); }),
+      std::function<bool(size_t, LineOutcome &&)>([&](size_t k, LineOutcome&& outcome) {
+        report.err << outcome.err;
+        const std::string& file = std::get<EditLine>(lines[to_save[k]].parsed).file;
+        if (outcome.status != kExitDone) {
+          ++tally.failed;
+          if (first_failure == kExitDone) first_failure = outcome.status;
+        } else {
+          (outcome.changes ? tally.changed : tally.unchanged).insert(file);
+        }
+        return true;
+      }),
+      std::function<size_t(size_t)>([&](size_t k) { return save_after[k]; }));
+  report.err << MessageLine("apply", Summary(tally, false, false));
   errno = 0;
   if (!report.out.flush()) return report.OutputFailed();
   return first_failure;

@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kHelp =
     R"(Usage: s13pk show [OPTION]... [--] FILE...
   or:  s13pk set [OPTION]... [--] FILE
-  or:  s13pk apply [OPTION]... [--] JSONL
+  or:  s13pk apply [OPTION]... [--] EDITS
   or:  s13pk --help | --version
 Shows and edits the four texts of Romance of the Three Kingdoms XIII (PK)
 officer files (.s13pk): surname, given name, courtesy name and biography.
@@ -46,11 +46,18 @@ and the characters named; the file is then left untouched.
 apply saves the edits of JSON lines, one object a line as show --json
 prints them: "file" and any of "surname", "given_name", "courtesy_name" and
 "biography" ("\n" a line break); a key left out, or null, leaves its field
-alone, and a file name is taken from the current folder. Each file is
-saved as set saves it, all in one process. apply goes on past a line it
-cannot apply, reporting the line's number and file, and exits with the
-status of the first such line. apply of what show --json printed, unchanged,
-leaves every file as it was, byte for byte.
+alone, and a file name is taken from the current folder. With --csv, or for
+a file whose name ends in .csv, the edits are a CSV table as show --csv
+prints it: a header row naming the columns in any order, "file" required,
+a column left out leaves its field alone, an empty cell empties the field,
+and other columns are ignored (and named once). Each file is saved as set
+saves it, all in one process. All or nothing: apply first checks every line
+(its file read, every text encoded) and writes nothing if any line is
+refused, listing each with its line number and file; a failure while
+writing (a full disk) is reported line by line. At the end one line on
+standard error counts the files written and unchanged and the lines
+refused. apply of what show --json or show --csv printed, unchanged, leaves
+every file as it was, byte for byte.
 
 A FILE, PATH or JSONL of "-" is standard input. "--" ends the options:
 every argument after it is a file. "s13pk COMMAND --help" lists one
@@ -61,6 +68,10 @@ Show options:
                        file, surname, given_name, courtesy_name and biography
                        (line breaks as \n); bytes of a file name that are not
                        UTF-8 become U+FFFD, and a warning says so
+      --csv            print a CSV table (RFC 4180, UTF-8 with a byte order
+                       mark) with the header row file, surname, given_name,
+                       courtesy_name, biography; line breaks stay inside the
+                       quoted cell
       --traditional    print the texts as the file stores them, unmapped
 
 Set options:
@@ -74,12 +85,18 @@ Set options:
                              are dropped
       --traditional          take the texts as traditional characters, stored
                              as given
+      --backup               before changing the file, copy it to FILE~ (under
+                             the same lock), replacing an older FILE~
 
 Apply options:
       --traditional    take the texts as traditional characters, stored as
                        given (what show --json --traditional printed)
       --dry-run        check every line and print each file that would be
-                       written, with its fields; write nothing
+                       written, with each field's text before and after;
+                       write nothing
+      --csv            the edits are a CSV table (also for a name ending
+                       in .csv)
+      --backup         copy each file to FILE~ before its first change
 
 Options:
   -h, --help     print this help and exit
@@ -99,6 +116,9 @@ Examples:
   s13pk set zhao_yun.s13pk --courtesy-name 子龙 --biography-file bio.txt
 
   s13pk show --json *.s13pk > officers.jsonl; edit it; s13pk apply officers.jsonl
+
+  s13pk show --csv *.s13pk > officers.csv; edit it in a spreadsheet;
+  s13pk apply --dry-run officers.csv; s13pk apply --backup officers.csv
 )";
 
 constexpr std::string_view kVersion = "s13pk " S13PK_VERSION
@@ -123,7 +143,9 @@ CLI::Option* AddTraditional(CLI::App& command, TextView& view, const char* descr
 
 void AddShow(CLI::App& app, ShowRequest& request) {
   CLI::App* show = app.add_subcommand("show", "Print the four texts of officer files");
-  Once(show->add_flag("--json", request.json, "One JSON object a line per file"));
+  CLI::Option* json =
+      Once(show->add_flag("--json", request.json, "One JSON object a line per file"));
+  Once(show->add_flag("--csv", request.csv, "A CSV table, one row per file"))->excludes(json);
   AddTraditional(*show, request.view, "Print the texts as the file stores them, unmapped");
   show->add_option("FILE", request.files, "Officer files; - for standard input")
       ->type_name("FILE")
@@ -135,8 +157,11 @@ void AddApply(CLI::App& app, ApplyRequest& request) {
   AddTraditional(*apply, request.view, "Take the texts as traditional characters, stored unmapped");
   Once(apply->add_flag("--dry-run", request.dry_run,
                        "Check every line and print what would be written; write nothing"));
-  apply->add_option("JSONL", request.edits, "The JSON lines; - for standard input")
-      ->type_name("JSONL")
+  Once(apply->add_flag("--csv", request.csv, "The edits are a CSV table"));
+  Once(apply->add_flag("--backup", request.backup,
+                       "Copy each file to FILE~ before its first change"));
+  apply->add_option("EDITS", request.edits, "The JSON lines or CSV table; - for standard input")
+      ->type_name("EDITS")
       ->required();
 }
 
@@ -144,6 +169,7 @@ void AddSet(CLI::App& app, SetRequest& request) {
   CLI::App* set = app.add_subcommand("set", "Change texts of one officer file");
   set->add_option("FILE", request.file, "The officer file")->type_name("FILE")->required();
   AddTraditional(*set, request.view, "Take the texts as traditional characters, stored unmapped");
+  Once(set->add_flag("--backup", request.backup, "Copy the file to FILE~ before changing it"));
   // Each text option takes the next argument whatever it looks like, so
   // --biography -h sets the biography to "-h".
   static constexpr std::array<std::pair<const char*, const char*>, 4> kTextOptions = {{

@@ -13,6 +13,7 @@ namespace s13pk {
 
 struct ShowRequest {
   bool json = false;
+  bool csv = false;
   TextView view = TextView::kSimplified;
   std::vector<std::string> files;
 };
@@ -22,12 +23,15 @@ struct SetRequest {
   std::array<std::optional<std::string>, 4> texts;  // indexed by FieldId
   std::optional<std::string> biography_file;
   TextView view = TextView::kSimplified;
+  bool backup = false;  // copy the file to FILE~ before changing it
 };
 
 struct ApplyRequest {
-  std::string edits;  // the JSON lines' file, or "-"
+  std::string edits;  // the JSON lines' (or CSV table's) file, or "-"
   TextView view = TextView::kSimplified;
   bool dry_run = false;
+  bool backup = false;  // copy each file to FILE~ before its first change
+  bool csv = false;     // the edits are a CSV table (so is a file named *.csv)
 };
 
 // Each returns the exit status.

@@ -106,8 +106,17 @@ std::variant<EditLine, LineProblem> ParseEditLine(std::string_view line) {
   if (!parsed || !reader.problem.empty()) {
     return LineProblem{kExitUsage, reader.problem.empty() ? "not valid JSON" : reader.problem};
   }
-  if (reader.edit.file.empty()) return LineProblem{kExitUsage, "\"file\" is empty"};
+  if (auto problem = CheckEditedFileName(reader.edit.file)) return std::move(*problem);
   return std::move(reader.edit);
+}
+
+std::optional<LineProblem> CheckEditedFileName(const std::string& file) {
+  if (file.empty()) return LineProblem{kExitUsage, "\"file\" is empty"};
+  if (const size_t nul = file.find('\0'); nul != std::string::npos) {
+    return LineProblem{kExitUsage, "\"file\" holds a NUL (U+0000) at byte offset " +
+                                       std::to_string(nul) + "; no file name can"};
+  }
+  return std::nullopt;
 }
 
 }  // namespace s13pk

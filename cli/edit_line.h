@@ -26,4 +26,8 @@ struct LineProblem {
 
 std::variant<EditLine, LineProblem> ParseEditLine(std::string_view line);
 
+// Refuses (kExitUsage) a "file" no file can have: empty, or holding a NUL,
+// which the system would take as the name's end and so save another file.
+std::optional<LineProblem> CheckEditedFileName(const std::string& file);
+
 }  // namespace s13pk

@@ -24,6 +24,24 @@ bool IsC1Control(std::string_view text, size_t at, size_t length) {
 
 }  // namespace
 
+std::string Utf8Text(std::string_view text, bool* replaced) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  if (replaced) *replaced = false;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = static_cast<uint8_t>(text[i]) < 0x80 ? 1 : WellFormedLength(text, i);
+    if (length == 0) {
+      utf8 += kReplacementCharacter;
+      if (replaced) *replaced = true;
+      ++i;
+    } else {
+      utf8.append(text, i, length);
+      i += length;
+    }
+  }
+  return utf8;
+}
+
 std::string JsonString(std::string_view text, bool* replaced) {
   std::string json = "\"";
   json.reserve(text.size() + 2);

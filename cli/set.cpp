@@ -3,6 +3,7 @@
 // so no read before it is needed, and none could go stale.
 #include "cli/commands.h"
 #include "cli/field_texts.h"
+#include "cli/refusals.h"
 #include "cli/text_input.h"
 
 namespace s13pk {
@@ -23,9 +24,13 @@ int Set(const Reporter& report, SetRequest request) {
   }
   SaveOptions options;
   options.view = request.view;
+  // GNU style: the file as it was before this run's change, as FILE~.
+  if (request.backup) options.backup_path = request.file + "~";
   const Result<SaveSummary> saved = SaveOfficerFile(request.file, edits, nullptr, options);
-  if (!saved.ok())
+  if (!saved.ok()) {
+    report.err << OtherRefusals(request.file, request.file, edits, saved.error(), request.view);
     return report.Fail(ExitStatusOf(saved.error()), request.file, saved.error().reason);
+  }
   return kExitDone;
 }
 

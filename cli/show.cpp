@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/csv.h"
+#include "cli/csv_edits.h"
 #include "cli/field_texts.h"
 #include "cli/input_file_system.h"
 #include "cli/ordered_work.h"
@@ -50,6 +52,12 @@ std::string Labelled(const std::string& file, const OfficerTexts& texts) {
   return out;
 }
 
+std::string NotUtf8Warning(const std::string& file) {
+  return MessageLine(file,
+                     "warning: the file name is not UTF-8; the output has U+FFFD in place of "
+                     "each byte that is not");
+}
+
 void PutJson(ShownFile& shown, const std::string& file, const OfficerTexts& texts) {
   bool replaced = false;
   shown.out = "{\"file\":" + JsonString(file, &replaced);
@@ -58,11 +66,17 @@ void PutJson(ShownFile& shown, const std::string& file, const OfficerTexts& text
         ",\"" + JsonKey(field) + "\":" + JsonString(ExportedText(field, texts.Text(field)));
   }
   shown.out += "}\n";
-  if (replaced) {
-    shown.err = MessageLine(file,
-                            "warning: the file name is not UTF-8; the JSON line has U+FFFD in "
-                            "place of each byte that is not");
-  }
+  if (replaced) shown.err = NotUtf8Warning(file);
+}
+
+// A row of show --csv: the cells as the JSON line has them, the file name
+// made UTF-8 the same way and with the same warning.
+void PutCsv(ShownFile& shown, const std::string& file, const OfficerTexts& texts) {
+  bool replaced = false;
+  std::vector<std::string> cells = {Utf8Text(file, &replaced)};
+  for (const FieldId field : kFields) cells.push_back(ExportedText(field, texts.Text(field)));
+  shown.out = CsvRow(cells);
+  if (replaced) shown.err = NotUtf8Warning(file);
 }
 
 ShownFile ShowFile(const ShowRequest& request, const std::string& file, FileSystem& file_system) {
@@ -83,7 +97,9 @@ ShownFile ShowFile(const ShowRequest& request, const std::string& file, FileSyst
                                       : error.reason);
     return shown;
   }
-  if (request.json) {
+  if (request.csv) {
+    PutCsv(shown, file, texts.value());
+  } else if (request.json) {
     PutJson(shown, file, texts.value());
   } else {
     shown.out = Labelled(file, texts.value());
@@ -111,6 +127,10 @@ int Show(const Reporter& report, const ShowRequest& request) {
 
   int first_failure = kExitDone;
   bool printed_any = false;
+  if (request.csv) {
+    errno = 0;
+    if (!(report.out << kUtf8ByteOrderMark << CsvRow(CsvHeader()))) return report.OutputFailed();
+  }
   const std::function<ShownFile(size_t)> work = [&](size_t i) {
     const std::string& file = request.files[i];
     if (file != "-") return ShowFile(request, file, SystemFileSystem());
@@ -123,7 +143,7 @@ int Show(const Reporter& report, const ShowRequest& request) {
     if (shown.status != kExitDone && first_failure == kExitDone) first_failure = shown.status;
     if (shown.out.empty()) return true;
     errno = 0;
-    if (!request.json && printed_any) report.out << "\n";
+    if (!request.json && !request.csv && printed_any) report.out << "\n";
     report.out << shown.out;
     printed_any = true;
     if (!report.out) output_failure = report.OutputFailed();

@@ -22,13 +22,26 @@ class OpenFile {
   virtual Status ReadAt(uint64_t offset, std::span<uint8_t> buffer, size_t* count) = 0;
   // Writes all of bytes at the 0-based offset, or fails.
   virtual Status WriteAt(uint64_t offset, std::span<const uint8_t> bytes) = 0;
-  // Takes an advisory lock on the bytes that hold the fields, held until
-  // Close: shared for reading, exclusive for saving. Two saves of one file
-  // by s13pk never interleave. Waits a few seconds at most for another
-  // holder (an s13pk save takes milliseconds), then fails with EWOULDBLOCK,
-  // so a program that keeps the file locked cannot hang the caller. On a
-  // file system without locks it succeeds without one.
+  // Takes advisory locks, held until Close: shared for reading, exclusive
+  // for saving. Two saves of one file by s13pk never interleave, and a
+  // program that locks the file with flock (as flock(1) does) is waited for
+  // and waits in turn. Waits a few seconds at most for another holder (an
+  // s13pk save takes milliseconds), then fails with EWOULDBLOCK, so a
+  // program that keeps the file locked cannot hang the caller. On a file
+  // system without locks it succeeds without one.
   virtual Status Lock(LockKind kind) = 0;
+  // After a save's writes: fails (kFileAccess, saying what happened) when
+  // the path it was opened by no longer names this file, or its size is no
+  // longer what it was when locked. Only a program that ignores the lock
+  // can do either; then the saved texts did not go where the user meant.
+  virtual Status CheckInPlace() { return Status::Ok(); }
+  // Copies the whole file to backup_path, replacing what is there at once
+  // (never leaving a half copy under that name), with the file's
+  // permissions. Call it under the lock, so the copy is what the save
+  // starts from.
+  virtual Status CopyTo(const std::string& backup_path) {
+    return Status::Failure("cannot make a backup at " + backup_path + ": not a file on disk");
+  }
   // Pushes written bytes to the disk.
   virtual Status Sync() = 0;
   // Closes the file; a failure here can mean written bytes were lost.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <memory>
 
 #include "officer_file/field_text.h"
@@ -156,6 +157,14 @@ std::string FieldList(const std::vector<FieldId>& fields) {
   return list;
 }
 
+// Whether opening for writing failed for want of permission only (a
+// read-only file or file system), so that opening for reading may work.
+bool IsWriteRefusal(const Error& error) {
+  return error.kind == ErrorKind::kFileAccess &&
+         (error.system_error == EACCES || error.system_error == EPERM ||
+          error.system_error == EROFS || error.system_error == ETXTBSY);
+}
+
 // Encodes every edit against its base and checks it against the file.
 // Fills planned with the fields to write, or returns why nothing may be.
 Status PlanSave(const FieldEdits& edits, const OfficerFields& tables, const OfficerFields* record,
@@ -189,13 +198,39 @@ Status PlanSave(const FieldEdits& edits, const OfficerFields& tables, const Offi
   return Status::Ok();
 }
 
-Status WriteRuns(OpenFile& file, const std::vector<Run>& runs, bool sync) {
+// The head as it must read after the runs are written into it.
+Head Written(Head head, const std::vector<Run>& runs) {
+  for (const Run& run : runs) {
+    std::copy(run.bytes.begin(), run.bytes.end(),
+              head.bytes.begin() + static_cast<long>(run.offset));
+  }
+  return head;
+}
+
+// Whether the file still is the one locked, and holds what was written
+// around the writes too: a program that ignores the lock may have replaced
+// or cut the file meanwhile, and a write past the end of a cut file would
+// quietly grow it back with zeros.
+Status CheckWritten(OpenFile& file, const Head& expected) {
+  if (Status in_place = file.CheckInPlace(); !in_place.ok()) return in_place;
+  Head now;
+  if (Status read = ReadHead(file, &now); !read.ok()) return read;
+  if (now.length != expected.length || now.bytes != expected.bytes) {
+    return Status::Failure(
+        "another program changed the file while it was being saved: it does not hold the saved "
+        "texts");
+  }
+  return Status::Ok();
+}
+
+Status WriteRuns(OpenFile& file, const Head& head, const std::vector<Run>& runs, bool sync) {
   for (size_t i = 0; i < runs.size(); ++i) {
     if (Status written = file.WriteAt(runs[i].offset, runs[i].bytes); !written.ok()) {
       return Status::Failure(WithReason(written.error(), written.reason() + WrittenSoFar(runs, i)));
     }
   }
   Status status = sync ? file.Sync() : Status::Ok();
+  if (status.ok()) status = CheckWritten(file, Written(head, runs));
   if (status.ok()) status = file.Close();
   if (!status.ok()) {
     return Status::Failure(WithReason(
@@ -278,9 +313,15 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
   if (Status loaded = LoadMappings(options.view, true); !loaded.ok()) return loaded;
   std::unique_ptr<OpenFile> file;
   Status status = file_system.Open(path, OpenMode::kReadWrite, &file);
+  // A save that turns out to write nothing (every text as stored) needs no
+  // write access: it goes on read-only, and the refusal to open for
+  // writing counts only if there is something to write (in a dry run too).
+  const bool read_only = !status.ok() && IsWriteRefusal(status.error());
+  const Status write_refusal = status;
+  if (read_only) status = file_system.Open(path, OpenMode::kReadOnly, &file);
   // Held until the file is closed: another save waits, and the bytes the
   // edits are checked and encoded against stay the bytes on disk.
-  if (status.ok()) status = file->Lock(LockKind::kExclusive);
+  if (status.ok()) status = file->Lock(read_only ? LockKind::kShared : LockKind::kExclusive);
   Head head;
   if (status.ok()) status = ReadHead(*file, &head);
   if (!status.ok()) return status;
@@ -298,9 +339,13 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
   }
   SaveSummary summary;
   for (const PlannedField& plan : planned) summary.written[IndexOf(plan.field)] = true;
+  if (read_only && !planned.empty()) return write_refusal;
   if (options.dry_run || planned.empty()) return summary;
 
-  if (Status written = WriteRuns(*file, ContiguousRuns(tables, planned), options.sync);
+  if (!options.backup_path.empty()) {
+    if (Status copied = file->CopyTo(options.backup_path); !copied.ok()) return copied;
+  }
+  if (Status written = WriteRuns(*file, head, ContiguousRuns(tables, planned), options.sync);
       !written.ok()) {
     return written;
   }

@@ -58,6 +58,9 @@ struct SaveOptions {
   bool dry_run = false;
   // Per field: write it even if its bytes on disk changed since the read.
   std::array<bool, 4> overwrite_changes_on_disk{};
+  // When not empty and the save writes: first, under the lock, the whole
+  // file is copied to this path, replacing what was there.
+  std::string backup_path{};
 };
 
 struct SaveSummary {
@@ -83,6 +86,12 @@ struct SaveSummary {
 // record holds is a kConflict (listing every such field) and nothing is
 // written, unless options allow overwriting that field. On success the
 // record's buffers of the written fields hold the bytes written.
+//
+// A save that writes nothing (every text as stored) needs no write access
+// to the file. After writing, it checks that the path still names the
+// file it wrote and that the file holds what was written, so that another
+// program that ignored the lock and replaced or cut the file is reported
+// (kFileAccess) rather than a success.
 //
 // Refuses, writing nothing: a file that is not (or no longer) an officer
 // file of at least 576 bytes (kNotOfficerFile), a text that is not UTF-8 or

@@ -5,8 +5,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
@@ -35,7 +38,7 @@ int TryLockFieldBytes(int descriptor, LockKind kind) {
   return ::fcntl(descriptor, F_OFD_SETLK, &range);
 }
 
-// A file system without byte-range locks may still have whole-file ones.
+// The whole-file lock of flock(2). Returns 0, or -1 with errno.
 int TryLockWholeFile(int descriptor, LockKind kind) {
   return ::flock(descriptor, (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB);
 }
@@ -64,7 +67,8 @@ int LockWithin(TryLock try_lock) {
 
 class PosixOpenFile final : public OpenFile {
  public:
-  explicit PosixOpenFile(int descriptor) : descriptor_(descriptor) {}
+  PosixOpenFile(int descriptor, std::string path)
+      : descriptor_(descriptor), path_(std::move(path)) {}
   ~PosixOpenFile() override {
     if (descriptor_ >= 0) ::close(descriptor_);
   }
@@ -95,20 +99,68 @@ class PosixOpenFile final : public OpenFile {
     return Status::Ok();
   }
 
+  // Linux has two kinds of advisory lock that do not see each other: the
+  // byte-range lock s13pk has always taken, and the whole-file flock that
+  // flock(1) and many scripts take. Both are taken, the whole-file one
+  // first (as every s13pk does, so two never wait on each other crosswise).
   Status Lock(LockKind kind) override {
-    int error = LockWithin([&] { return TryLockFieldBytes(descriptor_, kind); });
-    if (LocksUnsupported(error)) {
-      error = LockWithin([&] { return TryLockWholeFile(descriptor_, kind); });
+    for (const auto try_lock : {&TryLockWholeFile, &TryLockFieldBytes}) {
+      const int error = LockWithin([&] { return try_lock(descriptor_, kind); });
+      // A file system with no locks of a kind (some network shares have
+      // none at all) still takes saves: refusing them would lose the
+      // user's work to guard against a second writer that is rarely there.
+      if (error == 0 || LocksUnsupported(error)) continue;
+      if (error == EWOULDBLOCK) {
+        return SystemFailure("cannot lock: another program keeps the file locked", error);
+      }
+      return SystemFailure("cannot lock", error);
     }
-    // A file system with no locks at all (some network shares) still takes
-    // saves: refusing them would lose the user's work to guard against a
-    // second s13pk that is rarely there.
-    if (LocksUnsupported(error)) return Status::Ok();
-    if (error == EWOULDBLOCK) {
-      return SystemFailure("cannot lock: another program keeps the file locked", error);
-    }
-    if (error != 0) return SystemFailure("cannot lock", error);
+    if (::fstat(descriptor_, &locked_) != 0) return SystemFailure("cannot inspect", errno);
     return Status::Ok();
+  }
+
+  Status CheckInPlace() override {
+    struct stat now {};
+    if (::fstat(descriptor_, &now) != 0) return SystemFailure("cannot inspect", errno);
+    struct stat named {};
+    if (::stat(path_.c_str(), &named) != 0) {
+      if (errno != ENOENT) return SystemFailure("cannot inspect", errno);
+      return Status::Failure(
+          "another program removed or renamed the file while it was being saved: the texts "
+          "went into a file no longer at that name");
+    }
+    if (named.st_dev != locked_.st_dev || named.st_ino != locked_.st_ino) {
+      return Status::Failure(
+          "another program replaced the file while it was being saved: the texts went into "
+          "the file it replaced, not into the one now at that name");
+    }
+    if (now.st_size != locked_.st_size) {
+      return Status::Failure("another program changed the file's size while it was being saved (" +
+                             std::to_string(locked_.st_size) + " bytes, then " +
+                             std::to_string(now.st_size) + "): it does not hold the saved texts");
+    }
+    return Status::Ok();
+  }
+
+  Status CopyTo(const std::string& backup_path) override {
+    struct stat info {};
+    if (::fstat(descriptor_, &info) != 0) return SystemFailure("cannot inspect", errno);
+    // Written under a name of its own beside the backup, then renamed over
+    // it: an interrupted copy never stands as the backup.
+    std::string temporary = backup_path + ".XXXXXX";
+    const int copy = ::mkstemp(temporary.data());
+    if (copy < 0) return SystemFailure(("cannot make the backup " + backup_path).c_str(), errno);
+    Status status = CopyBytes(copy);
+    if (status.ok() && ::fchmod(copy, info.st_mode & 07777) != 0) {
+      status = SystemFailure("cannot set the backup's permissions", errno);
+    }
+    if (status.ok() && ::fsync(copy) != 0) status = SystemFailure("backup sync failed", errno);
+    if (::close(copy) != 0 && status.ok()) status = SystemFailure("backup close failed", errno);
+    if (status.ok() && ::rename(temporary.c_str(), backup_path.c_str()) != 0) {
+      status = SystemFailure(("cannot make the backup " + backup_path).c_str(), errno);
+    }
+    if (!status.ok()) ::unlink(temporary.c_str());
+    return status;
   }
 
   Status Sync() override {
@@ -126,7 +178,25 @@ class PosixOpenFile final : public OpenFile {
   }
 
  private:
+  Status CopyBytes(int copy) {
+    std::vector<uint8_t> buffer(64 * 1024);
+    for (uint64_t offset = 0;;) {
+      size_t got = 0;
+      if (Status read = ReadAt(offset, buffer, &got); !read.ok()) return read;
+      if (got == 0) return Status::Ok();
+      for (size_t done = 0; done < got;) {
+        const ssize_t put = ::write(copy, buffer.data() + done, got - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return SystemFailure("backup write failed", errno);
+        done += static_cast<size_t>(put);
+      }
+      offset += got;
+    }
+  }
+
   int descriptor_;
+  std::string path_;
+  struct stat locked_ {};  // the file as the lock found it
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -137,7 +207,7 @@ class PosixFileSystem final : public FileSystem {
     const int access = mode == OpenMode::kReadOnly ? O_RDONLY : O_RDWR;
     const int descriptor = ::open(path.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0) return SystemFailure("cannot open", errno);
-    auto opened = std::make_unique<PosixOpenFile>(descriptor);
+    auto opened = std::make_unique<PosixOpenFile>(descriptor, path);
     struct stat info {};
     if (::fstat(descriptor, &info) != 0) return SystemFailure("cannot inspect", errno);
     if (S_ISDIR(info.st_mode)) return SystemFailure("cannot open", EISDIR);

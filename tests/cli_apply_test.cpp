@@ -104,48 +104,63 @@ TEST_F(ApplyTest, ShowJsonThenApplyLeavesEveryFileByteIdentical) {
   }
 }
 
-TEST_F(ApplyTest, GoesOnPastFailingLinesAndReportsEachWithItsLineNumber) {
+// All or nothing: a batch with refused lines among good ones writes no file,
+// lists every refusal with its line and file, and once the refused lines
+// are fixed (here: dropped) the good ones are written.
+TEST_F(ApplyTest, RefusesTheWholeBatchWhenAnyLineIsRefusedAndListsEachRefusal) {
   const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk"), c = Sample("c.s13pk");
-  const Bytes b_before = testing::ReadBytes(b);
+  const Bytes sample = testing::ReadBytes(a);
   Bytes not_officer = testing::OfficerBytes(700);
   not_officer[0] = 'x';
   const std::string d = Write("d.s13pk", not_officer);
-  const std::string lines =
-      "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n" + "{\"file\":\"" + b +
-      "\",\"courtesy_name\":\"子龙子龙子\"}\n" + "\n" +  // blank lines are passed over
-      "{\"file\":\"" + b + "\",\"surname\":1}\n" + "{\"file\":\"" + dir_.Path("none.s13pk") +
-      "\",\"surname\":\"张\"}\n" + "{\"file\":\"" + d + "\",\"surname\":\"张\"}\n" +
-      "{\"file\":\"" + c + "\",\"biography\":\"一\\n二\"}\n";
-  testing::WriteBytes(dir_.Path("edits.jsonl"), BytesOf(lines));
-  const ProgramRun run = S13pk({"apply", dir_.Path("edits.jsonl")});
-
-  EXPECT_EQ(run.status, kExitTextRefused) << "the status of the first failing line";
+  const std::string good_a = "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n";
+  const std::string good_c = "{\"file\":\"" + c + "\",\"biography\":\"一\\n二\"}\n";
+  const std::string lines = good_a + "{\"file\":\"" + b + "\",\"courtesy_name\":\"子龙子龙子\"}\n" +
+                            "\n" +  // blank lines are passed over
+                            "{\"file\":\"" + b + "\",\"surname\":1}\n" + "{\"file\":\"" +
+                            dir_.Path("none.s13pk") + "\",\"surname\":\"张\"}\n" + "{\"file\":\"" +
+                            d + "\",\"surname\":\"张\"}\n" + good_c;
   const std::string edits = dir_.Path("edits.jsonl");
+  testing::WriteBytes(edits, BytesOf(lines));
+  const ProgramRun run = S13pk({"apply", edits});
+
+  EXPECT_EQ(run.status, kExitTextRefused) << "the status of the first refused line";
   for (const std::string& expected :
        {edits + ":2: " + b + ": the courtesy name", edits + ":4: \"surname\" is a number",
         edits + ":5: " + dir_.Path("none.s13pk") + ": cannot open",
-        edits + ":6: " + d + ": not an officer file"}) {
+        edits + ":6: " + d + ": not an officer file", std::string("4 lines refused")}) {
     EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
   }
+  for (const std::string& file : {a, b, c}) EXPECT_EQ(testing::ReadBytes(file), sample) << file;
+
+  const ProgramRun good = S13pk({"apply", "-"}, good_a + good_c);
+  EXPECT_EQ(good.status, kExitDone) << good.err;
+  EXPECT_NE(good.err.find("2 files written, 0 unchanged, 0 lines refused"), std::string::npos)
+      << good.err;
   EXPECT_NE(ShowJson(a).find("\"surname\":\"張\""), std::string::npos);
   EXPECT_NE(ShowJson(c).find("\"biography\":\"一\\n二\""), std::string::npos);
-  EXPECT_EQ(testing::ReadBytes(b), b_before);
 }
 
-TEST_F(ApplyTest, DryRunSaysWhatWouldBeWrittenAndWritesNothing) {
+TEST_F(ApplyTest, DryRunShowsEachChangeBeforeAndAfterAndWritesNothing) {
   const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
   const Bytes before = testing::ReadBytes(a);
-  const ProgramRun run =
-      S13pk({"apply", "--dry-run", "-"}, "{\"file\":\"" + a +
-                                             "\",\"surname\":\"张\",\"given_name\":\"云\"}\n"
-                                             "{\"file\":\"" +
-                                             b +
-                                             "\",\"given_name\":\"云\"}\n"
-                                             "{\"file\":\"" +
-                                             b + "\",\"surname\":\"赵赵赵\"}\n");
-  EXPECT_EQ(run.status, kExitTextRefused) << run.err;
-  EXPECT_EQ(run.out, a + ": would write surname\n");
-  EXPECT_NE(run.err.find("standard input:3: " + b + ": the surname"), std::string::npos) << run.err;
+  const std::string a_line =
+      "{\"file\":\"" + a +
+      "\",\"surname\":\"张\",\"given_name\":\"云\",\"biography\":\"一\\n二\"}\n";
+  const std::string b_line = "{\"file\":\"" + b + "\",\"given_name\":\"云\"}\n";
+  const ProgramRun run = S13pk({"apply", "--dry-run", "-"}, a_line + b_line);
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  ASSERT_TRUE(run.out.starts_with(a + ": would write surname, biography\n  surname: 赵 -> 张\n"
+                                      "  biography:\n    - 常山真定人。"))
+      << run.out;
+  EXPECT_TRUE(run.out.ends_with("\n    + 一\n    + 二\n")) << run.out;
+  EXPECT_NE(run.err.find("1 files would be written, 1 unchanged"), std::string::npos) << run.err;
+
+  const ProgramRun refused = S13pk({"apply", "--dry-run", "-"},
+                                   a_line + "{\"file\":\"" + b + "\",\"surname\":\"赵赵赵\"}\n");
+  EXPECT_EQ(refused.status, kExitTextRefused) << refused.err;
+  EXPECT_NE(refused.err.find("standard input:2: " + b + ": the surname"), std::string::npos)
+      << refused.err;
   EXPECT_EQ(testing::ReadBytes(a), before);
   EXPECT_EQ(testing::ReadBytes(b), before);
 }

@@ -84,7 +84,8 @@ TEST_F(FaultTest, HugeSparseFileIsReadAndSavedTouchingOnlyTheFields) {
 
   InstrumentedFileSystem counted_save;
   ASSERT_TRUE(testing::SaveAll(path, texts_, {}, counted_save).ok());
-  EXPECT_LE(counted_save.bytes_read, kMinimumFileSize);
+  // The head before the writes, and again after them to check it holds them.
+  EXPECT_LE(counted_save.bytes_read, 2 * kMinimumFileSize);
   EXPECT_EQ(counted_save.bytes_written, 516u);
   EXPECT_EQ(counted_save.writes, 3);
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <opencc/Config.hpp>
 #include <opencc/Converter.hpp>
+#include <opencc/Exception.hpp>
 
 #include <array>
 #include <exception>
@@ -86,6 +87,10 @@ LoadedMapping Load(Mapping mapping) {
   try {
     const std::lock_guard lock(loader_mutex);
     loaded.converter = loader.NewFromString(json, directory);
+  } catch (const opencc::Exception& exception) {
+    // OpenCC's own exceptions (a dictionary file missing or broken) are not
+    // std::exceptions; their text names the file.
+    loaded.error = "cannot load " + config + ": " + exception.what();
   } catch (const std::exception& exception) {
     loaded.error = "cannot load " + config + ": " + exception.what();
   }

@@ -1,0 +1,34 @@
+// Comma-separated values as RFC 4180 describes them, the form every
+// spreadsheet program opens and saves: cells separated by commas, records by
+// line breaks, a cell holding a comma, a quote or a line break quoted, with
+// each quote in it doubled.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace s13pk {
+
+struct CsvRecord {
+  size_t line = 0;  // the 1-based line the record starts on
+  std::vector<std::string> cells;
+  // Empty, or why the record is not well formed (a quote left open, text
+  // after a closing quote); its cells are then not to be used.
+  std::string problem;
+};
+
+// The records of text, a byte order mark at its start dropped. A record ends
+// at a line feed or a carriage return and line feed outside quotes; inside
+// quotes both are kept as they are. An empty line is a record of one empty
+// cell; a line break at the very end ends the last record, no more.
+std::vector<CsvRecord> ParseCsv(std::string_view text);
+
+// One record, cells quoted where they must be, ended by a carriage return
+// and line feed.
+std::string CsvRow(const std::vector<std::string>& cells);
+
+// The byte order mark by which spreadsheet programs tell UTF-8 text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace s13pk

@@ -1,0 +1,101 @@
+#include "cli/csv_edits.h"
+
+#include <algorithm>
+#include <array>
+
+#include "cli/cli.h"
+#include "cli/csv.h"
+#include "cli/field_texts.h"
+#include "officer_file/field_text.h"
+
+namespace s13pk {
+namespace {
+
+constexpr size_t kNotGiven = static_cast<size_t>(-1);
+
+// Which cell of a row holds the file and each field.
+struct Columns {
+  size_t file = kNotGiven;
+  std::array<size_t, 4> fields{kNotGiven, kNotGiven, kNotGiven, kNotGiven};  // by FieldId
+};
+
+std::optional<LineProblem> ReadHeader(const CsvRecord& header, Columns* columns,
+                                      std::vector<std::string>* ignored) {
+  if (!header.problem.empty()) return LineProblem{kExitUsage, header.problem};
+  for (size_t i = 0; i < header.cells.size(); ++i) {
+    const std::string& name = header.cells[i];
+    size_t* column = nullptr;
+    if (name == "file") column = &columns->file;
+    for (const FieldId field : kFields) {
+      if (name == JsonKey(field)) column = &columns->fields[IndexOf(field)];
+    }
+    if (!column) {
+      ignored->push_back(name);
+      continue;
+    }
+    if (*column != kNotGiven)
+      return LineProblem{kExitUsage, "the column " + name + " is given twice"};
+    *column = i;
+  }
+  if (columns->file == kNotGiven) {
+    return LineProblem{kExitUsage,
+                       "the header row has no file column; the columns are file, surname, "
+                       "given_name, courtesy_name, biography"};
+  }
+  return std::nullopt;
+}
+
+std::variant<EditLine, LineProblem> ReadRow(const CsvRecord& row, const Columns& columns,
+                                            size_t width) {
+  if (!row.problem.empty()) return LineProblem{kExitUsage, row.problem};
+  if (row.cells.size() != width) {
+    return LineProblem{kExitUsage, "the row has " + std::to_string(row.cells.size()) +
+                                       " cells where the header row has " + std::to_string(width)};
+  }
+  EditLine edit;
+  edit.file = row.cells[columns.file];
+  if (auto problem = CheckEditedFileName(edit.file)) return std::move(*problem);
+  for (const FieldId field : kFields) {
+    const size_t column = columns.fields[IndexOf(field)];
+    if (column == kNotGiven) continue;
+    const std::string& cell = row.cells[column];
+    if (const Status text = CheckTextInput(cell); !text.ok()) {
+      return LineProblem{kExitTextRefused, std::string(FieldName(field)) +
+                                               ": not UTF-8 text or a NUL at byte offset " +
+                                               std::to_string(text.error().byte_offset)};
+    }
+    edit.texts[IndexOf(field)] = cell;
+  }
+  return edit;
+}
+
+bool IsEmptyRow(const CsvRecord& row) {
+  return row.problem.empty() && row.cells.size() == 1 && row.cells[0].empty();
+}
+
+}  // namespace
+
+std::vector<std::string> CsvHeader() {
+  std::vector<std::string> header = {"file"};
+  for (const FieldId field : kFields) header.push_back(JsonKey(field));
+  return header;
+}
+
+CsvEdits ParseCsvEdits(std::string_view text) {
+  CsvEdits edits;
+  const std::vector<CsvRecord> records = ParseCsv(text);
+  if (records.empty()) {
+    edits.header_problem = LineProblem{kExitUsage, "no header row"};
+    return edits;
+  }
+  Columns columns;
+  edits.header_problem = ReadHeader(records.front(), &columns, &edits.ignored_columns);
+  if (edits.header_problem) return edits;
+  for (size_t i = 1; i < records.size(); ++i) {
+    if (IsEmptyRow(records[i])) continue;
+    edits.rows.push_back({records[i].line, ReadRow(records[i], columns, records[0].cells.size())});
+  }
+  return edits;
+}
+
+}  // namespace s13pk

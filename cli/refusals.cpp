@@ -1,0 +1,28 @@
+#include "cli/refusals.h"
+
+#include "cli/field_texts.h"
+#include "cli/reporter.h"
+
+namespace s13pk {
+
+std::string OtherRefusals(const std::string& where, const std::string& file,
+                          const FieldEdits& edits, const Error& first, TextView view) {
+  if (!first.field) return "";
+  std::string messages;
+  SaveOptions options;
+  options.view = view;
+  options.dry_run = true;
+  for (const FieldId field : kFields) {
+    // The save checked the fields before the first refused one already.
+    if (IndexOf(field) <= IndexOf(*first.field) || !edits[IndexOf(field)]) continue;
+    FieldEdits alone;
+    alone[IndexOf(field)] = edits[IndexOf(field)];
+    const Result<SaveSummary> checked = SaveOfficerFile(file, alone, nullptr, options);
+    if (!checked.ok() && checked.error().field == field) {
+      messages += MessageLine(where, checked.error().reason);
+    }
+  }
+  return messages;
+}
+
+}  // namespace s13pk
