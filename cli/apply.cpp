@@ -15,8 +15,10 @@
 #include "cli/commands.h"
 #include "cli/csv_edits.h"
 #include "cli/edit_line.h"
+#include "cli/error_text.h"
 #include "cli/field_texts.h"
 #include "cli/line_reader.h"
+#include "cli/messages.h"
 #include "cli/ordered_work.h"
 #include "cli/output_text.h"
 #include "cli/refusals.h"
@@ -40,7 +42,7 @@ struct LineOutcome {
 std::string FieldList(const std::array<bool, 4>& fields) {
   std::string list;
   for (const FieldId field : kFields) {
-    if (fields[IndexOf(field)]) list += (list.empty() ? "" : ", ") + std::string(FieldName(field));
+    if (fields[IndexOf(field)]) list += (list.empty() ? "" : Tr(", ")) + FieldLabel(field);
   }
   return list;
 }
@@ -59,16 +61,18 @@ std::string PreviewLines(std::string_view exported, std::string_view mark) {
 // Each field that would change, with its text before and after.
 std::string Preview(const EditLine& edit, const OfficerTexts& before,
                     const std::array<bool, 4>& written) {
-  std::string preview = TerminalText(edit.file) + ": would write " + FieldList(written) + "\n";
+  std::string preview =
+      TerminalText(edit.file) + ": " + Fill(Tr("would write {1}"), {FieldList(written)}) + "\n";
   for (const FieldId field : kFields) {
     if (!written[IndexOf(field)]) continue;
     const std::string old_text = ExportedText(field, before.Text(field));
     const std::string& new_text = *edit.texts[IndexOf(field)];
     if (field != FieldId::kBiography) {
-      preview += "  " + std::string(FieldName(field)) + ": " + TerminalText(old_text) + " -> " +
+      preview += "  " + FieldLabel(field) + ": " + TerminalText(old_text) + " -> " +
                  TerminalText(new_text) + "\n";
     } else {
-      preview += "  biography:\n" + PreviewLines(old_text, "-") + PreviewLines(new_text, "+");
+      preview += "  " + FieldLabel(field) + ":\n" + PreviewLines(old_text, "-") +
+                 PreviewLines(new_text, "+");
     }
   }
   return preview;
@@ -88,7 +92,7 @@ class LineSaver {
     }
     const EditLine& edit = std::get<EditLine>(line.parsed);
     if (edit.file == "-") {
-      return Failed(kExitUsage, where + ": -", "standard input cannot be saved into");
+      return Failed(kExitUsage, where + ": -", Tr("standard input cannot be saved into"));
     }
     LineOutcome outcome;
     if (edit.file.find(kReplacementCharacter) != std::string::npos) {
@@ -158,13 +162,14 @@ class LineSaver {
     struct stat info {};
     if (::lstat(file.c_str(), &info) != 0) {
       return Failed(kExitUsage, where + ": " + file,
-                    "the file name holds U+FFFD, which show prints in place of bytes that are "
-                    "not UTF-8, and no file has this name exactly; rename the file to a UTF-8 "
-                    "name");
+                    Tr("the file name holds U+FFFD, which show prints in place of bytes that are "
+                       "not UTF-8, and no file has this name exactly; rename the file to a UTF-8 "
+                       "name"));
     }
-    *warning += MessageLine(where + ": " + file,
-                            "warning: the file name holds U+FFFD; a file of exactly this name "
-                            "exists and is the one saved, which may not be the one show listed");
+    *warning +=
+        MessageLine(where + ": " + file,
+                    Tr("warning: the file name holds U+FFFD; a file of exactly this name "
+                       "exists and is the one saved, which may not be the one show listed"));
     return {};
   }
 
@@ -199,11 +204,7 @@ class LineSaver {
 
   static LineOutcome FailedOn(const std::string& where, const std::string& file, const Error& error,
                               const std::string& earlier) {
-    const std::string reason =
-        error.kind == ErrorKind::kNotOfficerFile && !error.reason.starts_with("not an officer file")
-            ? "not an officer file: " + error.reason
-            : error.reason;
-    LineOutcome failed = Failed(ExitStatusOf(error), where + ": " + file, reason);
+    LineOutcome failed = Failed(ExitStatusOf(error), where + ": " + file, ErrorText(error));
     failed.err = earlier + failed.err;
     return failed;
   }
@@ -270,16 +271,17 @@ int ReadEdits(const Reporter& report, const ApplyRequest& request,
     if (next == LineReader::Next::kEnd) break;
     if (next == LineReader::Next::kReadError) {
       status = report.Fail(kExitFileAccess, name,
-                           std::string("read failed: ") + std::strerror(reader.error()));
+                           Fill(Tr("read failed: {1}"), {std::strerror(reader.error())}));
       break;
     }
     if (next == LineReader::Next::kTooLong) {
       if (csv) {
         status = report.Fail(kExitTextRefused, name + ":" + std::to_string(number),
-                             "the line is longer than 1 MiB");
+                             Tr("the line is longer than 1 MiB"));
         break;
       }
-      lines->push_back({number, LineProblem{kExitTextRefused, "the line is longer than 1 MiB"}});
+      lines->push_back(
+          {number, LineProblem{kExitTextRefused, Tr("the line is longer than 1 MiB")}});
     } else if (csv) {
       table += line;
       table += '\n';
@@ -299,7 +301,7 @@ int ReadEdits(const Reporter& report, const ApplyRequest& request,
     for (const std::string& column : edits.ignored_columns) {
       columns += (columns.empty() ? "" : ", ") + JsonString(column);
     }
-    report.Warn(name, "ignoring the columns " + columns);
+    report.Warn(name, Fill(Tr("ignoring the columns that name no field: {1}"), {columns}));
   }
   *lines = std::move(edits.rows);
   return kExitDone;
@@ -312,16 +314,25 @@ struct Tally {
   size_t failed = 0;
 };
 
+std::string Counted(const char* one, const char* many, size_t n) {
+  return Fill(TrCount(one, many, n), {std::to_string(n)});
+}
+
 std::string Summary(const Tally& tally, bool checked_only, bool refused_all) {
   size_t unchanged = 0;
   for (const std::string& file : tally.unchanged) unchanged += tally.changed.count(file) ? 0 : 1;
-  std::string summary = std::to_string(tally.changed.size()) +
-                        (refused_all    ? " files to write, none written"
-                         : checked_only ? " files would be written"
-                                        : " files written") +
-                        ", " + std::to_string(unchanged) + " unchanged, " +
-                        std::to_string(tally.refused) + " lines refused";
-  if (tally.failed > 0) summary += ", " + std::to_string(tally.failed) + " failed while writing";
+  const size_t changed = tally.changed.size();
+  std::string summary =
+      refused_all
+          ? Counted("{1} file to write, none written", "{1} files to write, none written", changed)
+      : checked_only ? Counted("{1} file would be written", "{1} files would be written", changed)
+                     : Counted("{1} file written", "{1} files written", changed);
+  summary += Tr(", ") + Fill(Tr("{1} unchanged"), {std::to_string(unchanged)});
+  summary += Tr(", ") + Counted("{1} line refused", "{1} lines refused", tally.refused);
+  if (tally.failed > 0) {
+    summary +=
+        Tr(", ") + Counted("{1} failed while writing", "{1} failed while writing", tally.failed);
+  }
   return summary;
 }
 

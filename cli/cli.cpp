@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/messages.h"
 #include "cli/output_text.h"
 
 namespace s13pk {
@@ -195,13 +196,14 @@ void AddSet(CLI::App& app, SetRequest& request) {
 // The usage error of a set that would change nothing, or "".
 std::string CheckSetRequest(const SetRequest& request) {
   if (request.file == "-") {
-    return "FILE cannot be standard input: set writes the file in place (name a file called - "
-           "./-)";
+    return Tr(
+        "FILE cannot be standard input: set writes the file in place (name a file called - "
+        "./-)");
   }
   const bool any =
       request.biography_file || std::any_of(request.texts.begin(), request.texts.end(),
                                             [](const auto& text) { return text.has_value(); });
-  return any ? "" : "nothing to set; give at least one field";
+  return any ? "" : Tr("nothing to set; give at least one field");
 }
 
 }  // namespace
@@ -233,13 +235,13 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     errno = 0;
-    return out << app.help() << std::flush ? kExitDone : report.OutputFailed();
+    return out << Tr(app.help().c_str()) << std::flush ? kExitDone : report.OutputFailed();
   } catch (const CLI::CallForVersion& version) {
     errno = 0;
     return out << version.what() << std::endl ? kExitDone : report.OutputFailed();
   } catch (const CLI::ParseError& error) {
     if (command().empty() && !arguments.empty() && !arguments[0].starts_with('-')) {
-      return report.Usage("", "unknown command " + TerminalText(arguments[0]));
+      return report.Usage("", Fill(Tr("unknown command {1}"), {TerminalText(arguments[0])}));
     }
     return report.Usage(command(), TerminalText(error.what()));
   }

@@ -1,5 +1,6 @@
 #include "cli/refusals.h"
 
+#include "cli/error_text.h"
 #include "cli/field_texts.h"
 #include "cli/reporter.h"
 
@@ -19,7 +20,7 @@ std::string OtherRefusals(const std::string& where, const std::string& file,
     alone[IndexOf(field)] = edits[IndexOf(field)];
     const Result<SaveSummary> checked = SaveOfficerFile(file, alone, nullptr, options);
     if (!checked.ok() && checked.error().field == field) {
-      messages += MessageLine(where, checked.error().reason);
+      messages += MessageLine(where, ErrorText(checked.error()));
     }
   }
   return messages;

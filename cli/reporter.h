@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/messages.h"
 #include "cli/output_text.h"
 
 namespace s13pk {
@@ -28,11 +29,12 @@ struct Reporter {
     return status;
   }
   void Warn(const std::string& where, const std::string& message) const {
-    err << "s13pk: warning: " << TerminalText(where) << ": " << TerminalText(message) << "\n";
+    err << "s13pk: " << Tr("warning") << ": " << TerminalText(where) << ": "
+        << TerminalText(message) << "\n";
   }
   int Usage(const std::string& command, const std::string& message) const {
-    err << "s13pk: " << (command.empty() ? "" : command + ": ") << message << "\nTry 's13pk "
-        << (command.empty() ? "" : command + " ") << "--help'.\n";
+    err << "s13pk: " << (command.empty() ? "" : command + ": ") << message << "\n"
+        << Fill(Tr("Try 's13pk {1}--help'."), {command.empty() ? "" : command + " "}) << "\n";
     return kExitUsage;
   }
   // Output that cannot be written is a failure like any other write: a
@@ -40,8 +42,10 @@ struct Reporter {
   // the failed write when the stream is the process's standard output.
   int OutputFailed() const {
     const int error = errno;
-    err << "s13pk: cannot write to standard output: "
-        << (error != 0 ? std::strerror(error) : "write error") << "\n";
+    err << "s13pk: "
+        << Fill(Tr("cannot write to standard output: {1}"),
+                {error != 0 ? std::strerror(error) : Tr("write error")})
+        << "\n";
     return kExitFileAccess;
   }
 };

@@ -2,6 +2,7 @@
 // reads the fields under the file's lock and encodes against those bytes,
 // so no read before it is needed, and none could go stale.
 #include "cli/commands.h"
+#include "cli/error_text.h"
 #include "cli/field_texts.h"
 #include "cli/refusals.h"
 #include "cli/text_input.h"
@@ -28,8 +29,10 @@ int Set(const Reporter& report, SetRequest request) {
   if (request.backup) options.backup_path = request.file + "~";
   const Result<SaveSummary> saved = SaveOfficerFile(request.file, edits, nullptr, options);
   if (!saved.ok()) {
+    const int status =
+        report.Fail(ExitStatusOf(saved.error()), request.file, ErrorText(saved.error()));
     report.err << OtherRefusals(request.file, request.file, edits, saved.error(), request.view);
-    return report.Fail(ExitStatusOf(saved.error()), request.file, saved.error().reason);
+    return status;
   }
   return kExitDone;
 }

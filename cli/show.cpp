@@ -6,8 +6,10 @@
 #include "cli/commands.h"
 #include "cli/csv.h"
 #include "cli/csv_edits.h"
+#include "cli/error_text.h"
 #include "cli/field_texts.h"
 #include "cli/input_file_system.h"
+#include "cli/messages.h"
 #include "cli/ordered_work.h"
 #include "cli/output_text.h"
 #include "cli/text_input.h"
@@ -53,9 +55,8 @@ std::string Labelled(const std::string& file, const OfficerTexts& texts) {
 }
 
 std::string NotUtf8Warning(const std::string& file) {
-  return MessageLine(file,
-                     "warning: the file name is not UTF-8; the output has U+FFFD in place of "
-                     "each byte that is not");
+  return MessageLine(file, Tr("warning: the file name is not UTF-8; the output has U+FFFD in "
+                              "place of each byte that is not"));
 }
 
 void PutJson(ShownFile& shown, const std::string& file, const OfficerTexts& texts) {
@@ -92,9 +93,7 @@ ShownFile ShowFile(const ShowRequest& request, const std::string& file, FileSyst
   if (!texts.ok()) {
     const Error& error = texts.error();
     shown.status = ExitStatusOf(error);
-    shown.err = MessageLine(file, error.kind == ErrorKind::kNotOfficerFile
-                                      ? "not an officer file: " + error.reason
-                                      : error.reason);
+    shown.err = MessageLine(file, ErrorText(error));
     return shown;
   }
   if (request.csv) {

@@ -367,9 +367,11 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
     return error;
   }
   if (bytes.size() > limit) {
-    return FieldError(field_, ErrorKind::kTextTooLong,
-                      "takes " + std::to_string(bytes.size()) + " bytes in Big5; the field holds " +
-                          std::to_string(limit));
+    Error error = FieldError(field_, ErrorKind::kTextTooLong,
+                             "takes " + std::to_string(bytes.size()) +
+                                 " bytes in Big5; the field holds " + std::to_string(limit));
+    error.byte_count = bytes.size();
+    return error;
   }
   return bytes;
 }

@@ -41,6 +41,9 @@ struct Error {
   std::vector<std::string> characters;
   // kInvalidText: the byte offset of the first bad byte in the given text.
   size_t byte_offset = 0;
+  // kTextTooLong: the text's Big5 bytes, or 0 when it was refused as soon as
+  // it had more characters than the field holds bytes.
+  size_t byte_count = 0;
   // kConflict: the changed fields whose bytes on disk differ from the read.
   std::vector<FieldId> conflicts;
 };

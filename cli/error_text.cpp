@@ -1,0 +1,119 @@
+#include "cli/error_text.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "cli/messages.h"
+#include "officer_file/field_layout.h"
+
+namespace s13pk {
+namespace {
+
+// Whether a character shows nothing a reader could tell apart: spaces other
+// than the ASCII one, controls, format characters (bidirectional overrides,
+// joiners), separators, and marks standing alone.
+bool IsInvisible(UChar32 code_point) {
+  switch (u_charType(code_point)) {
+    case U_SPACE_SEPARATOR:
+      return code_point != U' ';
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_UNASSIGNED:
+    case U_PRIVATE_USE_CHAR:
+    case U_SURROGATE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string CharacterName(const std::string& character) {
+  int32_t at = 0;
+  UChar32 code_point = 0;
+  U8_NEXT(reinterpret_cast<const uint8_t*>(character.data()), at,
+          static_cast<int32_t>(character.size()), code_point);
+  if (code_point < 0 || !IsInvisible(code_point)) return character;
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return name;
+}
+
+// The translation of pattern filled with values, or "" when the language
+// has none (the English reason then stands).
+std::string Translated(const char* pattern, std::initializer_list<std::string_view> values) {
+  const char* translated = Tr(pattern);
+  return translated == pattern ? "" : Fill(translated, values);
+}
+
+}  // namespace
+
+std::string FieldLabel(FieldId field) {
+  switch (field) {
+    case FieldId::kSurname:
+      return Tr("surname");
+    case FieldId::kGivenName:
+      return Tr("given name");
+    case FieldId::kCourtesyName:
+      return Tr("courtesy name");
+    case FieldId::kBiography:
+      break;
+  }
+  return Tr("biography");
+}
+
+std::string CharacterNames(const std::vector<std::string>& characters) {
+  std::string names;
+  for (const std::string& character : characters) {
+    names += (names.empty() ? "" : " ") + CharacterName(character);
+  }
+  return names;
+}
+
+std::string ErrorText(const Error& error) {
+  const std::string field = error.field ? FieldLabel(*error.field) : "";
+  std::string text;
+  switch (error.kind) {
+    case ErrorKind::kTextTooLong:
+      text = error.byte_count > 0 ? Fill(Tr("the {1} takes {2} bytes in Big5; the field holds {3}"),
+                                         {field, std::to_string(error.byte_count),
+                                          std::to_string(FieldTextLimit(*error.field))})
+                                  : Fill(Tr("the {1} takes more than {2} bytes in Big5"),
+                                         {field, std::to_string(FieldTextLimit(*error.field))});
+      break;
+    case ErrorKind::kUnencodable:
+      text = Fill(Tr("the {1} holds characters that Big5 cannot store: {2}"),
+                  {field, CharacterNames(error.characters)});
+      break;
+    case ErrorKind::kInvalidText:
+      if (error.field) {
+        text = Translated("the {1}: not UTF-8 text, or a NUL, at byte offset {2}",
+                          {field, std::to_string(error.byte_offset)});
+      }
+      break;
+    case ErrorKind::kNotOfficerFile:
+      text = Translated("not an officer file", {});
+      // A read says only why; a save's reason starts with what.
+      if (text.empty() && !error.reason.starts_with("not an officer file")) {
+        text = "not an officer file: " + error.reason;
+      }
+      break;
+    case ErrorKind::kFileAccess:
+      if (error.system_error != 0) {
+        text = Translated("cannot use the file: {1}", {std::strerror(error.system_error)});
+      }
+      break;
+    case ErrorKind::kConflict:
+    case ErrorKind::kNoMapping:
+      break;
+  }
+  return text.empty() ? error.reason : text;
+}
+
+}  // namespace s13pk

@@ -1,0 +1,23 @@
+// How the command line words a failure of the core, in the user's language,
+// from the data the Error carries. Where a language has no wording for a
+// kind, the Error's English reason stands.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "officer_file/status.h"
+
+namespace s13pk {
+
+std::string ErrorText(const Error& error);
+
+// The field as messages name it: "surname", "given name", ... translated.
+std::string FieldLabel(FieldId field);
+
+// The characters, space-separated; one that cannot be seen (a space other
+// than U+0020, a control or a formatting character such as U+202E) by its
+// code point, U+00A0.
+std::string CharacterNames(const std::vector<std::string>& characters);
+
+}  // namespace s13pk
