@@ -35,14 +35,6 @@ struct AppliedLine {
   std::string err;
 };
 
-std::string FieldList(const std::array<bool, 4>& fields) {
-  std::string list;
-  for (const FieldId field : kFields) {
-    if (fields[IndexOf(field)]) list += (list.empty() ? "" : ", ") + std::string(FieldName(field));
-  }
-  return list;
-}
-
 class LineSaver {
  public:
   explicit LineSaver(const ApplyRequest& request)
@@ -58,9 +50,9 @@ class LineSaver {
       return Failed(kExitUsage, where + ": -", "standard input cannot be saved into");
     }
     FieldEdits edits;
-    for (const FieldId field : kFields) {
-      const auto& text = edit.texts[IndexOf(field)];
-      if (text) edits[IndexOf(field)] = DisplayText(field, *text);
+    for (const FieldId field : kAllFields) {
+      const auto& text = edit.texts[FieldIndex(field)];
+      if (text) edits[FieldIndex(field)] = DisplayText(field, *text);
     }
     // A line that changes nothing, like every line of show --json's output
     // given back, is done by a read: the save would compare under its lock
@@ -84,7 +76,7 @@ class LineSaver {
       return Failed(ExitStatusOf(saved.error()), where + ": " + edit.file, saved.error().reason);
     }
     AppliedLine applied;
-    const std::string changed = FieldList(saved.value().written);
+    const std::string changed = FieldNames(saved.value().written);
     if (request_.dry_run && !changed.empty()) {
       applied.out = TerminalText(edit.file) + ": would write " + changed + "\n";
     }
@@ -94,15 +86,11 @@ class LineSaver {
  private:
   // Whether the file's texts already are the edits, as a read shows them.
   Result<bool> AlreadyHolds(const std::string& file, const FieldEdits& edits) const {
-    thread_local OfficerFields record = [] {
-      OfficerFields tables;
-      InitFieldPositions(tables);
-      return tables;
-    }();
-    const Result<OfficerTexts> read = ReadOfficerFile(record, file, request_.view);
+    thread_local OfficerFields fields = PositionedFields();
+    const Result<OfficerTexts> read = ReadOfficerFile(fields, file, request_.view);
     if (!read.ok()) return read.error();
-    for (const FieldId field : kFields) {
-      const auto& edit = edits[IndexOf(field)];
+    for (const FieldId field : kAllFields) {
+      const auto& edit = edits[FieldIndex(field)];
       if (edit && !SameFieldText(field, *edit, read.value().Text(field))) return false;
     }
     return true;

@@ -10,12 +10,14 @@
 #include <string_view>
 #include <variant>
 
+#include "officer_file/field_layout.h"
+
 namespace s13pk {
 
 struct EditLine {
   std::string file;
   // Indexed by FieldId.
-  std::array<std::optional<std::string>, 4> texts;
+  PerField<std::optional<std::string>> texts;
 };
 
 struct LineProblem {

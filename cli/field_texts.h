@@ -11,13 +11,6 @@
 
 namespace s13pk {
 
-constexpr std::array<FieldId, 4> kFields = {FieldId::kSurname, FieldId::kGivenName,
-                                            FieldId::kCourtesyName, FieldId::kBiography};
-
-inline size_t IndexOf(FieldId field) {
-  return static_cast<size_t>(field);
-}
-
 // The field's key in a JSON line: "surname", "given_name", ...
 std::string JsonKey(FieldId field);
 

@@ -8,7 +8,7 @@
 namespace s13pk {
 
 int Set(const Reporter& report, SetRequest request) {
-  auto& biography = request.texts[IndexOf(FieldId::kBiography)];
+  auto& biography = request.texts[FieldIndex(FieldId::kBiography)];
   if (request.biography_file) {
     InputBytes input = ReadBiographyInput(*request.biography_file);
     if (!input.ok()) {
@@ -17,9 +17,9 @@ int Set(const Reporter& report, SetRequest request) {
     biography = std::move(input.bytes);
   }
   FieldEdits edits;
-  for (const FieldId field : kFields) {
-    const auto& given = request.texts[IndexOf(field)];
-    if (given) edits[IndexOf(field)] = TypedText(field, *given);
+  for (const FieldId field : kAllFields) {
+    const auto& given = request.texts[FieldIndex(field)];
+    if (given) edits[FieldIndex(field)] = TypedText(field, *given);
   }
   SaveOptions options;
   options.view = request.view;

@@ -53,7 +53,7 @@ std::string Labelled(const std::string& file, const OfficerTexts& texts) {
 void PutJson(ShownFile& shown, const std::string& file, const OfficerTexts& texts) {
   bool replaced = false;
   shown.out = "{\"file\":" + JsonString(file, &replaced);
-  for (const FieldId field : kFields) {
+  for (const FieldId field : kAllFields) {
     shown.out +=
         ",\"" + JsonKey(field) + "\":" + JsonString(ExportedText(field, texts.Text(field)));
   }
@@ -66,13 +66,9 @@ void PutJson(ShownFile& shown, const std::string& file, const OfficerTexts& text
 }
 
 ShownFile ShowFile(const ShowRequest& request, const std::string& file, FileSystem& file_system) {
-  // One record per thread: a read fills it, and the texts are taken from it
+  // One OfficerFields per thread: a read fills it, and the texts are taken from it
   // before the next read.
-  thread_local OfficerFields fields = [] {
-    OfficerFields tables;
-    InitFieldPositions(tables);
-    return tables;
-  }();
+  thread_local OfficerFields fields = PositionedFields();
   ShownFile shown;
   const Result<OfficerTexts> texts = ReadOfficerFile(fields, file, request.view, file_system);
   if (!texts.ok()) {

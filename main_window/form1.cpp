@@ -25,8 +25,6 @@ constexpr int kClientHeightTwips = 4695;
 // The biography counter counts no further than four digits show; past that
 // it shows "9999+".
 constexpr size_t kLargestCountShown = 9999;
-constexpr FieldId kFields[] = {FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName,
-                               FieldId::kBiography};
 
 const char kTitle[] = "三国志13PK 新武将文件编辑器";
 const char kCredit[] = "s13pk editor 1.00";
@@ -169,13 +167,13 @@ QString CountCaption(size_t count) {
 }
 
 // A field's text, typed in the encoder's view, as view `to` shows it. A
-// text as the record has it is shown as stored; an
+// text as the read buffers have it is shown as stored; an
 // edit is shown as a save would store it, so switching views changes no
 // character a save would write. A text a save would refuse as too long or
 // for characters Big5 lacks is mapped character by character instead.
 std::string TextInView(FieldId field, const std::string& text, const FieldEncoder& encoder,
-                       const OfficerFields& record, TextView to) {
-  if (text == encoder.old_display()) return RecordedText(record, field, to);
+                       const OfficerFields& fields, TextView to) {
+  if (text == encoder.old_display()) return RecordedText(fields, field, to);
   const Result<std::vector<uint8_t>> encoded = encoder.Encode(text);
   if (encoded.ok()) return FieldBytesToDisplay(field, encoded.value(), to);
   // The mapping stops at a NUL; such a text stays as it is, for the save to
@@ -356,11 +354,11 @@ std::string Form1::FieldText(FieldId field) const {
 }
 
 // What a save would write for the field, against the bytes the last read
-// (or save) left in the record, so the check and the tooltip agree with the
-// save. The encoders hold the record's decoded text, made once per read or
+// (or save) left in the read buffers, so the check and the tooltip agree with the
+// save. The encoders hold the buffers' decoded text, made once per read or
 // save rather than on every keystroke.
 Result<std::vector<uint8_t>> Form1::EncodeForFile(FieldId field, const std::string& display) const {
-  return encoders_[static_cast<size_t>(field)]->Encode(display);
+  return encoders_[FieldIndex(field)]->Encode(display);
 }
 
 void Form1::RebuildEncoders() {
@@ -461,9 +459,9 @@ void Form1::SetTextView(TextView view) {
   if (view == view_) return;
   const OfficerTexts shown = ShownTexts();
   OfficerTexts converted;
-  for (const FieldId field : kFields) {
+  for (const FieldId field : kAllFields) {
     converted.Text(field) =
-        TextInView(field, shown.Text(field), *encoders_[static_cast<size_t>(field)], fields_, view);
+        TextInView(field, shown.Text(field), *encoders_[FieldIndex(field)], fields_, view);
   }
   view_ = view;
   RebuildEncoders();
@@ -502,15 +500,15 @@ void Form1::Command2_Click() {
 }
 
 // Only the fields the user changed are written. The save compares them with
-// the file and, once written, updates the record of what the file holds for
-// them; the other fields keep the record of the last read, so a later edit
+// the file and, once written, updates the read buffers with what the file holds for
+// them; the other fields keep the bytes of the last read, so a later edit
 // of one that changed on disk meanwhile is still caught. False when nothing
 // was written.
 bool Form1::SaveEdits(const FieldEdits& edits) {
   SaveOptions options;
   options.view = view_;
   // Each round either ends or allows overwriting at least one more field.
-  for (size_t round = 0; round <= std::size(kFields); ++round) {
+  for (size_t round = 0; round <= std::size(kAllFields); ++round) {
     const Result<SaveSummary> saved =
         SaveOfficerFile(NativePath(CurrentFilePath), edits, &fields_, options, files_);
     if (saved.ok()) {
@@ -523,7 +521,7 @@ bool Form1::SaveEdits(const FieldEdits& edits) {
     }
     if (!AllowOverwriting(saved.error().conflicts)) return false;  // the file stays as it is
     for (const FieldId field : saved.error().conflicts) {
-      options.overwrite_changes_on_disk[static_cast<size_t>(field)] = true;
+      options.overwrite_changes_on_disk[FieldIndex(field)] = true;
     }
   }
   return false;

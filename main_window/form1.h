@@ -110,8 +110,8 @@ class Form1 : public QWidget {
   FileSystem& files_;
   OfficerFields fields_;
   TextView view_ = TextView::kSimplified;
-  // One per field, made from the record at each read and save.
-  std::array<std::optional<FieldEncoder>, 4> encoders_;
+  // One per field, made from the read buffers at each read and save.
+  PerField<std::optional<FieldEncoder>> encoders_;
   StatusPicture status_picture_ = StatusPicture::kIdle;
   std::function<void()> exit_action_;
   QPoint drag_offset_;

@@ -19,15 +19,13 @@ using testing::InstrumentedFileSystem;
 
 class FaultTest : public ::testing::Test {
  protected:
-  FaultTest() { InitFieldPositions(fields_); }
-
   std::string Officer(const std::string& name) {
     testing::WriteBytes(dir_.Path(name), testing::OfficerBytes(700));
     return dir_.Path(name);
   }
 
   testing::TempDir dir_;
-  OfficerFields fields_;
+  OfficerFields fields_ = PositionedFields();
   const OfficerTexts texts_{"赵", "云", "子龙", "常山"};
 };
 

@@ -17,8 +17,6 @@ using testing::PutField;
 
 class ReadTest : public ::testing::Test {
  protected:
-  ReadTest() { InitFieldPositions(fields_); }
-
   Result<OfficerTexts> Read(const Bytes& bytes, const std::string& name = "officer.s13pk") {
     testing::WriteBytes(dir_.Path(name), bytes);
     return ReadOfficerFile(fields_, dir_.Path(name));
@@ -31,7 +29,7 @@ class ReadTest : public ::testing::Test {
   }
 
   testing::TempDir dir_;
-  OfficerFields fields_;
+  OfficerFields fields_ = PositionedFields();
 };
 
 TEST(InitFieldPositions, FillsTheTables) {

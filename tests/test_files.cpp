@@ -39,7 +39,7 @@ Bytes OfficerBytes(size_t size, uint32_t seed) {
 
 void PutField(Bytes& file, FieldId field, const Bytes& text) {
   static constexpr size_t kFirstPosition[] = {23, 28, 58, 76};
-  const size_t first = kFirstPosition[static_cast<size_t>(field)];
+  const size_t first = kFirstPosition[FieldIndex(field)];
   for (size_t i = 0; i < text.size(); ++i) file.at(first - 1 + i) = text[i];
 }
 

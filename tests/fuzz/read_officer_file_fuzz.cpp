@@ -42,11 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   // One set of tables for every input, as the window keeps one for all its
   // reads: what an earlier input left in the buffers must never matter.
-  static OfficerFields fields = [] {
-    OfficerFields f;
-    InitFieldPositions(f);
-    return f;
-  }();
+  static OfficerFields fields = PositionedFields();
   testing::MemoryFileSystem files;
   const std::vector<uint8_t> original(data, data + size);
   files.files["officer"] = original;
