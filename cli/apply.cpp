@@ -6,7 +6,6 @@
 
 #include <map>
 #include <sstream>
-#include <variant>
 
 #include "cli/commands.h"
 #include "cli/edit_line.h"
@@ -26,7 +25,7 @@ constexpr size_t kBatchLines = 4096;
 
 struct PendingLine {
   size_t number = 0;
-  std::variant<EditLine, LineProblem> parsed;
+  Result<EditLine> parsed;
 };
 
 struct AppliedLine {
@@ -42,10 +41,10 @@ class LineSaver {
 
   AppliedLine Save(const PendingLine& pending) const {
     const std::string where = input_name_ + ":" + std::to_string(pending.number);
-    if (const auto* problem = std::get_if<LineProblem>(&pending.parsed)) {
-      return Failed(problem->status, where, problem->reason);
+    if (!pending.parsed.ok()) {
+      return Failed(ExitStatusOf(pending.parsed.error()), where, pending.parsed.error().reason);
     }
-    const EditLine& edit = std::get<EditLine>(pending.parsed);
+    const EditLine& edit = pending.parsed.value();
     if (edit.file == "-") {
       return Failed(kExitUsage, where + ": -", "standard input cannot be saved into");
     }
@@ -112,8 +111,8 @@ std::vector<size_t> SameFileOrder(const std::vector<PendingLine>& batch) {
   std::vector<size_t> after(batch.size());
   for (size_t i = 0; i < batch.size(); ++i) {
     after[i] = i;
-    const auto* edit = std::get_if<EditLine>(&batch[i].parsed);
-    if (!edit) continue;
+    if (!batch[i].parsed.ok()) continue;
+    const EditLine* edit = &batch[i].parsed.value();
     const auto remember = [&](auto& last, const auto& key) {
       const auto [at, inserted] = last.try_emplace(key, i);
       if (!inserted) {
@@ -137,9 +136,11 @@ bool IsBlank(std::string_view line) {
 }  // namespace
 
 int Apply(const Reporter& report, const ApplyRequest& request) {
-  InputBytes failure;
+  Error failure;
   const int descriptor = OpenInput(request.edits, &failure);
-  if (descriptor < 0) return report.Fail(failure.status, InputName(request.edits), failure.reason);
+  if (descriptor < 0) {
+    return report.Fail(ExitStatusOf(failure), InputName(request.edits), failure.reason);
+  }
   LineReader reader(descriptor, kLineCap);
   const LineSaver saver(request);
 
@@ -167,7 +168,7 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
         break;
       }
       if (next == LineReader::Next::kTooLong) {
-        batch.push_back({number, LineProblem{kExitTextRefused, "the line is longer than 1 MiB"}});
+        batch.push_back({number, Error{ErrorKind::kTextTooLong, "the line is longer than 1 MiB"}});
       } else if (!IsBlank(line)) {
         batch.push_back({number, ParseEditLine(line)});
       }

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "officer_file/field_layout.h"
-#include "officer_file/status.h"
 
 namespace s13pk {
 

@@ -96,12 +96,12 @@ int Show(const Reporter& report, const ShowRequest& request) {
   std::string standard_input_failure;
   int standard_input_status = kExitDone;
   if (std::find(request.files.begin(), request.files.end(), "-") != request.files.end()) {
-    InputBytes input = ReadInput("-", kOfficerInputCap, Overflow::kKeepCap);
+    Result<std::string> input = ReadInput("-", kOfficerInputCap, Overflow::kKeepCap);
     if (input.ok()) {
-      standard_input.emplace(std::move(input.bytes));
+      standard_input.emplace(std::move(input).value());
     } else {
-      standard_input_status = input.status;
-      standard_input_failure = MessageLine(InputName("-"), input.reason);
+      standard_input_status = ExitStatusOf(input.error());
+      standard_input_failure = MessageLine(InputName("-"), input.error().reason);
     }
   }
 

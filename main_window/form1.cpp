@@ -435,8 +435,7 @@ void Form1::ReadChosenFile() {
     ShowErrorMessage(read.error().kind == ErrorKind::kNoMapping
                          ? QStringLiteral("无法载入简繁转换词典，无法读取文件：")
                          : QStringLiteral("无法读取文件："),
-                     path + QStringLiteral("\n") +
-                         FailureReasonText(read.error().system_error, read.error().reason));
+                     path + QStringLiteral("\n") + FailureReasonText(read.error()));
     return;
   }
   RebuildEncoders();
@@ -536,7 +535,7 @@ bool Form1::AllowOverwriting(const std::vector<FieldId>& fields) {
 }
 
 void Form1::ReportSaveFailure(const Error& error) {
-  const QString reason = FailureReasonText(error.system_error, error.reason);
+  const QString reason = FailureReasonText(error);
   const FieldId field = error.field.value_or(FieldId::kSurname);
   switch (error.kind) {
     case ErrorKind::kUnencodable:
@@ -562,6 +561,8 @@ void Form1::ReportSaveFailure(const Error& error) {
       ShowErrorMessage(QStringLiteral("无法载入简繁转换词典，未保存："), reason);
       return;
     case ErrorKind::kFileAccess:
+    case ErrorKind::kNotRegularFile:
+    case ErrorKind::kUsage:  // the command line's alone
       ShowErrorMessage(QStringLiteral("无法保存文件："),
                        CurrentFilePath + QStringLiteral("\n") + reason);
       return;

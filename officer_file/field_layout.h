@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/field_id.h"
+
 namespace s13pk {
 
 inline constexpr std::string_view kSignature = "SAN13ENTRY";
@@ -27,8 +29,6 @@ inline constexpr size_t kBiographyFieldSize = 501;
 inline constexpr size_t kBiographyTextLimit = 500;
 // The last field byte sits at position 576: a shorter file cannot hold them.
 inline constexpr size_t kMinimumFileSize = 576;
-
-enum class FieldId { kSurname, kGivenName, kCourtesyName, kBiography };
 
 inline constexpr size_t kFieldCount = 4;
 

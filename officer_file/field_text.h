@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "officer_file/field_layout.h"
 #include "officer_file/officer_file.h"
-#include "officer_file/status.h"
 
 namespace s13pk {
 

@@ -127,14 +127,20 @@ std::vector<Run> ContiguousRuns(const OfficerFields& fields,
   return runs;
 }
 
-std::string WrittenSoFar(const std::vector<Run>& runs, size_t completed) {
-  if (completed == 0) return "; no byte of the file was changed";
+// A write of runs[completed] failed: the error says which runs had been
+// written before it.
+Error WriteFailed(Error error, const std::vector<Run>& runs, size_t completed) {
+  std::vector<PositionRange> written;
   std::string which;
   for (size_t i = 0; i < completed; ++i) {
-    which += (i ? ", " : "") + std::to_string(runs[i].offset + 1) + "-" +
-             std::to_string(runs[i].offset + runs[i].bytes.size());
+    written.push_back({runs[i].offset + 1, runs[i].offset + runs[i].bytes.size()});
+    which += (i ? ", " : "") + std::to_string(written.back().first) + "-" +
+             std::to_string(written.back().last);
   }
-  return "; positions " + which + " had already been written";
+  error.reason += completed == 0 ? "; no byte of the file was changed"
+                                 : "; positions " + which + " had already been written";
+  error.written_before_failure = std::move(written);
+  return error;
 }
 
 Error WithReason(Error error, std::string reason) {
@@ -179,14 +185,16 @@ Status PlanSave(const FieldEdits& edits, const OfficerFields& fields, bool again
 Status WriteRuns(OpenFile& file, const std::vector<Run>& runs, bool sync) {
   for (size_t i = 0; i < runs.size(); ++i) {
     if (Status written = file.WriteAt(runs[i].offset, runs[i].bytes); !written.ok()) {
-      return Status::Failure(WithReason(written.error(), written.reason() + WrittenSoFar(runs, i)));
+      return Status::Failure(WriteFailed(written.error(), runs, i));
     }
   }
   Status status = sync ? file.Sync() : Status::Ok();
   if (status.ok()) status = file.Close();
   if (!status.ok()) {
-    return Status::Failure(WithReason(
-        status.error(), status.reason() + "; the saved texts may not all have reached the disk"));
+    Error error = WithReason(
+        status.error(), status.reason() + "; the saved texts may not all have reached the disk");
+    error.maybe_not_on_disk = true;
+    return Status::Failure(std::move(error));
   }
   return Status::Ok();
 }

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "base/status.h"
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
-#include "officer_file/status.h"
 
 namespace s13pk {
 
@@ -31,9 +31,11 @@ struct OfficerTexts {
 // Reads the officer file at path and returns its four texts in view.
 // Fills fields.SignatureBytes always, and NameBytes and BiographyBytes only
 // on success: they are then the bytes of this read, which a later save
-// compares the file with. Opens read-only; never creates, waits on or
-// changes anything. Errors: kFileAccess, kNotOfficerFile (also for a file
-// shorter than the 576 bytes that hold the fields), kNoMapping.
+// compares the file with. Opens read-only and takes a shared lock, so it
+// waits (five seconds at most) while a save holds the file; never creates or
+// changes anything. Errors: kFileAccess, kNotRegularFile, kNotOfficerFile
+// (also for a file shorter than the 576 bytes that hold the fields),
+// kNoMapping.
 // Requires InitFieldPositions(fields).
 Result<OfficerTexts> ReadOfficerFile(OfficerFields& fields, const std::string& path,
                                      TextView view = TextView::kSimplified,
@@ -88,9 +90,10 @@ struct SaveSummary {
 // file of at least 576 bytes (kNotOfficerFile), a text that is not UTF-8 or
 // holds a NUL (kInvalidText), a character without a complete Big5 code
 // (kUnencodable), a text longer than its field (kTextTooLong). Never creates
-// or lengthens a file. A failure while writing names the positions already
-// written. Success is reported only once the bytes are written and synced.
-// Requires InitFieldPositions on fields, if given.
+// or lengthens a file. A failure while writing gives the positions already
+// written (written_before_failure), one while syncing or closing says the
+// bytes may not have reached the disk (maybe_not_on_disk). Success is reported only once the bytes
+// are written and synced. Requires InitFieldPositions on fields, if given.
 Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& edits,
                                     OfficerFields* fields, const SaveOptions& options = {},
                                     FileSystem& file_system = SystemFileSystem());

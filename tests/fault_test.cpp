@@ -63,8 +63,8 @@ TEST_F(FaultTest, DirectoryAndFifoAreRefusedWithoutWaiting) {
   // that waited for data, would hang here.
   const std::string fifo = dir_.Path("pipe.s13pk");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, fifo)));
-  EXPECT_EQ(testing::SaveAll(fifo, texts_).error().kind, ErrorKind::kFileAccess);
+  EXPECT_TRUE(testing::FailedWith(ErrorKind::kNotRegularFile, ReadOfficerFile(fields_, fifo)));
+  EXPECT_EQ(testing::SaveAll(fifo, texts_).error().kind, ErrorKind::kNotRegularFile);
 }
 
 TEST_F(FaultTest, HugeSparseFileIsReadAndSavedTouchingOnlyTheFields) {

@@ -556,24 +556,27 @@ void Form1Test::failureReasonsAreChinese() {
 void Form1Test::failureReasonText_data() {
   QTest::addColumn<int>("system_error");
   QTest::addColumn<QString>("reason");
+  QTest::addColumn<bool>("nothing_written");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("read-only file system") << EROFS << "cannot open: Read-only file system"
+  QTest::newRow("read-only file system") << EROFS << "cannot open: Read-only file system" << false
                                          << QStringLiteral("文件所在的磁碟是唯讀的，不能寫入");
   QTest::newRow("over quota, no byte written")
-      << EDQUOT << "write failed: Disk quota exceeded; no byte of the file was changed"
+      << EDQUOT << "write failed: Disk quota exceeded; no byte of the file was changed" << true
       << QStringLiteral("磁碟已滿（超出配額）（文件沒有被改動）");
-  QTest::newRow("errno known only from the system's words")
-      << 0 << "cannot open: Permission denied" << QStringLiteral("沒有存取這個文件的權限");
   QTest::newRow("a cause the window does not word is shown as the core gives it")
-      << ELOOP << "cannot open: Too many levels of symbolic links"
+      << ELOOP << "cannot open: Too many levels of symbolic links" << false
       << QStringLiteral("cannot open: Too many levels of symbolic links");
 }
 
 void Form1Test::failureReasonText() {
   QFETCH(int, system_error);
   QFETCH(QString, reason);
+  QFETCH(bool, nothing_written);
   QFETCH(QString, shown);
-  QCOMPARE(FailureReasonText(system_error, reason.toStdString()), shown);
+  Error error{ErrorKind::kFileAccess, reason.toStdString()};
+  error.system_error = system_error;
+  if (nothing_written) error.written_before_failure.emplace();
+  QCOMPARE(FailureReasonText(error), shown);
 }
 
 void Form1Test::savedPictureLastsUntilTheNextEdit() {

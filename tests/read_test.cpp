@@ -137,9 +137,10 @@ TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {
 
   // A FIFO with no writer would block an ordinary open forever.
   ASSERT_EQ(::mkfifo(dir_.Path("pipe.s13pk").c_str(), 0600), 0);
-  EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess,
+  EXPECT_TRUE(testing::FailedWith(ErrorKind::kNotRegularFile,
                                   ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
-  EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, "/dev/zero")));
+  EXPECT_TRUE(
+      testing::FailedWith(ErrorKind::kNotRegularFile, ReadOfficerFile(fields_, "/dev/zero")));
 }
 
 TEST_F(ReadTest, ReadsPathsWithChineseNamesAndSpaces) {
