@@ -20,8 +20,7 @@ using testing::InstrumentedFileSystem;
 class FaultTest : public ::testing::Test {
  protected:
   std::string Officer(const std::string& name) {
-    testing::WriteBytes(dir_.Path(name), testing::OfficerBytes(700));
-    return dir_.Path(name);
+    return dir_.Write(name, testing::OfficerBytes(700));
   }
 
   testing::TempDir dir_;

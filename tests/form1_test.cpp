@@ -162,9 +162,7 @@ class Form1Test : public QObject {
 
  private:
   QString MakeOfficerFile(const QString& name, const Bytes& bytes) {
-    const std::string path = dir_->Path(name.toStdString());
-    testing::WriteBytes(path, bytes);
-    return QString::fromStdString(path);
+    return QString::fromStdString(dir_->Write(name.toStdString(), bytes));
   }
   QString SampleCopy(const QString& name = QStringLiteral("sample.s13pk")) {
     return MakeOfficerFile(name, testing::ReadBytes(S13PK_SAMPLE_FILE));
@@ -446,8 +444,7 @@ void Form1Test::saveRefusals() {
 
 void Form1Test::rejectedFileIsNeverSaved() {
   ReadThroughDialog(SampleCopy());
-  Bytes not_officer = testing::OfficerBytes(700);
-  not_officer[0] = 's';
+  const Bytes not_officer = testing::NotOfficerBytes();
   const QString bad = MakeOfficerFile(QStringLiteral("bad.s13pk"), not_officer);
   ReadThroughDialog(bad);
   QCOMPARE(messages_.size(), 1);
@@ -845,7 +842,9 @@ void Form1Test::typedTextIsStoredAsTheViewSays() {
   QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_[0].prompt));
   QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
 
-  const size_t first = box == "Text1" ? 23 : box == "Text2" ? 28 : 58;
+  const size_t first = testing::FieldStart(box == "Text1"   ? FieldId::kSurname
+                                           : box == "Text2" ? FieldId::kGivenName
+                                                            : FieldId::kCourtesyName);
   const Bytes after = testing::ReadBytes(path.toStdString());
   QCOMPARE(Bytes(after.begin() + first - 1, after.begin() + first - 1 + stored.size()), stored);
   QCOMPARE(OutsideField(after, first, 5), OutsideField(before, first, 5));

@@ -18,8 +18,7 @@ using testing::PutField;
 class ReadTest : public ::testing::Test {
  protected:
   Result<OfficerTexts> Read(const Bytes& bytes, const std::string& name = "officer.s13pk") {
-    testing::WriteBytes(dir_.Path(name), bytes);
-    return ReadOfficerFile(fields_, dir_.Path(name));
+    return ReadOfficerFile(fields_, dir_.Write(name, bytes));
   }
 
   OfficerTexts ReadTexts(const Bytes& bytes) {

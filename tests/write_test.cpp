@@ -24,8 +24,7 @@ using testing::PutField;
 class WriteTest : public ::testing::Test {
  protected:
   std::string MakeFile(const Bytes& bytes, const std::string& name = "officer.s13pk") {
-    testing::WriteBytes(dir_.Path(name), bytes);
-    return dir_.Path(name);
+    return dir_.Write(name, bytes);
   }
 
   OfficerTexts ReadBack(const std::string& path) {

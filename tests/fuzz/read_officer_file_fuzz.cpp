@@ -26,8 +26,9 @@ void RequireOnlyFieldsChanged(const std::vector<uint8_t>& before,
       FUZZ_REQUIRE(before[position - 1] == after[position - 1]);
   }
   // A field that was written ends in its terminator.
-  for (const auto& [first, field_size] :
-       {std::pair<size_t, size_t>{23, 5}, {28, 5}, {58, 5}, {76, 501}}) {
+  for (const FieldId field : kAllFields) {
+    const size_t first = testing::FieldStart(field);
+    const size_t field_size = testing::FieldSize(field);
     const auto begin = static_cast<long>(first - 1);
     const auto end = static_cast<long>(first - 1 + field_size);
     if (!std::equal(before.begin() + begin, before.begin() + end, after.begin() + begin)) {
