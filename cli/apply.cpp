@@ -187,10 +187,7 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
                std::function<size_t(size_t)>([&](size_t i) { return after[i]; }));
   }
   if (descriptor != STDIN_FILENO) close(descriptor);
-  if (output_failure != kExitDone) return output_failure;
-  errno = 0;
-  if (!report.out.flush()) return report.OutputFailed();
-  return first_failure;
+  return report.Finish(output_failure, first_failure);
 }
 
 }  // namespace s13pk

@@ -126,10 +126,7 @@ int Show(const Reporter& report, const ShowRequest& request) {
     return output_failure == kExitDone;
   };
   RunInOrder(request.files.size(), WorkerCount(request.files.size()), work, print);
-  if (output_failure != kExitDone) return output_failure;
-  errno = 0;
-  if (!report.out.flush()) return report.OutputFailed();
-  return first_failure;
+  return report.Finish(output_failure, first_failure);
 }
 
 }  // namespace s13pk
