@@ -12,7 +12,7 @@ namespace s13pk {
 // (missing, no permission, read-only file system, a directory, not a regular
 // file, disk full, I/O error, a lock held), from the error's errno and kind,
 // and adds what a failed save did to the file: the positions already
-// written, or that the saved texts may not have reached the disk. Any other
+// written, or that syncing them to the disk failed. Any other
 // cause is shown in the core's words, which is better than no reason at all.
 QString FailureReasonText(const Error& error);
 

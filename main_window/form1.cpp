@@ -109,19 +109,11 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect twips) {
   return button;
 }
 
-// The field's caption as the window shows it, for messages about the field.
+// The fields' captions as the window shows them, for messages about a field.
+constexpr PerField<const char*> kFieldCaptions = {"姓", "名", "字", "传"};
+
 const char* FieldCaption(FieldId field) {
-  switch (field) {
-    case FieldId::kSurname:
-      return "姓";
-    case FieldId::kGivenName:
-      return "名";
-    case FieldId::kCourtesyName:
-      return "字";
-    case FieldId::kBiography:
-      break;
-  }
-  return "传";
+  return kFieldCaptions[FieldIndex(field)];
 }
 
 QString CharacterList(const std::vector<std::string>& characters) {
@@ -278,19 +270,24 @@ void Form1::CreateControls() {
   Label2->setBuddy(Text2);
   Label3->setBuddy(Text3);
   Label8->setBuddy(Text4);
+  controls_ = {{{Text1, Text1, Label1},
+                {Text2, Text2, Label2},
+                {Text3, Text3, Label3},
+                {Text4, nullptr, Label4}}};
 }
 
 void Form1::ConnectEvents() {
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(Text1, &QLineEdit::textChanged, this, [this] { CheckNameField(FieldId::kSurname); });
-  connect(Text2, &QLineEdit::textChanged, this, [this] { CheckNameField(FieldId::kGivenName); });
-  connect(Text3, &QLineEdit::textChanged, this, [this] { CheckNameField(FieldId::kCourtesyName); });
-  connect(Text4, &QPlainTextEdit::textChanged, this, [this] { CheckBiographyField(); });
-  for (QWidget* box : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
-                       static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4)}) {
-    box->installEventFilter(this);
+  for (const FieldId field : kAllFields) {
+    const FieldControls& controls = controls_[FieldIndex(field)];
+    if (controls.name_box) {
+      connect(controls.name_box, &QLineEdit::textChanged, this,
+              [this, field] { CheckNameField(field); });
+    }
+    controls.box->installEventFilter(this);
   }
+  connect(Text4, &QPlainTextEdit::textChanged, this, [this] { CheckBiographyField(); });
   Text4->viewport()->installEventFilter(this);
   Label_Exit->installEventFilter(this);
   Label_View->installEventFilter(this);
@@ -340,17 +337,8 @@ void Form1::ShowErrorMessage(const QString& text, const QString& detail) {
 }
 
 std::string Form1::FieldText(FieldId field) const {
-  switch (field) {
-    case FieldId::kSurname:
-      return Text1->text().toStdString();
-    case FieldId::kGivenName:
-      return Text2->text().toStdString();
-    case FieldId::kCourtesyName:
-      return Text3->text().toStdString();
-    case FieldId::kBiography:
-      break;
-  }
-  return DisplayFromBox(Text4->toPlainText());
+  const QLineEdit* name_box = controls_[FieldIndex(field)].name_box;
+  return name_box ? name_box->text().toStdString() : DisplayFromBox(Text4->toPlainText());
 }
 
 // What a save would write for the field, against the bytes the last read
@@ -370,16 +358,13 @@ void Form1::RebuildEncoders() {
 
 void Form1::CheckNameField(FieldId field) {
   SetStatusPicture(StatusPicture::kIdle);
-  QLineEdit* box =
-      field == FieldId::kSurname ? Text1 : (field == FieldId::kGivenName ? Text2 : Text3);
-  CaptionLabel* caption =
-      field == FieldId::kSurname ? Label1 : (field == FieldId::kGivenName ? Label2 : Label3);
+  const FieldControls& controls = controls_[FieldIndex(field)];
   const std::string text = FieldText(field);
   const size_t count = CountCodePageBytes(CountedCodePage(view_), text, kNameTextLimit);
   const Result<std::vector<uint8_t>> encoded = EncodeForFile(field, text);
   const bool over = count > kNameTextLimit || TooLong(encoded);
-  caption->setForeColor(over ? kRed : kSystemTooltipBackground);
-  box->setToolTip(SavedFormTip(field, encoded));
+  controls.caption->setForeColor(over ? kRed : kSystemTooltipBackground);
+  controls.box->setToolTip(SavedFormTip(field, encoded));
 }
 
 void Form1::CheckBiographyField() {
@@ -443,14 +428,16 @@ void Form1::ReadChosenFile() {
 }
 
 OfficerTexts Form1::ShownTexts() const {
-  return {FieldText(FieldId::kSurname), FieldText(FieldId::kGivenName),
-          FieldText(FieldId::kCourtesyName), FieldText(FieldId::kBiography)};
+  OfficerTexts texts;
+  for (const FieldId field : kAllFields) texts.Text(field) = FieldText(field);
+  return texts;
 }
 
 void Form1::ShowTexts(const OfficerTexts& texts) {
-  Text1->setText(QString::fromStdString(texts.surname));
-  Text2->setText(QString::fromStdString(texts.given_name));
-  Text3->setText(QString::fromStdString(texts.courtesy_name));
+  for (const FieldId field : kAllFields) {
+    QLineEdit* name_box = controls_[FieldIndex(field)].name_box;
+    if (name_box) name_box->setText(QString::fromStdString(texts.Text(field)));
+  }
   Text4->setPlainText(BoxFromDisplay(texts.biography));
 }
 
