@@ -9,6 +9,7 @@
 
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
+#include "main_window/form1_text.h"
 #include "main_window/window_shape.h"
 #include "text_codec/chinese_mapping.h"
 #include "text_codec/code_page.h"
@@ -26,19 +27,9 @@ constexpr size_t kLargestCountShown = 9999;
 const char kTitle[] = "三国志13PK 新武将文件编辑器";
 const char kCredit[] = "s13pk editor 1.00";
 const char kNotOfficerFile[] = "这不是《三国志13》新武将文件！";
-const char kOverLimit[] = "超过规定字符，请检查红色部分";
 const char kReadFirst[] = "请先读取新武将文件";
 const char kSaved[] = "已保存";
 const char kNotSaved[] = "未保存";
-const char kChangedOnDisk[] =
-    "文件读取之后，%1已被其他程序修改。\n\n"
-    "是：用这里的文字覆盖文件中的%1\n"
-    "否：保持文件原样，这次不保存";
-
-QString Traditional(const QString& text) {
-  return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
-}
-
 // Display text has carriage return and line feed line breaks; the text box
 // has line feeds alone.
 std::string DisplayFromBox(const QString& plain) {
@@ -47,10 +38,6 @@ std::string DisplayFromBox(const QString& plain) {
 
 QString BoxFromDisplay(const std::string& display) {
   return QString::fromStdString(display).remove(QLatin1Char('\r'));
-}
-
-std::string NativePath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
 }
 
 QFont TahomaFont(double points, bool bold) {
@@ -106,27 +93,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect twips) {
   return button;
 }
 
-// The fields' captions as the window shows them, for messages about a field.
-constexpr PerField<const char*> kFieldCaptions = {"姓", "名", "字", "传"};
-
-const char* FieldCaption(FieldId field) {
-  return kFieldCaptions[FieldIndex(field)];
-}
-
-QString CharacterList(const std::vector<std::string>& characters) {
-  QStringList list;
-  for (const std::string& character : characters) list << QString::fromStdString(character);
-  return list.join(QLatin1Char(' '));
-}
-
-QString FieldCaptions(const std::vector<FieldId>& fields) {
-  QString captions;
-  for (const FieldId field : fields) {
-    captions += QStringLiteral("「%1」").arg(QString::fromUtf8(FieldCaption(field)));
-  }
-  return captions;
-}
-
 // The text as it will be saved, in the file's own characters, or the
 // characters that keep it from being saved.
 QString SavedFormTip(FieldId field, const Result<std::vector<uint8_t>>& encoded) {
@@ -173,6 +139,20 @@ std::string TextInView(FieldId field, const std::string& text, const FieldEncode
 }
 
 }  // namespace
+
+QString Traditional(const QString& text) {
+  return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
+}
+
+std::string NativePath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QString CharacterList(const std::vector<std::string>& characters) {
+  QStringList list;
+  for (const std::string& character : characters) list << QString::fromStdString(character);
+  return list.join(QLatin1Char(' '));
+}
 
 Form1::Form1(QWidget* parent, FileSystem& files)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -480,77 +460,6 @@ void Form1::Command2_Click() {
   }
   const bool saved = SaveEdits(EditedFields(fields_, ShownTexts(), view_));
   SetStatusPicture(saved ? StatusPicture::kSaved : StatusPicture::kIdle);
-}
-
-// Only the fields the user changed are written. The save compares them with
-// the file and, once written, updates the read buffers with what the file holds for
-// them; the other fields keep the bytes of the last read, so a later edit
-// of one that changed on disk meanwhile is still caught. False when nothing
-// was written.
-bool Form1::SaveEdits(const FieldEdits& edits) {
-  SaveOptions options;
-  options.view = view_;
-  // Each round either ends or allows overwriting at least one more field.
-  for (size_t round = 0; round <= std::size(kAllFields); ++round) {
-    const Result<SaveSummary> saved =
-        SaveOfficerFile(NativePath(CurrentFilePath), edits, &fields_, options, files_);
-    if (saved.ok()) {
-      RebuildEncoders();
-      return true;
-    }
-    if (saved.error().kind != ErrorKind::kConflict) {
-      ReportSaveFailure(saved.error());
-      return false;
-    }
-    if (!AllowOverwriting(saved.error().conflicts)) return false;  // the file stays as it is
-    for (const FieldId field : saved.error().conflicts) {
-      options.overwrite_changes_on_disk[FieldIndex(field)] = true;
-    }
-  }
-  return false;
-}
-
-// Asks whether the user's text may replace fields that another program
-// changed in the file since the read.
-bool Form1::AllowOverwriting(const std::vector<FieldId>& fields) {
-  const QString prompt = Traditional(QString::fromUtf8(kChangedOnDisk).arg(FieldCaptions(fields)));
-  return ShowMessageBox(this, prompt, kStyleYesNo + kStyleQuestion,
-                        Traditional(QStringLiteral("保存"))) == kAnswerYes;
-}
-
-void Form1::ReportSaveFailure(const Error& error) {
-  const QString reason = FailureReasonText(error);
-  const FieldId field = error.field.value_or(FieldId::kSurname);
-  switch (error.kind) {
-    case ErrorKind::kUnencodable:
-      ShowErrorMessage(QStringLiteral("「%1」中以下字符无法存入游戏文件，未保存：")
-                           .arg(QString::fromUtf8(FieldCaption(field))),
-                       CharacterList(error.characters));
-      return;
-    case ErrorKind::kInvalidText:
-      ShowErrorMessage(QStringLiteral("「%1」中有无法存入游戏文件的字符，未保存。")
-                           .arg(QString::fromUtf8(FieldCaption(field))));
-      return;
-    case ErrorKind::kTextTooLong:
-      ShowErrorMessage(QString::fromUtf8(kOverLimit));
-      return;
-    case ErrorKind::kNotOfficerFile:
-      ShowErrorMessage(QStringLiteral("文件已不是《三国志13》新武将文件，未保存："),
-                       CurrentFilePath);
-      return;
-    case ErrorKind::kConflict:
-      ShowErrorMessage(QStringLiteral("文件在读取后已被其他程序修改，未保存："), CurrentFilePath);
-      return;
-    case ErrorKind::kNoMapping:
-      ShowErrorMessage(QStringLiteral("无法载入简繁转换词典，未保存："), reason);
-      return;
-    case ErrorKind::kFileAccess:
-    case ErrorKind::kNotRegularFile:
-    case ErrorKind::kUsage:  // the command line's alone
-      ShowErrorMessage(QStringLiteral("无法保存文件："),
-                       CurrentFilePath + QStringLiteral("\n") + reason);
-      return;
-  }
 }
 
 void Form1::Label_Exit_Click() {
