@@ -10,7 +10,6 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <variant>
 
 #include "cli/commands.h"
 #include "cli/csv_edits.h"
@@ -39,10 +38,10 @@ struct LineOutcome {
   std::string err;
 };
 
-std::string FieldList(const std::array<bool, 4>& fields) {
+std::string FieldList(const PerField<bool>& fields) {
   std::string list;
-  for (const FieldId field : kFields) {
-    if (fields[IndexOf(field)]) list += (list.empty() ? "" : Tr(", ")) + FieldLabel(field);
+  for (const FieldId field : kAllFields) {
+    if (fields[FieldIndex(field)]) list += (list.empty() ? "" : Tr(", ")) + FieldLabel(field);
   }
   return list;
 }
@@ -60,13 +59,13 @@ std::string PreviewLines(std::string_view exported, std::string_view mark) {
 
 // Each field that would change, with its text before and after.
 std::string Preview(const EditLine& edit, const OfficerTexts& before,
-                    const std::array<bool, 4>& written) {
+                    const PerField<bool>& written) {
   std::string preview =
       TerminalText(edit.file) + ": " + Fill(Tr("would write {1}"), {FieldList(written)}) + "\n";
-  for (const FieldId field : kFields) {
-    if (!written[IndexOf(field)]) continue;
+  for (const FieldId field : kAllFields) {
+    if (!written[FieldIndex(field)]) continue;
     const std::string old_text = ExportedText(field, before.Text(field));
-    const std::string& new_text = *edit.texts[IndexOf(field)];
+    const std::string& new_text = *edit.texts[FieldIndex(field)];
     if (field != FieldId::kBiography) {
       preview += "  " + FieldLabel(field) + ": " + TerminalText(old_text) + " -> " +
                  TerminalText(new_text) + "\n";
@@ -87,10 +86,9 @@ class LineSaver {
   // its file. Writes nothing.
   LineOutcome Check(const NumberedEdit& line) const {
     const std::string where = Where(line);
-    if (const auto* problem = std::get_if<LineProblem>(&line.parsed)) {
-      return Failed(problem->status, where, problem->reason);
-    }
-    const EditLine& edit = std::get<EditLine>(line.parsed);
+    if (!line.parsed.ok())
+      return Failed(ExitStatusOf(line.parsed.error()), where, ErrorText(line.parsed.error()));
+    const EditLine& edit = line.parsed.value();
     if (edit.file == "-") {
       return Failed(kExitUsage, where + ": -", Tr("standard input cannot be saved into"));
     }
@@ -118,7 +116,7 @@ class LineSaver {
           OtherRefusals(where + ": " + edit.file, edit.file, edits, checked.error(), request_.view);
       return failed;
     }
-    const std::array<bool, 4>& written = checked.value().written;
+    const PerField<bool>& written = checked.value().written;
     outcome.changes = std::find(written.begin(), written.end(), true) != written.end();
     if (request_.dry_run && outcome.changes) outcome.out = Preview(edit, before, written);
     return outcome;
@@ -126,7 +124,7 @@ class LineSaver {
 
   // The second pass: saves a line the first found changing its file.
   LineOutcome Save(const NumberedEdit& line) const {
-    const EditLine& edit = std::get<EditLine>(line.parsed);
+    const EditLine& edit = line.parsed.value();
     SaveOptions options;
     options.view = request_.view;
     if (request_.backup && FirstWriteOf(edit.file)) options.backup_path = edit.file + "~";
@@ -147,9 +145,9 @@ class LineSaver {
 
   FieldEdits Edits(const EditLine& edit) const {
     FieldEdits edits;
-    for (const FieldId field : kFields) {
-      const auto& text = edit.texts[IndexOf(field)];
-      if (text) edits[IndexOf(field)] = DisplayText(field, *text);
+    for (const FieldId field : kAllFields) {
+      const auto& text = edit.texts[FieldIndex(field)];
+      if (text) edits[FieldIndex(field)] = DisplayText(field, *text);
     }
     return edits;
   }
@@ -185,8 +183,8 @@ class LineSaver {
     Result<OfficerTexts> read = ReadOfficerFile(record, file, request_.view);
     if (!read.ok()) return read.error();
     *texts = std::move(read).value();
-    for (const FieldId field : kFields) {
-      const auto& edit = edits[IndexOf(field)];
+    for (const FieldId field : kAllFields) {
+      const auto& edit = edits[FieldIndex(field)];
       if (edit && !SameFieldText(field, *edit, texts->Text(field))) return false;
     }
     return true;
@@ -227,7 +225,7 @@ std::vector<size_t> SameFileOrder(const std::vector<NumberedEdit>& lines) {
   std::vector<size_t> after(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     after[i] = i;
-    const auto* edit = std::get_if<EditLine>(&lines[i].parsed);
+    const EditLine* edit = lines[i].parsed.ok() ? &lines[i].parsed.value() : nullptr;
     if (!edit) continue;
     const auto remember = [&](auto& last, const auto& key) {
       const auto [at, inserted] = last.try_emplace(key, i);
@@ -258,9 +256,9 @@ bool IsCsv(const ApplyRequest& request) {
 int ReadEdits(const Reporter& report, const ApplyRequest& request,
               std::vector<NumberedEdit>* lines) {
   const std::string name = InputName(request.edits);
-  InputBytes failure;
+  Error failure;
   const int descriptor = OpenInput(request.edits, &failure);
-  if (descriptor < 0) return report.Fail(failure.status, name, failure.reason);
+  if (descriptor < 0) return report.Fail(ExitStatusOf(failure), name, ErrorText(failure));
   LineReader reader(descriptor, kLineCap);
   const bool csv = IsCsv(request);
   std::string table;  // a CSV table's whole text: a row may span lines
@@ -281,7 +279,7 @@ int ReadEdits(const Reporter& report, const ApplyRequest& request,
         break;
       }
       lines->push_back(
-          {number, LineProblem{kExitTextRefused, Tr("the line is longer than 1 MiB")}});
+          {number, Error{ErrorKind::kTextTooLong, Tr("the line is longer than 1 MiB")}});
     } else if (csv) {
       table += line;
       table += '\n';
@@ -294,7 +292,8 @@ int ReadEdits(const Reporter& report, const ApplyRequest& request,
 
   CsvEdits edits = ParseCsvEdits(table);
   if (edits.header_problem) {
-    return report.Fail(edits.header_problem->status, name + ":1", edits.header_problem->reason);
+    return report.Fail(ExitStatusOf(*edits.header_problem), name + ":1",
+                       ErrorText(*edits.header_problem));
   }
   if (!edits.ignored_columns.empty()) {
     std::string columns;
@@ -353,7 +352,7 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
   int output_failure = kExitDone;
   const auto emit = [&](size_t i, LineOutcome&& outcome) {
     report.err << outcome.err;
-    const auto* edit = std::get_if<EditLine>(&lines[i].parsed);
+    const EditLine* edit = lines[i].parsed.ok() ? &lines[i].parsed.value() : nullptr;
     if (outcome.status != kExitDone) {
       if (first_failure == kExitDone) first_failure = outcome.status;
       return true;
@@ -403,7 +402,7 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
       std::function<LineOutcome(size_t)>([&](size_t k) { return saver.Save(lines[to_save[k]]); }),
       std::function<bool(size_t, LineOutcome &&)>([&](size_t k, LineOutcome&& outcome) {
         report.err << outcome.err;
-        const std::string& file = std::get<EditLine>(lines[to_save[k]].parsed).file;
+        const std::string& file = lines[to_save[k]].parsed.value().file;
         if (outcome.status != kExitDone) {
           ++tally.failed;
           if (first_failure == kExitDone) first_failure = outcome.status;

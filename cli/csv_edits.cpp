@@ -19,52 +19,51 @@ struct Columns {
   std::array<size_t, 4> fields{kNotGiven, kNotGiven, kNotGiven, kNotGiven};  // by FieldId
 };
 
-std::optional<LineProblem> ReadHeader(const CsvRecord& header, Columns* columns,
-                                      std::vector<std::string>* ignored) {
-  if (!header.problem.empty()) return LineProblem{kExitUsage, header.problem};
+std::optional<Error> ReadHeader(const CsvRecord& header, Columns* columns,
+                                std::vector<std::string>* ignored) {
+  if (!header.problem.empty()) return Error{ErrorKind::kUsage, header.problem};
   for (size_t i = 0; i < header.cells.size(); ++i) {
     const std::string& name = header.cells[i];
     size_t* column = nullptr;
     if (name == "file") column = &columns->file;
-    for (const FieldId field : kFields) {
-      if (name == JsonKey(field)) column = &columns->fields[IndexOf(field)];
+    for (const FieldId field : kAllFields) {
+      if (name == JsonKey(field)) column = &columns->fields[FieldIndex(field)];
     }
     if (!column) {
       ignored->push_back(name);
       continue;
     }
     if (*column != kNotGiven)
-      return LineProblem{kExitUsage, "the column " + name + " is given twice"};
+      return Error{ErrorKind::kUsage, "the column " + name + " is given twice"};
     *column = i;
   }
   if (columns->file == kNotGiven) {
-    return LineProblem{kExitUsage,
-                       "the header row has no file column; the columns are file, surname, "
-                       "given_name, courtesy_name, biography"};
+    return Error{ErrorKind::kUsage,
+                 "the header row has no file column; the columns are file, surname, "
+                 "given_name, courtesy_name, biography"};
   }
   return std::nullopt;
 }
 
-std::variant<EditLine, LineProblem> ReadRow(const CsvRecord& row, const Columns& columns,
-                                            size_t width) {
-  if (!row.problem.empty()) return LineProblem{kExitUsage, row.problem};
+Result<EditLine> ReadRow(const CsvRecord& row, const Columns& columns, size_t width) {
+  if (!row.problem.empty()) return Error{ErrorKind::kUsage, row.problem};
   if (row.cells.size() != width) {
-    return LineProblem{kExitUsage, "the row has " + std::to_string(row.cells.size()) +
-                                       " cells where the header row has " + std::to_string(width)};
+    return Error{ErrorKind::kUsage, "the row has " + std::to_string(row.cells.size()) +
+                                        " cells where the header row has " + std::to_string(width)};
   }
   EditLine edit;
   edit.file = row.cells[columns.file];
   if (auto problem = CheckEditedFileName(edit.file)) return std::move(*problem);
-  for (const FieldId field : kFields) {
-    const size_t column = columns.fields[IndexOf(field)];
+  for (const FieldId field : kAllFields) {
+    const size_t column = columns.fields[FieldIndex(field)];
     if (column == kNotGiven) continue;
     const std::string& cell = row.cells[column];
     if (const Status text = CheckTextInput(cell); !text.ok()) {
-      return LineProblem{kExitTextRefused, std::string(FieldName(field)) +
-                                               ": not UTF-8 text or a NUL at byte offset " +
-                                               std::to_string(text.error().byte_offset)};
+      return Error{ErrorKind::kInvalidText, std::string(FieldName(field)) +
+                                                ": not UTF-8 text or a NUL at byte offset " +
+                                                std::to_string(text.error().byte_offset)};
     }
-    edit.texts[IndexOf(field)] = cell;
+    edit.texts[FieldIndex(field)] = cell;
   }
   return edit;
 }
@@ -77,7 +76,7 @@ bool IsEmptyRow(const CsvRecord& row) {
 
 std::vector<std::string> CsvHeader() {
   std::vector<std::string> header = {"file"};
-  for (const FieldId field : kFields) header.push_back(JsonKey(field));
+  for (const FieldId field : kAllFields) header.push_back(JsonKey(field));
   return header;
 }
 
@@ -85,7 +84,7 @@ CsvEdits ParseCsvEdits(std::string_view text) {
   CsvEdits edits;
   const std::vector<CsvRecord> records = ParseCsv(text);
   if (records.empty()) {
-    edits.header_problem = LineProblem{kExitUsage, "no header row"};
+    edits.header_problem = Error{ErrorKind::kUsage, "no header row"};
     return edits;
   }
   Columns columns;

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "cli/edit_line.h"
@@ -17,12 +16,12 @@ namespace s13pk {
 
 struct NumberedEdit {
   size_t line = 0;  // the line its row starts on
-  std::variant<EditLine, LineProblem> parsed;
+  Result<EditLine> parsed;
 };
 
 struct CsvEdits {
   // Set when the header cannot be used: no file column, a column twice.
-  std::optional<LineProblem> header_problem;
+  std::optional<Error> header_problem;
   std::vector<std::string> ignored_columns;
   std::vector<NumberedEdit> rows;
 };

@@ -8,26 +8,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "base/status.h"
+#include "officer_file/field_layout.h"
 
 namespace s13pk {
 
 struct EditLine {
   std::string file;
   // Indexed by FieldId.
-  std::array<std::optional<std::string>, 4> texts;
+  PerField<std::optional<std::string>> texts;
 };
 
-struct LineProblem {
-  int status = 0;  // kExitUsage for a line that is not such an object,
-                   // kExitTextRefused for one that is not UTF-8 text
-  std::string reason;
-};
-
-std::variant<EditLine, LineProblem> ParseEditLine(std::string_view line);
+// Errors: kUsage for a line that is not such an object, kInvalidText (with
+// the byte offset) for one that is not UTF-8 text.
+Result<EditLine> ParseEditLine(std::string_view line);
 
 // Refuses (kExitUsage) a "file" no file can have: empty, or holding a NUL,
 // which the system would take as the name's end and so save another file.
-std::optional<LineProblem> CheckEditedFileName(const std::string& file);
+std::optional<Error> CheckEditedFileName(const std::string& file);
 
 }  // namespace s13pk

@@ -81,6 +81,7 @@ std::string ErrorText(const Error& error) {
   std::string text;
   switch (error.kind) {
     case ErrorKind::kTextTooLong:
+      if (!error.field) break;  // a line of apply's input, not a field
       text = error.byte_count > 0 ? Fill(Tr("the {1} takes {2} bytes in Big5; the field holds {3}"),
                                          {field, std::to_string(error.byte_count),
                                           std::to_string(FieldTextLimit(*error.field))})
@@ -88,6 +89,7 @@ std::string ErrorText(const Error& error) {
                                          {field, std::to_string(FieldTextLimit(*error.field))});
       break;
     case ErrorKind::kUnencodable:
+      if (!error.field) break;
       text = Fill(Tr("the {1} holds characters that Big5 cannot store: {2}"),
                   {field, CharacterNames(error.characters)});
       break;
@@ -109,8 +111,10 @@ std::string ErrorText(const Error& error) {
         text = Translated("cannot use the file: {1}", {std::strerror(error.system_error)});
       }
       break;
+    case ErrorKind::kNotRegularFile:
     case ErrorKind::kConflict:
     case ErrorKind::kNoMapping:
+    case ErrorKind::kUsage:
       break;
   }
   return text.empty() ? error.reason : text;

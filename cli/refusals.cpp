@@ -13,11 +13,11 @@ std::string OtherRefusals(const std::string& where, const std::string& file,
   SaveOptions options;
   options.view = view;
   options.dry_run = true;
-  for (const FieldId field : kFields) {
+  for (const FieldId field : kAllFields) {
     // The save checked the fields before the first refused one already.
-    if (IndexOf(field) <= IndexOf(*first.field) || !edits[IndexOf(field)]) continue;
+    if (FieldIndex(field) <= FieldIndex(*first.field) || !edits[FieldIndex(field)]) continue;
     FieldEdits alone;
-    alone[IndexOf(field)] = edits[IndexOf(field)];
+    alone[FieldIndex(field)] = edits[FieldIndex(field)];
     const Result<SaveSummary> checked = SaveOfficerFile(file, alone, nullptr, options);
     if (!checked.ok() && checked.error().field == field) {
       messages += MessageLine(where, ErrorText(checked.error()));

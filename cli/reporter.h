@@ -32,6 +32,14 @@ struct Reporter {
     err << "s13pk: " << Tr("warning") << ": " << TerminalText(where) << ": "
         << TerminalText(message) << "\n";
   }
+  // A command's status once its output is done: a failure to write it (an
+  // earlier one, or at the final flush) first, else first_failure.
+  int Finish(int output_failure, int first_failure) const {
+    if (output_failure != kExitDone) return output_failure;
+    errno = 0;
+    if (!out.flush()) return OutputFailed();
+    return first_failure;
+  }
   int Usage(const std::string& command, const std::string& message) const {
     err << "s13pk: " << (command.empty() ? "" : command + ": ") << message << "\n"
         << Fill(Tr("Try 's13pk {1}--help'."), {command.empty() ? "" : command + " "}) << "\n";

@@ -32,10 +32,7 @@ std::string ShowJson(const std::string& file) {
 
 class ApplyTest : public ::testing::Test {
  protected:
-  std::string Write(const std::string& name, const Bytes& bytes) {
-    testing::WriteBytes(dir_.Path(name), bytes);
-    return dir_.Path(name);
-  }
+  std::string Write(const std::string& name, const Bytes& bytes) { return dir_.Write(name, bytes); }
   std::string Sample(const std::string& name) {
     return Write(name, testing::ReadBytes(S13PK_SAMPLE_FILE));
   }
@@ -110,9 +107,7 @@ TEST_F(ApplyTest, ShowJsonThenApplyLeavesEveryFileByteIdentical) {
 TEST_F(ApplyTest, RefusesTheWholeBatchWhenAnyLineIsRefusedAndListsEachRefusal) {
   const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk"), c = Sample("c.s13pk");
   const Bytes sample = testing::ReadBytes(a);
-  Bytes not_officer = testing::OfficerBytes(700);
-  not_officer[0] = 'x';
-  const std::string d = Write("d.s13pk", not_officer);
+  const std::string d = Write("d.s13pk", testing::NotOfficerBytes());
   const std::string good_a = "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n";
   const std::string good_c = "{\"file\":\"" + c + "\",\"biography\":\"一\\n二\"}\n";
   const std::string lines = good_a + "{\"file\":\"" + b + "\",\"courtesy_name\":\"子龙子龙子\"}\n" +
@@ -154,7 +149,7 @@ TEST_F(ApplyTest, DryRunShowsEachChangeBeforeAndAfterAndWritesNothing) {
                                       "  biography:\n    - 常山真定人。"))
       << run.out;
   EXPECT_TRUE(run.out.ends_with("\n    + 一\n    + 二\n")) << run.out;
-  EXPECT_NE(run.err.find("1 files would be written, 1 unchanged"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("1 file would be written, 1 unchanged"), std::string::npos) << run.err;
 
   const ProgramRun refused = S13pk({"apply", "--dry-run", "-"},
                                    a_line + "{\"file\":\"" + b + "\",\"surname\":\"赵赵赵\"}\n");

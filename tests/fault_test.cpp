@@ -19,15 +19,12 @@ using testing::InstrumentedFileSystem;
 
 class FaultTest : public ::testing::Test {
  protected:
-  FaultTest() { InitFieldPositions(fields_); }
-
   std::string Officer(const std::string& name) {
-    testing::WriteBytes(dir_.Path(name), testing::OfficerBytes(700));
-    return dir_.Path(name);
+    return dir_.Write(name, testing::OfficerBytes(700));
   }
 
   testing::TempDir dir_;
-  OfficerFields fields_;
+  OfficerFields fields_ = PositionedFields();
   const OfficerTexts texts_{"赵", "云", "子龙", "常山"};
 };
 
@@ -51,6 +48,44 @@ TEST_F(FaultTest, ReadOnlyFileIsReportedAndKept) {
   EXPECT_NE(result.error().reason.find("Permission denied"), std::string::npos)
       << result.error().reason;
   EXPECT_EQ(testing::ReadBytes(path), before);
+
+  // Texts equal to those stored leave nothing to write, and so need no
+  // write access.
+  const OfficerTexts stored = testing::ValueOf(ReadOfficerFile(fields_, path));
+  EXPECT_TRUE(testing::SaveAll(path, stored, {}, read_only).ok());
+  EXPECT_EQ(testing::ReadBytes(path), before);
+}
+
+// A program that ignores the lock and replaces or cuts the file while a
+// save writes: the save must not report success, and says what happened.
+TEST_F(FaultTest, FileReplacedOrTruncatedWhileSavingIsReported) {
+  using Fault = InstrumentedFileSystem::Fault;
+  for (const auto& [fault, said] :
+       {std::pair{Fault::kReplacedWhileWriting, "replaced"},
+        std::pair{Fault::kTruncatedWhileWriting, "another program changed the file"}}) {
+    const std::string path = Officer("changing.s13pk");
+    InstrumentedFileSystem interfering(fault);
+    const auto result = testing::SaveAll(path, texts_, {}, interfering);
+    ASSERT_FALSE(result.ok()) << said;
+    EXPECT_EQ(result.error().kind, ErrorKind::kFileAccess);
+    EXPECT_NE(result.error().reason.find(said), std::string::npos) << result.error().reason;
+  }
+}
+
+TEST_F(FaultTest, BackupIsTheFileBeforeTheSaveWithItsPermissions) {
+  const std::string path = Officer("backed-up.s13pk");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
+  const Bytes before = testing::ReadBytes(path);
+  testing::WriteBytes(path + "~", {1, 2, 3});  // an older backup is replaced
+  SaveOptions options;
+  options.backup_path = path + "~";
+  ASSERT_TRUE(testing::SaveAll(path, texts_, options).ok());
+  EXPECT_EQ(testing::ReadBytes(path + "~"), before);
+  EXPECT_NE(testing::ReadBytes(path), before);
+  EXPECT_EQ(std::filesystem::status(path + "~").permissions(),
+            std::filesystem::status(path).permissions());
 }
 
 TEST_F(FaultTest, DirectoryAndFifoAreRefusedWithoutWaiting) {
@@ -65,8 +100,8 @@ TEST_F(FaultTest, DirectoryAndFifoAreRefusedWithoutWaiting) {
   // that waited for data, would hang here.
   const std::string fifo = dir_.Path("pipe.s13pk");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, fifo)));
-  EXPECT_EQ(testing::SaveAll(fifo, texts_).error().kind, ErrorKind::kFileAccess);
+  EXPECT_TRUE(testing::FailedWith(ErrorKind::kNotRegularFile, ReadOfficerFile(fields_, fifo)));
+  EXPECT_EQ(testing::SaveAll(fifo, texts_).error().kind, ErrorKind::kNotRegularFile);
 }
 
 TEST_F(FaultTest, HugeSparseFileIsReadAndSavedTouchingOnlyTheFields) {

@@ -1,6 +1,7 @@
 #include "tests/instrumented_file_system.h"
 
 #include <cerrno>
+#include <filesystem>
 
 namespace s13pk::testing {
 namespace {
@@ -9,8 +10,9 @@ using Fault = InstrumentedFileSystem::Fault;
 
 class InstrumentedFile final : public OpenFile {
  public:
-  InstrumentedFile(std::unique_ptr<OpenFile> real, InstrumentedFileSystem& owner, Fault fault)
-      : real_(std::move(real)), owner_(owner), fault_(fault) {}
+  InstrumentedFile(std::unique_ptr<OpenFile> real, InstrumentedFileSystem& owner, Fault fault,
+                   std::string path)
+      : real_(std::move(real)), owner_(owner), fault_(fault), path_(std::move(path)) {}
 
   Status ReadAt(uint64_t offset, std::span<uint8_t> buffer, size_t* count) override {
     Status status = real_->ReadAt(offset, buffer, count);
@@ -20,6 +22,13 @@ class InstrumentedFile final : public OpenFile {
   Status WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
     if (++owner_.writes == 2 && fault_ == Fault::kSecondWrite) {
       return Status::SystemFailure("write failed", ENOSPC);
+    }
+    if (owner_.writes == 1 && fault_ == Fault::kReplacedWhileWriting) {
+      std::filesystem::copy_file(path_, path_ + ".new");
+      std::filesystem::rename(path_ + ".new", path_);
+    }
+    if (owner_.writes == 1 && fault_ == Fault::kTruncatedWhileWriting) {
+      std::filesystem::resize_file(path_, 0);
     }
     owner_.bytes_written += bytes.size();
     return real_->WriteAt(offset, bytes);
@@ -41,6 +50,7 @@ class InstrumentedFile final : public OpenFile {
   std::unique_ptr<OpenFile> real_;
   InstrumentedFileSystem& owner_;
   Fault fault_;
+  std::string path_;
 };
 
 }  // namespace
@@ -52,7 +62,7 @@ Status InstrumentedFileSystem::Open(const std::string& path, OpenMode mode,
   }
   std::unique_ptr<OpenFile> real;
   Status status = SystemFileSystem().Open(path, mode, &real);
-  if (status.ok()) *file = std::make_unique<InstrumentedFile>(std::move(real), *this, fault_);
+  if (status.ok()) *file = std::make_unique<InstrumentedFile>(std::move(real), *this, fault_, path);
   return status;
 }
 

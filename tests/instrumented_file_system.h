@@ -11,7 +11,18 @@ namespace s13pk::testing {
 
 class InstrumentedFileSystem final : public FileSystem {
  public:
-  enum class Fault { kNone, kOpenForWriting, kSecondWrite, kSync, kClose };
+  // kReplacedWhileWriting and kTruncatedWhileWriting: before the first
+  // write, another program that ignores the lock renames a copy of the file
+  // over its path, or cuts the file to nothing.
+  enum class Fault {
+    kNone,
+    kOpenForWriting,
+    kSecondWrite,
+    kSync,
+    kClose,
+    kReplacedWhileWriting,
+    kTruncatedWhileWriting
+  };
 
   explicit InstrumentedFileSystem(Fault fault = Fault::kNone) : fault_(fault) {}
 

@@ -1,0 +1,248 @@
+// The modder's batch workflow and the command line's unsafe edges, on the
+// real program where only a process shows it: CSV in and out, backups,
+// refused file names, a whole-file lock, a missing dictionary, and the
+// messages in Chinese.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "cli/cli.h"
+#include "cli/csv_edits.h"
+#include "tests/run_program.h"
+#include "tests/test_files.h"
+
+namespace s13pk {
+namespace {
+
+using testing::Bytes;
+using testing::BytesOf;
+using testing::ProgramRun;
+
+ProgramRun S13pk(const std::vector<std::string>& arguments, const std::string& input = "") {
+  testing::ProgramInput given;
+  given.standard_input = input;
+  return testing::RunProgram(S13PK_PROGRAM, arguments, given);
+}
+
+struct CsvCase {
+  const char* name;
+  std::string table;
+  // Per row: the file, then each field's text or "-" for a field left alone.
+  std::vector<std::vector<std::string>> rows;
+  std::string problem;  // a part of the first refusal, header's or row's
+};
+
+std::vector<CsvCase> CsvCases() {
+  return {
+      {"ByteOrderMarkAndCarriageReturns",
+       "\xEF\xBB\xBF"
+       "file,surname,given_name,courtesy_name,biography\r\na,赵,云,子龙,x\r\n",
+       {{"a", "赵", "云", "子龙", "x"}},
+       ""},
+      {"QuotedLineBreaksCommasAndQuotes",
+       "file,biography\n\"a,b\",\"一\n二 \"\"三\"\"\"\n",
+       {{"a,b", "-", "-", "-", "一\n二 \"三\""}},
+       ""},
+      {"ColumnsInAnyOrderOthersIgnored",
+       "notes,biography,file\nmine,传,a\n",
+       {{"a", "-", "-", "-", "传"}},
+       ""},
+      {"EmptyCellEmptiesItsField",
+       "file,surname,given_name\na,,云\n\n",
+       {{"a", "", "云", "-", "-"}},
+       ""},
+      {"NoFileColumn", "surname\n赵\n", {}, "no file column"},
+      {"RowOfAnotherWidth", "file,surname\na,赵,extra\n", {}, "has 3 cells"},
+      {"QuoteLeftOpen", "file,surname\na,\"赵\n", {}, "not closed"},
+      {"NulInFileName", std::string("file\na\0b\n", 9), {}, "NUL"},
+  };
+}
+
+class CsvEditsTest : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvEditsTest, ReadsTheTableAsASpreadsheetWritesIt) {
+  const CsvCase& given = GetParam();
+  const CsvEdits edits = ParseCsvEdits(given.table);
+  std::string problem = edits.header_problem ? edits.header_problem->reason : "";
+  std::vector<std::vector<std::string>> rows;
+  for (const NumberedEdit& row : edits.rows) {
+    if (!row.parsed.ok()) {
+      if (problem.empty()) problem = row.parsed.error().reason;
+      continue;
+    }
+    std::vector<std::string> cells = {row.parsed.value().file};
+    for (const auto& text : row.parsed.value().texts) cells.push_back(text ? *text : "-");
+    rows.push_back(cells);
+  }
+  EXPECT_EQ(rows, given.rows);
+  if (given.problem.empty()) {
+    EXPECT_EQ(problem, "");
+  } else {
+    EXPECT_NE(problem.find(given.problem), std::string::npos) << problem;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CsvEditsTest, ::testing::ValuesIn(CsvCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class BatchTest : public ::testing::Test {
+ protected:
+  std::string Sample(const std::string& name) {
+    return dir_.Write(name, testing::ReadBytes(S13PK_SAMPLE_FILE));
+  }
+  testing::TempDir dir_;
+};
+
+TEST_F(BatchTest, ShowCsvThenApplyItUnchangedOrEditedInASpreadsheet) {
+  const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
+  const Bytes sample = testing::ReadBytes(a);
+  const ProgramRun shown = S13pk({"show", "--csv", a, b});
+  ASSERT_EQ(shown.status, kExitDone) << shown.err;
+  EXPECT_TRUE(
+      shown.out.starts_with("\xEF\xBB\xBF"
+                            "file,surname,given_name,courtesy_name,biography\r\n" +
+                            a + ",赵,云,子龙,\""))
+      << shown.out;
+  testing::WriteBytes(dir_.Path("officers.csv"), BytesOf(shown.out));
+  const ProgramRun same = S13pk({"apply", dir_.Path("officers.csv")});
+  EXPECT_EQ(same.status, kExitDone) << same.err;
+  EXPECT_EQ(testing::ReadBytes(a), sample);
+
+  // A spreadsheet's save: columns moved, a notes column, CRLF in a cell.
+  const ProgramRun edited = S13pk({"apply", "--csv", "-"},
+                                  "notes,given_name,file,biography\r\n"
+                                  "ok,龙,\"" +
+                                      b + "\",\"一\r\n二\"\r\n");
+  EXPECT_EQ(edited.status, kExitDone) << edited.err;
+  EXPECT_NE(edited.err.find("\"notes\""), std::string::npos) << edited.err;
+  EXPECT_NE(S13pk({"show", "--json", b})
+                .out.find("\"given_name\":\"龙\",\"courtesy_name\":\"子龙\","
+                          "\"biography\":\"一\\n二\""),
+            std::string::npos);
+}
+
+TEST_F(BatchTest, BackupKeepsTheFileAsItWasBeforeTheRunsFirstChange) {
+  const std::string a = Sample("a.s13pk");
+  const Bytes sample = testing::ReadBytes(a);
+  ASSERT_EQ(S13pk({"set", "--backup", a, "--surname", "赵"}).status, kExitDone);
+  EXPECT_FALSE(std::filesystem::exists(a + "~")) << "nothing changed, so nothing to back up";
+
+  const std::string lines = "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n{\"file\":\"" + a +
+                            "\",\"given_name\":\"飞\"}\n";
+  const ProgramRun run = S13pk({"apply", "--backup", "-"}, lines);
+  ASSERT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(testing::ReadBytes(a + "~"), sample) << "the second line must not back up the first's";
+  EXPECT_NE(testing::ReadBytes(a), sample);
+
+  const Bytes changed = testing::ReadBytes(a);
+  ASSERT_EQ(S13pk({"set", "--backup", a, "--courtesy-name", "翼德"}).status, kExitDone);
+  EXPECT_EQ(testing::ReadBytes(a + "~"), changed);
+}
+
+// Each input that once saved another file or lost a save: refused, with
+// the file unchanged.
+TEST_F(BatchTest, RefusesFileNamesThatCouldNameAnotherFile) {
+  const std::string a = Sample("a.s13pk");
+  const Bytes sample = testing::ReadBytes(a);
+  const ProgramRun nul =
+      S13pk({"apply", "-"}, "{\"file\":\"" + a + "\\u0000x\",\"surname\":\"张\"}\n");
+  EXPECT_EQ(nul.status, kExitUsage) << nul.err;
+  EXPECT_NE(nul.err.find("NUL"), std::string::npos) << nul.err;
+
+  // show --json prints a name that is not UTF-8 with U+FFFD in it.
+  const std::string odd = dir_.Write("o\xFF.s13pk", testing::ReadBytes(S13PK_SAMPLE_FILE));
+  const ProgramRun shown = S13pk({"show", "--json", odd});
+  EXPECT_NE(shown.err.find("U+FFFD"), std::string::npos) << shown.err;
+  std::string line = shown.out;
+  const std::string stored = "\"surname\":\"赵\"";
+  line.replace(line.find(stored), stored.size(), "\"surname\":\"张\"");
+  const ProgramRun missing = S13pk({"apply", "-"}, line);
+  EXPECT_EQ(missing.status, kExitUsage) << missing.err;
+  const std::string look_alike =
+      dir_.Write("o\xEF\xBF\xBD.s13pk", testing::ReadBytes(S13PK_SAMPLE_FILE));
+  const ProgramRun named = S13pk({"apply", "-"}, line);
+  EXPECT_EQ(named.status, kExitDone) << named.err;
+  EXPECT_NE(named.err.find("warning"), std::string::npos) << named.err;
+  EXPECT_EQ(testing::ReadBytes(a), sample);
+  EXPECT_EQ(testing::ReadBytes(odd), sample);
+}
+
+TEST_F(BatchTest, WaitsForAWholeFileLockAsFlockTakesIt) {
+  const std::string a = Sample("a.s13pk");
+  // Close-on-exec: the program run must not inherit the lock's descriptor.
+  const int holder = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  std::thread release([holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::close(holder);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramRun run = S13pk({"set", a, "--surname", "张"});
+  const auto waited = std::chrono::steady_clock::now() - start;
+  release.join();
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_GE(waited, std::chrono::milliseconds(400)) << "saved while the file was locked";
+}
+
+TEST_F(BatchTest, AMissingDictionaryIsAFileAccessFailureNamingTheFile) {
+  // The program beside a copy of its dictionaries, one of them missing.
+  const std::filesystem::path program(S13PK_PROGRAM);
+  const std::filesystem::path copy = dir_.Path("bin");
+  std::filesystem::create_directories(copy);
+  std::filesystem::copy(program, copy / "s13pk");
+  std::filesystem::copy(program.parent_path() / "opencc", copy / "opencc");
+  std::filesystem::remove(copy / "opencc" / "simplified_phrases.ocd2");
+  const std::string a = Sample("a.s13pk");
+  const ProgramRun run = testing::RunProgram((copy / "s13pk").string(), {"show", a});
+  EXPECT_EQ(run.status, kExitFileAccess) << run.err;
+  EXPECT_NE(run.err.find("simplified_phrases.ocd2"), std::string::npos) << run.err;
+}
+
+class ChineseMessagesTest : public BatchTest {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string command = std::string(S13PK_MAKE_TEST_LOCALES) + " " + S13PK_TEST_LOCALES;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  ProgramRun In(const std::string& locale, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"LOCPATH=" S13PK_TEST_LOCALES,
+                                         "LANGUAGE=", "LC_ALL=", "LANG=" + locale, S13PK_PROGRAM});
+    return testing::RunProgram("/usr/bin/env", arguments);
+  }
+};
+
+TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
+  const std::string a = Sample("a.s13pk");
+  const Bytes sample = testing::ReadBytes(a);
+  const ProgramRun simplified =
+      In("zh_CN.UTF-8", {"set", a, "--surname", "诸葛亮", "--courtesy-name", "孔明孔明孔"});
+  EXPECT_EQ(simplified.status, kExitTextRefused);
+  EXPECT_NE(simplified.err.find("姓的 Big5 编码占 6 字节，而该栏只能容纳 4 字节"),
+            std::string::npos)
+      << simplified.err;
+  EXPECT_NE(simplified.err.find("字的 Big5 编码"), std::string::npos)
+      << "every field that does not fit, not only the first\n"
+      << simplified.err;
+  EXPECT_EQ(testing::ReadBytes(a), sample);
+
+  const ProgramRun traditional = In("zh_TW.UTF-8", {"show", dir_.Path("none.s13pk")});
+  EXPECT_EQ(traditional.status, kExitFileAccess);
+  EXPECT_NE(traditional.err.find("無法使用該檔案"), std::string::npos) << traditional.err;
+
+  const ProgramRun english = In("C.UTF-8", {"set", a, "--surname", "诸葛亮"});
+  EXPECT_NE(english.err.find("the surname takes 6 bytes in Big5; the field holds 4"),
+            std::string::npos)
+      << english.err;
+  const ProgramRun invisible = In("C.UTF-8", {"set", a, "--given-name", "\u00A0\u202E"});
+  EXPECT_NE(invisible.err.find("U+00A0 U+202E"), std::string::npos) << invisible.err;
+}
+
+}  // namespace
+}  // namespace s13pk
