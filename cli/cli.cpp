@@ -57,10 +57,15 @@ saves it, all in one process. All or nothing: apply first checks every line
 refused, listing each with its line number and file; a failure while
 writing (a full disk) is reported line by line. At the end one line on
 standard error counts the files written and unchanged and the lines
-refused. apply of what show --json or show --csv printed, unchanged, leaves
-every file as it was, byte for byte.
+refused. A "file" holding a NUL is refused, and one holding U+FFFD (which
+show prints for bytes of a name that are not UTF-8) is taken only if a file
+has exactly that name. apply of what show --json or show --csv printed,
+unchanged, leaves every file as it was, byte for byte.
 
-A FILE, PATH or JSONL of "-" is standard input. "--" ends the options:
+Messages follow the locale: simplified Chinese for zh_CN, traditional for
+zh_TW, English otherwise.
+
+A FILE, PATH or EDITS of "-" is standard input. "--" ends the options:
 every argument after it is a file. "s13pk COMMAND --help" lists one
 command's options.
 

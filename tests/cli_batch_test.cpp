@@ -240,6 +240,11 @@ TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
   EXPECT_NE(english.err.find("the surname takes 6 bytes in Big5; the field holds 4"),
             std::string::npos)
       << english.err;
+  // The catalogues hold the help as it is now: a changed help without a
+  // new translation would fall back to English.
+  EXPECT_TRUE(In("zh_CN.UTF-8", {"--help"}).out.starts_with("用法：s13pk show"));
+  EXPECT_TRUE(In("zh_TW.UTF-8", {"--help"}).out.starts_with("用法：s13pk show [選項]"));
+
   const ProgramRun invisible = In("C.UTF-8", {"set", a, "--given-name", "\u00A0\u202E"});
   EXPECT_NE(invisible.err.find("U+00A0 U+202E"), std::string::npos) << invisible.err;
 }
