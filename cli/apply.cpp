@@ -335,6 +335,77 @@ std::string Summary(const Tally& tally, bool checked_only, bool refused_all) {
   return summary;
 }
 
+// For each line to save (by its place in to_save), the nearest earlier one
+// on the same file that is saved too, or itself.
+std::vector<size_t> SaveOrder(const std::vector<size_t>& to_save,
+                              const std::vector<size_t>& after) {
+  std::map<size_t, size_t> position;
+  for (size_t k = 0; k < to_save.size(); ++k) position[to_save[k]] = k;
+  std::vector<size_t> save_after(to_save.size());
+  for (size_t k = 0; k < to_save.size(); ++k) {
+    size_t earlier = after[to_save[k]];
+    while (earlier != after[earlier] && !position.count(earlier)) earlier = after[earlier];
+    save_after[k] = position.count(earlier) ? position[earlier] : k;
+  }
+  return save_after;
+}
+
+// The first pass: checks every line, printing refusals and, in a dry run,
+// what would change. Returns the lines that change their files, or the
+// status of the first refusal (or of output that cannot be written).
+int CheckLines(const Reporter& report, const LineSaver& saver,
+               const std::vector<NumberedEdit>& lines, const std::vector<size_t>& after,
+               Tally* tally, std::vector<size_t>* to_save) {
+  int first_failure = kExitDone;
+  int output_failure = kExitDone;
+  RunInOrder(
+      lines.size(), WorkerCount(lines.size()),
+      std::function<LineOutcome(size_t)>([&](size_t i) { return saver.Check(lines[i]); }),
+      std::function<bool(size_t, LineOutcome &&)>([&](size_t i, LineOutcome&& outcome) {
+        report.err << outcome.err;
+        if (outcome.status != kExitDone) {
+          ++tally->refused;
+          if (first_failure == kExitDone) first_failure = outcome.status;
+          return true;
+        }
+        (outcome.changes ? tally->changed : tally->unchanged).insert(lines[i].parsed.value().file);
+        if (outcome.changes) to_save->push_back(i);
+        if (outcome.out.empty()) return true;
+        errno = 0;
+        if (!(report.out << outcome.out)) output_failure = report.OutputFailed();
+        return output_failure == kExitDone;
+      }),
+      std::function<size_t(size_t)>([&](size_t i) { return after[i]; }));
+  return output_failure != kExitDone ? output_failure : first_failure;
+}
+
+// The second pass: saves the lines the first found changing their files. A
+// failure now (a full disk) is reported line by line, and the other lines
+// are still saved. Returns the status of the first failure.
+int SaveLines(const Reporter& report, const LineSaver& saver,
+              const std::vector<NumberedEdit>& lines, const std::vector<size_t>& to_save,
+              const std::vector<size_t>& after, Tally* tally) {
+  const std::vector<size_t> save_after = SaveOrder(to_save, after);
+  int first_failure = kExitDone;
+  tally->changed.clear();
+  RunInOrder(
+      to_save.size(), WorkerCount(to_save.size()),
+      std::function<LineOutcome(size_t)>([&](size_t k) { return saver.Save(lines[to_save[k]]); }),
+      std::function<bool(size_t, LineOutcome &&)>([&](size_t k, LineOutcome&& outcome) {
+        report.err << outcome.err;
+        if (outcome.status != kExitDone) {
+          ++tally->failed;
+          if (first_failure == kExitDone) first_failure = outcome.status;
+        } else {
+          const std::string& file = lines[to_save[k]].parsed.value().file;
+          (outcome.changes ? tally->changed : tally->unchanged).insert(file);
+        }
+        return true;
+      }),
+      std::function<size_t(size_t)>([&](size_t k) { return save_after[k]; }));
+  return first_failure;
+}
+
 }  // namespace
 
 int Apply(const Reporter& report, const ApplyRequest& request) {
@@ -342,80 +413,16 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
   if (const int status = ReadEdits(report, request, &lines); status != kExitDone) return status;
   const LineSaver saver(request);
   const std::vector<size_t> after = SameFileOrder(lines);
-  const std::function<size_t(size_t)> order = [&](size_t i) { return after[i]; };
-
-  // First pass: check every line; print refusals and, in a dry run, what
-  // would change.
-  std::vector<char> changes(lines.size(), 0);
   Tally tally;
-  int first_failure = kExitDone;
-  int output_failure = kExitDone;
-  const auto emit = [&](size_t i, LineOutcome&& outcome) {
-    report.err << outcome.err;
-    const EditLine* edit = lines[i].parsed.ok() ? &lines[i].parsed.value() : nullptr;
-    if (outcome.status != kExitDone) {
-      if (first_failure == kExitDone) first_failure = outcome.status;
-      return true;
-    }
-    if (edit) (outcome.changes ? tally.changed : tally.unchanged).insert(edit->file);
-    changes[i] = outcome.changes;
-    if (outcome.out.empty()) return true;
-    errno = 0;
-    if (!(report.out << outcome.out)) output_failure = report.OutputFailed();
-    return output_failure == kExitDone;
-  };
-  RunInOrder(lines.size(), WorkerCount(lines.size()),
-             std::function<LineOutcome(size_t)>([&](size_t i) { return saver.Check(lines[i]); }),
-             std::function<bool(size_t, LineOutcome &&)>([&](size_t i, LineOutcome&& outcome) {
-               if (outcome.status != kExitDone) ++tally.refused;
-               return emit(i, std::move(outcome));
-             }),
-             order);
-  if (output_failure != kExitDone) return output_failure;
-  if (first_failure != kExitDone || request.dry_run) {
-    report.err << MessageLine("apply", Summary(tally, request.dry_run, first_failure != kExitDone));
-    errno = 0;
-    if (!report.out.flush()) return report.OutputFailed();
-    return first_failure;
-  }
-
-  // Second pass: save the lines that change their files. A failure now (a
-  // full disk) is reported line by line, and the others are still saved.
   std::vector<size_t> to_save;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (changes[i]) to_save.push_back(i);
+  const int checked = CheckLines(report, saver, lines, after, &tally, &to_save);
+  if (checked != kExitDone || request.dry_run) {
+    report.err << MessageLine("apply", Summary(tally, request.dry_run, checked != kExitDone));
+    return report.Finish(kExitDone, checked);
   }
-  std::vector<size_t> save_after(to_save.size());
-  {
-    std::map<size_t, size_t> position;
-    for (size_t k = 0; k < to_save.size(); ++k) position[to_save[k]] = k;
-    for (size_t k = 0; k < to_save.size(); ++k) {
-      // The nearest earlier line on the same file that is saved too.
-      size_t earlier = after[to_save[k]];
-      while (earlier != after[earlier] && !position.count(earlier)) earlier = after[earlier];
-      save_after[k] = position.count(earlier) ? position[earlier] : k;
-    }
-  }
-  tally.changed.clear();
-  RunInOrder(
-      to_save.size(), WorkerCount(to_save.size()),
-      std::function<LineOutcome(size_t)>([&](size_t k) { return saver.Save(lines[to_save[k]]); }),
-      std::function<bool(size_t, LineOutcome &&)>([&](size_t k, LineOutcome&& outcome) {
-        report.err << outcome.err;
-        const std::string& file = lines[to_save[k]].parsed.value().file;
-        if (outcome.status != kExitDone) {
-          ++tally.failed;
-          if (first_failure == kExitDone) first_failure = outcome.status;
-        } else {
-          (outcome.changes ? tally.changed : tally.unchanged).insert(file);
-        }
-        return true;
-      }),
-      std::function<size_t(size_t)>([&](size_t k) { return save_after[k]; }));
+  const int saved = SaveLines(report, saver, lines, to_save, after, &tally);
   report.err << MessageLine("apply", Summary(tally, false, false));
-  errno = 0;
-  if (!report.out.flush()) return report.OutputFailed();
-  return first_failure;
+  return report.Finish(kExitDone, saved);
 }
 
 }  // namespace s13pk
