@@ -73,7 +73,7 @@ std::vector<Bytes> HardToRoundTrip() {
   return files;
 }
 
-TEST_F(ApplyTest, ShowJsonThenApplyLeavesEveryFileByteIdentical) {
+TEST_F(ApplyTest, ShowJsonOrCsvThenApplyLeavesEveryFileByteIdentical) {
   std::vector<std::string> files = {Sample("sample.s13pk")};
   for (const Bytes& bytes : HardToRoundTrip()) {
     files.push_back(Write("crafted" + std::to_string(files.size()) + ".s13pk", bytes));
@@ -81,9 +81,11 @@ TEST_F(ApplyTest, ShowJsonThenApplyLeavesEveryFileByteIdentical) {
   std::vector<Bytes> before;
   for (const std::string& file : files) before.push_back(testing::ReadBytes(file));
 
-  for (const bool traditional : {false, true}) {
-    std::vector<std::string> show = {"show", "--json"};
+  for (const auto& [format, traditional] : {std::pair{"--json", false}, std::pair{"--json", true},
+                                            std::pair{"--csv", false}, std::pair{"--csv", true}}) {
+    std::vector<std::string> show = {"show", format};
     std::vector<std::string> apply = {"apply"};
+    if (std::string(format) == "--csv") apply.push_back("--csv");
     if (traditional) {
       show.push_back("--traditional");
       apply.push_back("--traditional");
@@ -96,7 +98,7 @@ TEST_F(ApplyTest, ShowJsonThenApplyLeavesEveryFileByteIdentical) {
     EXPECT_EQ(applied.status, kExitDone) << applied.err;
     for (size_t i = 0; i < files.size(); ++i) {
       EXPECT_EQ(testing::ReadBytes(files[i]), before[i])
-          << files[i] << (traditional ? " (traditional)" : "");
+          << files[i] << " " << format << (traditional ? " (traditional)" : "");
     }
   }
 }
