@@ -71,7 +71,8 @@ Set options:
       --biography-file PATH  read the biography from a UTF-8 file: a regular
                              file or a pipe of at most 64 KiB; a byte order
                              mark at its start and one line break at its end
-                             are dropped
+                             are dropped; LF, CR LF and a lone CR each break
+                             a line
       --traditional          take the texts as traditional characters, stored
                              as given
 

@@ -169,10 +169,16 @@ std::vector<std::string> ConvertedCharacters(FieldId field, TextView view,
   return converted.size() == characters.size() ? converted : characters;
 }
 
-bool HasMoreCharactersThan(std::string_view text, size_t limit, bool skip_carriage_returns) {
+bool IsLineBreakCarriageReturn(std::string_view text, size_t at) {
+  return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+}
+
+// Counts characters as stored: in a biography a carriage return and line
+// feed is one line break.
+bool HasMoreCharactersThan(std::string_view text, size_t limit, bool biography) {
   size_t count = 0;
   for (size_t at = 0; at < text.size(); at = NextCharacterEnd(text, at)) {
-    if (skip_carriage_returns && text[at] == '\r') continue;
+    if (biography && IsLineBreakCarriageReturn(text, at)) continue;
     if (++count > limit) return true;
   }
   return false;
@@ -204,16 +210,19 @@ std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_byt
   return view == TextView::kSimplified ? HexToDisplay(hex) : HexToTraditional(hex);
 }
 
-bool SameFieldText(FieldId field, std::string_view a, std::string_view b) {
-  if (a == b) return true;
-  if (field != FieldId::kBiography) return false;
-  size_t i = 0, j = 0;
-  while (true) {
-    while (i < a.size() && a[i] == '\r') ++i;
-    while (j < b.size() && b[j] == '\r') ++j;
-    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
-    if (a[i++] != b[j++]) return false;
+std::string StoredLineBreaks(FieldId field, std::string_view display) {
+  if (field != FieldId::kBiography) return std::string(display);
+  std::string text;
+  text.reserve(display.size());
+  for (size_t at = 0; at < display.size(); ++at) {
+    if (!IsLineBreakCarriageReturn(display, at)) text += display[at];
   }
+  return text;
+}
+
+bool SameFieldText(FieldId field, std::string_view a, std::string_view b) {
+  return a == b ||
+         (field == FieldId::kBiography && StoredLineBreaks(field, a) == StoredLineBreaks(field, b));
 }
 
 Status CheckTextInput(std::string_view text) {
@@ -253,7 +262,10 @@ FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_byte
   for (size_t u = 0; u < units.size(); ++u) {
     std::string character;
     for (size_t k = 0; k < lengths[u] && next < shown.size(); ++k) character += shown[next++];
-    if (character != "\r") old_characters_.push_back({character, {}, units[u].begin, units[u].end});
+    // The carriage return the reader adds before a line feed is no stored
+    // byte; a 0x0D the field stores is a character like any other.
+    const bool added = character == "\r" && old_bytes_[units[u].begin] == kLineFeed;
+    if (!added) old_characters_.push_back({character, {}, units[u].begin, units[u].end});
   }
   // Mapping keeps one character for one, so this holds but for a mapping
   // that could not be loaded; then nothing is kept.
@@ -332,8 +344,7 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
     error.reason = "the " + std::string(FieldName(field_)) + ": " + error.reason;
     return error;
   }
-  const std::string text =
-      field_ == FieldId::kBiography ? RemoveChar(display, "\r") : std::string(display);
+  const std::string text = StoredLineBreaks(field_, display);
   const std::vector<std::string> characters = SplitCharacters(text);
   const auto [head, tail] = CommonEnds(old_characters_, characters);
   const std::vector<int> kept = AlignWithOld(old_characters_, characters, head, tail);
@@ -349,6 +360,12 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
                      old_bytes_.begin() + static_cast<long>(old.end));
         continue;
       }
+    }
+    // A carriage return that keeps no stored 0x0D was typed or pasted: a
+    // line break, stored as every line break is.
+    if (field_ == FieldId::kBiography && characters[j] == "\r") {
+      bytes.push_back(kLineFeed);
+      continue;
     }
     const std::vector<uint8_t> code = Big5CodeOf(converted[j]);
     if (code.empty()) {

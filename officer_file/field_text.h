@@ -25,9 +25,15 @@ std::span<const uint8_t> FieldTextBytes(FieldId field, std::span<const uint8_t> 
 std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_bytes,
                                 TextView view = TextView::kSimplified);
 
-// True when two display texts of the field store the same: a biography's
-// carriage returns are dropped by every save (a text box may show or drop
-// them), so texts that differ only in them are one text.
+// A biography's display text with each line break (carriage return and
+// line feed) as the one line feed it is stored as; a lone carriage return
+// stays. Other fields' text as it is. Counts made on this text count bytes
+// as the field stores them.
+std::string StoredLineBreaks(FieldId field, std::string_view display);
+
+// True when two display texts of the field store the same: in a biography
+// a line break is stored alike whether shown as a carriage return and line
+// feed or a line feed alone.
 bool SameFieldText(FieldId field, std::string_view a, std::string_view b);
 
 // Null when the text can be stored whole: else kInvalidText naming the first
@@ -45,8 +51,11 @@ Status CheckTextInput(std::string_view text);
 // conversion in the old one: 頭髮 edited to 发现 stores 發現, while 皇后
 // stored as written stays 皇后 when text is added elsewhere. In the
 // traditional view nothing is mapped: new characters are stored as typed.
-// A biography's carriage returns are dropped, so each line break is stored
-// as the single byte 0x0A. Not for use by two threads at once.
+// In a biography each line break is stored as the single byte 0x0A: a
+// carriage return and line feed, a line feed, or a lone carriage return
+// typed or pasted. A 0x0D the field stores shows as a lone carriage return
+// and keeps its byte while the edit keeps it. Not for use by two threads at
+// once.
 class FieldEncoder {
  public:
   FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view);

@@ -127,6 +127,46 @@ TEST(FieldEncoder, RefusesWhatWouldNotBeStoredWhole) {
   EXPECT_NE(gbk.error().reason.find("not UTF-8 text"), std::string::npos);
 }
 
+// A carriage return typed or pasted is a line break; a 0x0D the biography
+// stores is a character that keeps its byte until it is deleted.
+TEST(FieldEncoder, StoresCarriageReturnsAsTypedLineBreaksOrKeptBytes) {
+  const struct {
+    const char* name;
+    std::string stored;
+    const char* edited;
+    std::string expected;
+  } cases[] = {
+      {"lone CR typed", "", "甲\r乙", "甲\n乙"},
+      {"CR LF typed", "", "甲\r\n乙", "甲\n乙"},
+      {"old-style lines", "", "甲\r乙\r丙", "甲\n乙\n丙"},
+      {"stored 0x0D kept by an edit elsewhere", "甲\r乙", "甲\r乙丙", "甲\r乙丙"},
+      {"stored 0x0D before a line feed kept", "甲\r\n乙", "甲\r\r\n乙丙", "甲\r\n乙丙"},
+      {"stored 0x0D deleted", "甲\r乙", "甲乙丙", "甲乙丙"},
+      {"stored 0x0D replaced by a line break", "甲\r乙", "甲\r\n乙", "甲\n乙"},
+      {"CR typed beside a stored one", "甲\r乙", "甲\r乙\r", "甲\r乙\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Encode(FieldId::kBiography, testing::Big5Bytes(c.stored), c.edited),
+              testing::Big5Bytes(c.expected))
+        << c.name;
+  }
+  EXPECT_EQ(FieldBytesToDisplay(FieldId::kBiography, testing::Big5Bytes("甲\r\n乙")), "甲\r\r\n乙");
+  EXPECT_TRUE(SameFieldText(FieldId::kBiography, "甲\r\n乙", "甲\n乙"));
+  EXPECT_FALSE(SameFieldText(FieldId::kBiography, "甲\r乙", "甲乙"));
+}
+
+TEST(FieldEncoder, CountsALineBreakAsTheOneByteItIsStoredAs) {
+  // 498 bytes of text and two line breaks: exactly the field's 500.
+  const std::string line(249, 'a');
+  const std::string text = line + "\r\n" + line.substr(0, 248) + "\r\nb";
+  ASSERT_EQ(StoredLineBreaks(FieldId::kBiography, text).size(), 500u);
+  EXPECT_EQ(Encode(FieldId::kBiography, {}, text).size(), 500u);
+  const Result<std::vector<uint8_t>> over =
+      FieldEncoder(FieldId::kBiography, {}, TextView::kSimplified).Encode(text + "\r\n");
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error().kind, ErrorKind::kTextTooLong);
+}
+
 TEST(FieldEncoder, NeverBringsBackBytesTheReaderDropped) {
   // A lead byte before a line feed takes the widened carriage return with it
   // when the reader walks the hex text, so the display is "\nA"; a save of an
