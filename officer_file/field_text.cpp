@@ -221,8 +221,17 @@ std::string StoredLineBreaks(FieldId field, std::string_view display) {
 }
 
 bool SameFieldText(FieldId field, std::string_view a, std::string_view b) {
-  return a == b ||
-         (field == FieldId::kBiography && StoredLineBreaks(field, a) == StoredLineBreaks(field, b));
+  if (a == b) return true;
+  if (field != FieldId::kBiography) return false;
+  // Compared in place, as StoredLineBreaks would give them: a pasted book
+  // is told apart at its first difference, without a copy.
+  size_t i = 0, j = 0;
+  while (true) {
+    if (i < a.size() && IsLineBreakCarriageReturn(a, i)) ++i;
+    if (j < b.size() && IsLineBreakCarriageReturn(b, j)) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (a[i++] != b[j++]) return false;
+  }
 }
 
 Status CheckTextInput(std::string_view text) {
