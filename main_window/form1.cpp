@@ -46,9 +46,9 @@ QString Traditional(const QString& text) {
 
 // Shows, in the text box, a 0x0D that the biography stores: a box breaks
 // the line at a carriage return, and its text would then store a line feed.
-// Drawn as the control picture of a carriage return, so it is seen and can
-// be deleted like any character.
-constexpr char16_t kStoredCarriageReturn = u'\u240D';
+// Drawn as the return arrow (which the CJK fonts have, unlike the control
+// picture U+240D), so it is seen and can be deleted like any character.
+constexpr char16_t kStoredCarriageReturn = u'\u21B5';
 
 // Display text has carriage return and line feed line breaks, and a lone
 // carriage return where the file stores a 0x0D; the text box has line feeds

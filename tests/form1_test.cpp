@@ -968,7 +968,7 @@ void Form1Test::aBiographyShowsTheLineBreaksAndCarriageReturnsItStores() {
   ReadThroughDialog(path);
   QCOMPARE(form_->Label4->caption(), QStringLiteral("500"));
   QCOMPARE(form_->Label4->foreColor(), kCyan);
-  QVERIFY(form_->Text4->toPlainText().startsWith(QStringLiteral("甲\u240D乙\n\nx")));
+  QVERIFY(form_->Text4->toPlainText().startsWith(QStringLiteral("甲\u21B5乙\n\nx")));
 
   form_->Text1->setText(QStringLiteral("张"));
   form_->Command2->click();
