@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "officer_file/status.h"
+#include "base/status.h"
 
 namespace s13pk {
 
