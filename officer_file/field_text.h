@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/status.h"
@@ -76,12 +78,21 @@ class FieldEncoder {
     size_t end = 0;
   };
 
+  // The last text encoded, as character codes, and the traditional form of
+  // each of its characters in context.
+  struct LastKeystroke {
+    std::vector<uint64_t> codes;
+    std::vector<std::string> converted;
+  };
+
   // The traditional form of each new character in the context of the new
-  // text; head and tail are the counts of characters shared with the old
-  // text at its ends, which kept aligns.
+  // text. Only the characters near the edit are converted anew: the rest
+  // convert as in the text converted last (the previous keystroke's, or the
+  // old text), whichever shares more with this one.
   std::vector<std::string> ConvertedInContext(const std::vector<std::string>& characters,
-                                              const std::vector<int>& kept, size_t head,
-                                              size_t tail) const;
+                                              const std::vector<uint64_t>& codes) const;
+
+  const std::vector<uint8_t>& CodeOf(const std::string& traditional) const;
 
   void ConvertOldCharacters() const;
 
@@ -93,7 +104,14 @@ class FieldEncoder {
   // broken code): then nothing is kept and the whole text is converted.
   // Their converted forms are filled at the first edit.
   mutable std::vector<OldCharacter> old_characters_;
+  mutable std::vector<uint64_t> old_codes_;  // old_characters_ as character codes
   mutable bool old_converted_ = false;
+  // Kept from keystroke to keystroke, so each redoes only what the edit
+  // changed: the last text converted, the Big5 codes met so far, and the
+  // alignment's table.
+  mutable std::optional<LastKeystroke> last_;
+  mutable std::unordered_map<std::string, std::vector<uint8_t>> codes_;
+  mutable std::vector<uint64_t> table_;
 };
 
 }  // namespace s13pk
