@@ -29,6 +29,8 @@ namespace {
 
 // A line holds four short texts; a megabyte is far more than any needs.
 constexpr size_t kLineCap = 1024 * 1024;
+// A CSV table is read whole: far more than thousands of officers need.
+constexpr size_t kTableCap = 256 * 1024 * 1024;
 
 // What a line came to: checked (or, in the second pass, saved).
 struct LineOutcome {
@@ -251,45 +253,48 @@ bool IsCsv(const ApplyRequest& request) {
   return request.csv || request.edits.ends_with(".csv");
 }
 
-// The edits in the input, line by line; returns the status of an input
-// that cannot be read as a whole (after reporting it), else kExitDone.
-int ReadEdits(const Reporter& report, const ApplyRequest& request,
-              std::vector<NumberedEdit>* lines) {
-  const std::string name = InputName(request.edits);
-  Error failure;
-  const int descriptor = OpenInput(request.edits, &failure);
-  if (descriptor < 0) return report.Fail(ExitStatusOf(failure), name, ErrorText(failure));
+// The lines of JSON edits from descriptor; returns the status of input that
+// cannot be read (after reporting it), else kExitDone.
+int ReadJsonLines(const Reporter& report, const std::string& name, int descriptor,
+                  std::vector<NumberedEdit>* lines) {
   LineReader reader(descriptor, kLineCap);
-  const bool csv = IsCsv(request);
-  std::string table;  // a CSV table's whole text: a row may span lines
-  int status = kExitDone;
   for (size_t number = 1;; ++number) {
     std::string line;
     const LineReader::Next next = reader.Read(&line);
-    if (next == LineReader::Next::kEnd) break;
+    if (next == LineReader::Next::kEnd) return kExitDone;
     if (next == LineReader::Next::kReadError) {
-      status = report.Fail(kExitFileAccess, name,
-                           Fill(Tr("read failed: {1}"), {std::strerror(reader.error())}));
-      break;
+      return report.Fail(kExitFileAccess, name,
+                         Fill(Tr("read failed: {1}"), {std::strerror(reader.error())}));
     }
     if (next == LineReader::Next::kTooLong) {
-      if (csv) {
-        status = report.Fail(kExitTextRefused, name + ":" + std::to_string(number),
-                             Tr("the line is longer than 1 MiB"));
-        break;
-      }
       lines->push_back(
           {number, Error{ErrorKind::kTextTooLong, Tr("the line is longer than 1 MiB")}});
-    } else if (csv) {
-      table += line;
-      table += '\n';
     } else if (!IsBlank(line)) {
       lines->push_back({number, ParseEditLine(line)});
     }
   }
-  if (descriptor != STDIN_FILENO) close(descriptor);
-  if (!csv || status != kExitDone) return status;
+}
 
+// The rows of a CSV table from descriptor, read whole and byte for byte: a
+// row may span lines, and a carriage return inside a quoted cell is a byte
+// of the text.
+int ReadCsvRows(const Reporter& report, const std::string& name, int descriptor,
+                std::vector<NumberedEdit>* lines) {
+  std::string table;
+  std::vector<char> buffer(64 * 1024);
+  while (true) {
+    const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      return report.Fail(kExitFileAccess, name,
+                         Fill(Tr("read failed: {1}"), {std::strerror(errno)}));
+    }
+    if (got == 0) break;
+    table.append(buffer.data(), static_cast<size_t>(got));
+    if (table.size() > kTableCap) {
+      return report.Fail(kExitTextRefused, name, Tr("the table is longer than 256 MiB"));
+    }
+  }
   CsvEdits edits = ParseCsvEdits(table);
   if (edits.header_problem) {
     return report.Fail(ExitStatusOf(*edits.header_problem), name + ":1",
@@ -304,6 +309,20 @@ int ReadEdits(const Reporter& report, const ApplyRequest& request,
   }
   *lines = std::move(edits.rows);
   return kExitDone;
+}
+
+// The edits in the input, line by line; returns the status of an input
+// that cannot be read as a whole (after reporting it), else kExitDone.
+int ReadEdits(const Reporter& report, const ApplyRequest& request,
+              std::vector<NumberedEdit>* lines) {
+  const std::string name = InputName(request.edits);
+  Error failure;
+  const int descriptor = OpenInput(request.edits, &failure);
+  if (descriptor < 0) return report.Fail(ExitStatusOf(failure), name, ErrorText(failure));
+  const int status = IsCsv(request) ? ReadCsvRows(report, name, descriptor, lines)
+                                    : ReadJsonLines(report, name, descriptor, lines);
+  if (descriptor != STDIN_FILENO) close(descriptor);
+  return status;
 }
 
 struct Tally {

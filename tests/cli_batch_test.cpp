@@ -115,11 +115,12 @@ TEST_F(BatchTest, ShowCsvThenApplyItUnchangedOrEditedInASpreadsheet) {
   EXPECT_EQ(same.status, kExitDone) << same.err;
   EXPECT_EQ(testing::ReadBytes(a), sample);
 
-  // A spreadsheet's save: columns moved, a notes column, CRLF in a cell.
+  // A spreadsheet's save: columns moved, a notes column, CRLF between rows and a
+  // line feed inside a cell (a carriage return there is a byte of the text).
   const ProgramRun edited = S13pk({"apply", "--csv", "-"},
                                   "notes,given_name,file,biography\r\n"
                                   "ok,龙,\"" +
-                                      b + "\",\"一\r\n二\"\r\n");
+                                      b + "\",\"一\n二\"\r\n");
   EXPECT_EQ(edited.status, kExitDone) << edited.err;
   EXPECT_NE(edited.err.find("\"notes\""), std::string::npos) << edited.err;
   EXPECT_NE(S13pk({"show", "--json", b})
