@@ -4,12 +4,17 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 
+#include <memory>
+
+#include "main_window/busy_wait.h"
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
 #include "main_window/window_shape.h"
@@ -39,6 +44,10 @@ const char kChangedOnDisk[] =
     "文件读取之后，%1已被其他程序修改。\n\n"
     "是：用这里的文字覆盖文件中的%1\n"
     "否：保持文件原样，这次不保存";
+const char kDiscardEdits[] =
+    "%1的修改还没有保存。\n\n"
+    "是：放弃这些修改，读取另一个文件\n"
+    "否：保留这里的修改";
 
 QString Traditional(const QString& text) {
   return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
@@ -169,10 +178,9 @@ QString CountCaption(size_t count) {
 }
 
 // A field's text, typed in the encoder's view, as view `to` shows it. A
-// text as the record has it is shown as stored; an
-// edit is shown as a save would store it, so switching views changes no
-// character a save would write. A text a save would refuse as too long or
-// for characters Big5 lacks is mapped character by character instead.
+// text as the record has it is shown as stored; an edit is shown as a save
+// would store it. A text a save would refuse as too long or for characters
+// Big5 lacks is mapped character by character instead.
 std::string TextInView(FieldId field, const std::string& text, const FieldEncoder& encoder,
                        const OfficerFields& record, TextView to) {
   if (text == encoder.old_display()) return RecordedText(record, field, to);
@@ -285,10 +293,10 @@ void Form1::CreateControls() {
 void Form1::ConnectEvents() {
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(Text1, &QLineEdit::textChanged, this, [this] { CheckNameField(FieldId::kSurname); });
-  connect(Text2, &QLineEdit::textChanged, this, [this] { CheckNameField(FieldId::kGivenName); });
-  connect(Text3, &QLineEdit::textChanged, this, [this] { CheckNameField(FieldId::kCourtesyName); });
-  connect(Text4, &QPlainTextEdit::textChanged, this, [this] { CheckBiographyField(); });
+  connect(Text1, &QLineEdit::textChanged, this, [this] { FieldChanged(FieldId::kSurname); });
+  connect(Text2, &QLineEdit::textChanged, this, [this] { FieldChanged(FieldId::kGivenName); });
+  connect(Text3, &QLineEdit::textChanged, this, [this] { FieldChanged(FieldId::kCourtesyName); });
+  connect(Text4, &QPlainTextEdit::textChanged, this, [this] { FieldChanged(FieldId::kBiography); });
   for (QWidget* box : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
                        static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4)}) {
     box->installEventFilter(this);
@@ -299,19 +307,22 @@ void Form1::ConnectEvents() {
   Label_Move->installEventFilter(this);
   new QShortcut(QKeySequence::Open, this, [this] { Command1_Click(); });
   new QShortcut(QKeySequence::Save, this, [this] { Command2_Click(); });
+  // The two captions that act when clicked, from the keyboard too.
+  new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this, [this] { SwitchTextView(); });
+  new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { Label_Exit_Click(); });
 }
 
 void Form1::Form_Load() {
   InitFieldPositions(fields_);
-  RebuildEncoders();
+  ResetEncoders();
   SetStatusPicture(StatusPicture::kIdle);
   for (CaptionLabel* label : {Label_title, Label1, Label2, Label3, Label8}) {
     label->setCaption(Traditional(label->caption()));
   }
   Command1->setText(Traditional(Command1->text()));
   Command2->setText(Traditional(Command2->text()));
-  // The task bar names the window as its title row does.
-  setWindowTitle(Label_title->caption());
+  ShowFileInTitle();
+  Label_Exit->setToolTip(QStringLiteral("Ctrl+Q"));
   ShowViewCaption();
   ShowBiographyCount(0);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -355,19 +366,73 @@ std::string Form1::FieldText(FieldId field) const {
   return DisplayFromBox(Text4->toPlainText());
 }
 
-// What a save would write for the field, against the bytes the last read
-// (or save) left in the record, so the check and the tooltip agree with the
-// save. The encoders hold the record's decoded text, made once per read or
-// save rather than on every keystroke.
-Result<std::vector<uint8_t>> Form1::EncodeForFile(FieldId field, const std::string& display) const {
-  return encoders_[static_cast<size_t>(field)]->Encode(display);
+// The encoders hold the record's decoded text, made once per read or save
+// rather than on every keystroke, so that the check and the tooltip encode
+// against the record as the save does.
+const FieldEncoder& Form1::Encoder(FieldId field, TextView view) const {
+  std::optional<FieldEncoder>& encoder =
+      encoders_[static_cast<size_t>(view)][static_cast<size_t>(field)];
+  if (!encoder) encoder.emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), view);
+  return *encoder;
 }
 
-void Form1::RebuildEncoders() {
-  for (size_t i = 0; i < encoders_.size(); ++i) {
-    const auto field = static_cast<FieldId>(i);
-    encoders_[i].emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), view_);
+void Form1::ResetEncoders() {
+  for (auto& view_encoders : encoders_) {
+    for (std::optional<FieldEncoder>& encoder : view_encoders) encoder.reset();
   }
+}
+
+void Form1::FieldChanged(FieldId field) {
+  if (!showing_) typed_[static_cast<size_t>(field)] = TypedText{FieldText(field), view_};
+  CheckField(field);
+}
+
+// The text a save would write for the field, as typed: what the user typed,
+// in the view it was typed in, or else what the box shows of the record.
+Form1::TypedText Form1::CheckedText(FieldId field) const {
+  const std::optional<TypedText>& typed = typed_[static_cast<size_t>(field)];
+  return typed ? *typed : TypedText{FieldText(field), view_};
+}
+
+std::optional<Form1::TypedText> Form1::EditOf(FieldId field) const {
+  const std::optional<TypedText>& typed = typed_[static_cast<size_t>(field)];
+  if (!typed || SameFieldText(field, typed->text, RecordedText(fields_, field, typed->view))) {
+    return std::nullopt;
+  }
+  return typed;
+}
+
+// Edits that a read of another file would throw away: only those of a file
+// that is open, as no others could be saved.
+bool Form1::HasUnsavedEdits() const {
+  if (CurrentFilePath.isEmpty()) return false;
+  for (const FieldId field : kFields) {
+    if (EditOf(field)) return true;
+  }
+  return false;
+}
+
+bool Form1::AllowDiscardingEdits() {
+  if (!HasUnsavedEdits()) return true;
+  std::vector<FieldId> edited;
+  for (const FieldId field : kFields) {
+    if (EditOf(field)) edited.push_back(field);
+  }
+  const QString prompt = Traditional(QString::fromUtf8(kDiscardEdits).arg(FieldCaptions(edited)));
+  return ShowMessageBox(this, prompt, kStyleYesNo + kStyleQuestion,
+                        Traditional(QStringLiteral("读取文件"))) == kAnswerYes;
+}
+
+void Form1::CheckField(FieldId field) {
+  if (field == FieldId::kBiography) {
+    CheckBiographyField();
+  } else {
+    CheckNameField(field);
+  }
+}
+
+void Form1::CheckAllFields() {
+  for (const FieldId field : kFields) CheckField(field);
 }
 
 void Form1::CheckNameField(FieldId field) {
@@ -376,9 +441,10 @@ void Form1::CheckNameField(FieldId field) {
       field == FieldId::kSurname ? Text1 : (field == FieldId::kGivenName ? Text2 : Text3);
   CaptionLabel* caption =
       field == FieldId::kSurname ? Label1 : (field == FieldId::kGivenName ? Label2 : Label3);
-  const std::string text = FieldText(field);
-  const size_t count = CountCodePageBytes(CountedCodePage(view_), text, kNameTextLimit);
-  const Result<std::vector<uint8_t>> encoded = EncodeForFile(field, text);
+  const TypedText checked = CheckedText(field);
+  const size_t count =
+      CountCodePageBytes(CountedCodePage(checked.view), checked.text, kNameTextLimit);
+  const Result<std::vector<uint8_t>> encoded = Encoder(field, checked.view).Encode(checked.text);
   const bool over = count > kNameTextLimit || TooLong(encoded);
   caption->setForeColor(over ? kRed : kSystemTooltipBackground);
   box->setToolTip(SavedFormTip(field, encoded));
@@ -394,11 +460,13 @@ void Form1::CheckBiographyField() {
     Text4->setToolTip(QString());
     return;
   }
-  const std::string text = FieldText(FieldId::kBiography);
+  const TypedText checked = CheckedText(FieldId::kBiography);
   // Counted in full up to what four digits show; a longer paste costs no more.
-  const size_t count = CountCodePageBytes(CountedCodePage(view_), text, kLargestCountShown);
+  const size_t count =
+      CountCodePageBytes(CountedCodePage(checked.view), checked.text, kLargestCountShown);
   ShowBiographyCount(count);
-  const Result<std::vector<uint8_t>> encoded = EncodeForFile(FieldId::kBiography, text);
+  const Result<std::vector<uint8_t>> encoded =
+      Encoder(FieldId::kBiography, checked.view).Encode(checked.text);
   const bool over = count > kBiographyTextLimit || TooLong(encoded);
   Label4->setForeColor(over ? kRed : kCyan);
   Text4->setToolTip(SavedFormTip(FieldId::kBiography, encoded));
@@ -411,10 +479,13 @@ void Form1::ShowBiographyCount(size_t count) {
 }
 
 void Form1::Command1_Click() {
+  if (!AllowDiscardingEdits()) return;
   const QString filter =
       Traditional(QStringLiteral("新武将文件 PK版")) + QStringLiteral("(*.s13pk)|*.s13pk");
-  CurrentFilePath = ShowFileDialog(this, false, QString(), filter);
-  ReadChosenFile();
+  const QString chosen = ShowFileDialog(this, false, QString(), filter);
+  // Cancelled: the file that is open stays open, edits and all.
+  if (chosen.isEmpty()) return;
+  OpenFile(chosen);
 }
 
 void Form1::OpenFile(const QString& path) {
@@ -425,15 +496,21 @@ void Form1::OpenFile(const QString& path) {
 void Form1::ReadChosenFile() {
   SetStatusPicture(StatusPicture::kIdle);
   if (CurrentFilePath.isEmpty()) return;
-  Result<OfficerTexts> read = ReadOfficerFile(fields_, NativePath(CurrentFilePath), view_, files_);
+  // Off this thread: the read waits while another program holds the lock.
+  const Result<OfficerTexts> read =
+      RunWhileBusy([this, path = NativePath(CurrentFilePath), view = view_] {
+        return ReadOfficerFile(fields_, path, view, files_);
+      });
   if (!read.ok() && read.error().kind == ErrorKind::kNotOfficerFile) {
     CurrentFilePath.clear();  // never save into a file that failed the signature check
+    ShowFileInTitle();
     ShowErrorMessage(QString::fromUtf8(kNotOfficerFile));
     return;
   }
   if (!read.ok()) {
     const QString path = CurrentFilePath;
     CurrentFilePath.clear();  // never save into a file that could not be read
+    ShowFileInTitle();
     ShowErrorMessage(read.error().kind == ErrorKind::kNoMapping
                          ? QStringLiteral("无法载入简繁转换词典，无法读取文件：")
                          : QStringLiteral("无法读取文件："),
@@ -441,37 +518,72 @@ void Form1::ReadChosenFile() {
                          FailureReasonText(read.error().system_error, read.error().reason));
     return;
   }
-  RebuildEncoders();
+  typed_ = {};
+  ResetEncoders();
   ShowTexts(read.value());
+  ShowFileInTitle();
 }
 
-OfficerTexts Form1::ShownTexts() const {
-  return {FieldText(FieldId::kSurname), FieldText(FieldId::kGivenName),
-          FieldText(FieldId::kCourtesyName), FieldText(FieldId::kBiography)};
+// The task bar and window lists name the window by the file it edits.
+void Form1::ShowFileInTitle() {
+  const QString title = Label_title->caption();
+  setWindowTitle(CurrentFilePath.isEmpty()
+                     ? title
+                     : QFileInfo(CurrentFilePath).fileName() + QStringLiteral(" - ") + title);
 }
 
+void Form1::ShowField(FieldId field, const std::string& text) {
+  const QString shown = QString::fromStdString(text);
+  showing_ = true;
+  switch (field) {
+    case FieldId::kSurname:
+      Text1->setText(shown);
+      break;
+    case FieldId::kGivenName:
+      Text2->setText(shown);
+      break;
+    case FieldId::kCourtesyName:
+      Text3->setText(shown);
+      break;
+    case FieldId::kBiography:
+      // Only a changed text is set: setting it anew would move the cursor.
+      if (Text4->toPlainText() != BoxFromDisplay(text)) Text4->setPlainText(BoxFromDisplay(text));
+      break;
+  }
+  showing_ = false;
+}
+
+// Shows texts the window put there itself, and checks them all, as the
+// record they are checked against may be new.
 void Form1::ShowTexts(const OfficerTexts& texts) {
-  Text1->setText(QString::fromStdString(texts.surname));
-  Text2->setText(QString::fromStdString(texts.given_name));
-  Text3->setText(QString::fromStdString(texts.courtesy_name));
-  Text4->setPlainText(BoxFromDisplay(texts.biography));
+  for (const FieldId field : kFields) ShowField(field, texts.Text(field));
+  CheckAllFields();
 }
 
 void Form1::SetTextView(TextView view) {
   if (view == view_) return;
-  const OfficerTexts shown = ShownTexts();
   OfficerTexts converted;
   for (const FieldId field : kFields) {
-    converted.Text(field) =
-        TextInView(field, shown.Text(field), *encoders_[static_cast<size_t>(field)], fields_, view);
+    const std::optional<TypedText>& typed = typed_[static_cast<size_t>(field)];
+    if (!typed) {
+      converted.Text(field) = RecordedText(fields_, field, view);
+    } else if (typed->view == view) {
+      converted.Text(field) = typed->text;
+    } else {
+      converted.Text(field) =
+          TextInView(field, typed->text, Encoder(field, typed->view), fields_, view);
+    }
   }
   view_ = view;
-  RebuildEncoders();
   // Switching views is no edit: a saved file stays marked saved.
   const StatusPicture picture = status_picture_;
   ShowTexts(converted);
   SetStatusPicture(picture);
   ShowViewCaption();
+}
+
+void Form1::SwitchTextView() {
+  SetTextView(view_ == TextView::kTraditional ? TextView::kSimplified : TextView::kTraditional);
 }
 
 void Form1::ShowViewCaption() {
@@ -481,7 +593,7 @@ void Form1::ShowViewCaption() {
   const QString action = Traditional(traditional ? QStringLiteral("以简体字显示和输入")
                                                  : QStringLiteral("以文件所存的繁体字显示和输入"));
   Label_View->setAccessibleName(action);
-  Label_View->setToolTip(action);
+  Label_View->setToolTip(action + QStringLiteral(" (Ctrl+T)"));
 }
 
 void Form1::Command2_Click() {
@@ -497,36 +609,57 @@ void Form1::Command2_Click() {
     SetStatusPicture(StatusPicture::kIdle);
     return;
   }
-  const bool saved = SaveEdits(EditedFields(fields_, ShownTexts(), view_));
+  const std::optional<SaveSummary> saved = SaveEdits();
+  if (saved) ShowWhatTheFileHolds(*saved);
   SetStatusPicture(saved ? StatusPicture::kSaved : StatusPicture::kIdle);
 }
 
-// Only the fields the user changed are written. The save compares them with
-// the file and, once written, updates the record of what the file holds for
-// them; the other fields keep the record of the last read, so a later edit
-// of one that changed on disk meanwhile is still caught. False when nothing
-// was written.
-bool Form1::SaveEdits(const FieldEdits& edits) {
+// After a save, a field it did not write shows what the file holds now, as
+// read under the save's lock: another program may have changed it, or the
+// user typed back the text that was read. A written field keeps the text
+// as the user typed it.
+void Form1::ShowWhatTheFileHolds(const SaveSummary& saved) {
+  ResetEncoders();
+  for (const FieldId field : kFields) {
+    const auto index = static_cast<size_t>(field);
+    if (saved.written[index]) continue;
+    typed_[index].reset();
+    ShowField(field, RecordedText(fields_, field, view_));
+  }
+  CheckAllFields();
+}
+
+// Only the fields the user changed are written, each as typed in its view.
+// The save compares them with the file and, once done, the record follows
+// the file. Empty when the save failed or the user kept the file as it is.
+std::optional<SaveSummary> Form1::SaveEdits() {
+  FieldEdits edits;
   SaveOptions options;
   options.view = view_;
+  for (const FieldId field : kFields) {
+    if (const std::optional<TypedText> edit = EditOf(field)) {
+      edits[static_cast<size_t>(field)] = edit->text;
+      options.typed_in[static_cast<size_t>(field)] = edit->view;
+    }
+  }
   // Each round either ends or allows overwriting at least one more field.
   for (size_t round = 0; round <= std::size(kFields); ++round) {
+    // Off this thread: the save waits while another program holds the lock.
     const Result<SaveSummary> saved =
-        SaveOfficerFile(NativePath(CurrentFilePath), edits, &fields_, options, files_);
-    if (saved.ok()) {
-      RebuildEncoders();
-      return true;
-    }
+        RunWhileBusy([this, path = NativePath(CurrentFilePath), &edits, &options] {
+          return SaveOfficerFile(path, edits, &fields_, options, files_);
+        });
+    if (saved.ok()) return saved.value();
     if (saved.error().kind != ErrorKind::kConflict) {
       ReportSaveFailure(saved.error());
-      return false;
+      return std::nullopt;
     }
-    if (!AllowOverwriting(saved.error().conflicts)) return false;  // the file stays as it is
+    if (!AllowOverwriting(saved.error().conflicts)) return std::nullopt;  // the file stays as it is
     for (const FieldId field : saved.error().conflicts) {
       options.overwrite_changes_on_disk[static_cast<size_t>(field)] = true;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 // Asks whether the user's text may replace fields that another program
@@ -614,7 +747,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (IsClick(watched, Label_View, event)) {
-    SetTextView(view_ == TextView::kTraditional ? TextView::kSimplified : TextView::kTraditional);
+    SwitchTextView();
     return true;
   }
   if (event->type() == QEvent::FocusIn && watched != Text4->viewport() &&
@@ -627,7 +760,51 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     HandleFileDrag(event);
     return true;
   }
+  if (IsForeignTextDrag(watched, event)) {
+    TakeTextDragAsCopy(watched, event);
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+// A drag of text into a box from anywhere but that box itself. A box takes
+// what the drag proposes, and a drag taken as a move deletes the text where
+// it came from: another program's document, or another field.
+bool Form1::IsForeignTextDrag(const QObject* watched, const QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  const auto* drop = static_cast<const QDropEvent*>(event);
+  const QObject* source = drop->source();
+  const bool from_itself = source && (source == watched || source == watched->parent());
+  return !from_itself && drop->possibleActions() != Qt::CopyAction;
+}
+
+// The box gets the drag offered as a copy alone, and its answer goes back
+// to the drag as a copy.
+void Form1::TakeTextDragAsCopy(QObject* box, QEvent* event) {
+  auto* drag = static_cast<QDropEvent*>(event);
+  if (!(drag->possibleActions() & Qt::CopyAction)) {
+    drag->ignore();
+    return;
+  }
+  const Qt::DropActions copy_only = Qt::CopyAction;
+  std::unique_ptr<QDropEvent> offered;
+  if (event->type() == QEvent::DragEnter) {
+    offered =
+        std::make_unique<QDragEnterEvent>(drag->position().toPoint(), copy_only, drag->mimeData(),
+                                          drag->buttons(), drag->modifiers());
+  } else if (event->type() == QEvent::DragMove) {
+    offered =
+        std::make_unique<QDragMoveEvent>(drag->position().toPoint(), copy_only, drag->mimeData(),
+                                         drag->buttons(), drag->modifiers());
+  } else {
+    offered = std::make_unique<QDropEvent>(drag->position(), copy_only, drag->mimeData(),
+                                           drag->buttons(), drag->modifiers());
+  }
+  offered->setAccepted(false);
+  QCoreApplication::sendEvent(box, offered.get());
+  drag->setDropAction(Qt::CopyAction);
+  drag->setAccepted(offered->isAccepted());
 }
 
 // A left button released over the caption it was pressed on.
@@ -702,7 +879,17 @@ void Form1::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void Form1::dropEvent(QDropEvent* event) {
-  if (AcceptFileDrop(event)) OpenFile(event->mimeData()->urls().first().toLocalFile());
+  if (!AcceptFileDrop(event)) return;
+  const QString path = event->mimeData()->urls().first().toLocalFile();
+  if (!HasUnsavedEdits()) {
+    OpenFile(path);
+    return;
+  }
+  // The question waits until the drop is over, so the program the file came
+  // from is not held waiting for the answer.
+  QTimer::singleShot(0, this, [this, path] {
+    if (AllowDiscardingEdits()) OpenFile(path);
+  });
 }
 
 }  // namespace s13pk
