@@ -4,12 +4,14 @@
 //                             start-up (scripts/measure-startup); not in --help
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
 
 #include "main_window/command_line.h"
 #include "main_window/first_frame.h"
+#include "main_window/font_check.h"
 #include "main_window/form1.h"
 #include "main_window/qt_translations.h"
 #include "text_codec/chinese_mapping.h"
@@ -78,6 +80,10 @@ int main(int argc, char** argv) {
   if (command.exit_after_first_frame) window.installEventFilter(&quit_after_first_frame);
   if (command.traditional) window.SetTextView(s13pk::TextView::kTraditional);
   window.show();
+  // Once the window is up, so the warning has something to lie over.
+  if (!command.exit_after_first_frame) {
+    QTimer::singleShot(0, &window, [&window] { s13pk::WarnIfNoChineseFont(&window); });
+  }
   if (!command.file.isEmpty()) window.OpenFile(command.file);
   return QApplication::exec();
 }
