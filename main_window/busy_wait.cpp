@@ -1,10 +1,11 @@
 #include "main_window/busy_wait.h"
 
-#include <QEventLoop>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <limits>
 #include <thread>
 
 namespace s13pk {
@@ -14,6 +15,8 @@ namespace {
 // would say nothing.
 constexpr auto kUnnoticedWait = std::chrono::milliseconds(50);
 constexpr int kPollMilliseconds = 10;
+// What the wait's own loop ends with; any other code is the program's exit.
+constexpr int kWorkDone = std::numeric_limits<int>::min();
 
 }  // namespace
 
@@ -28,11 +31,18 @@ void WaitWithBusyCursor(const std::function<bool()>& done) {
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
+    if (done()) loop.exit(kWorkDone);
   });
   poll.start(kPollMilliseconds);
   // Input is left queued, not dropped: it is handled once the loop ends.
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  const int ended = loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (ended != kWorkDone) {
+    // The program was told to end (a timer, a signal): that ends every loop
+    // running, and would be lost on the main one if it has yet to start.
+    // The work finishes first, then the request is made again.
+    while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
+    QTimer::singleShot(0, [ended] { QCoreApplication::exit(ended); });
+  }
   QGuiApplication::restoreOverrideCursor();
 }
 
