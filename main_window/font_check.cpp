@@ -48,7 +48,7 @@ QString MissingChineseFontMessage() {
 
 bool WarnIfNoChineseFont(QWidget* owner) {
   if (ChineseFontInstalled()) return false;
-  ShowMessageBox(owner, MissingChineseFontMessage(), kStyleExclamation,
+  ShowMessageBox(owner, MissingChineseFontMessage(), kStyleExclamation + kStyleEnglishButton,
                  QStringLiteral("s13pk-editor: no Chinese font"));
   return true;
 }

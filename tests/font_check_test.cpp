@@ -22,14 +22,19 @@ void FontCheckTest::warnsOnceWhenNoFontCoversTheCaptions() {
   const bool fonts_hidden = qEnvironmentVariableIsSet("S13PK_FONTS_HIDDEN");
   QCOMPARE(ChineseFontInstalled(), !fonts_hidden);
   QStringList prompts;
+  QList<int> styles;
   SetMessageBoxPresenter([&](QWidget*, const QString& prompt, int style, const QString&) {
     prompts << prompt;
-    return style == kStyleExclamation ? kAnswerOk : -1;
+    styles << style;
+    return kAnswerOk;
   });
   QWidget window;
   QCOMPARE(WarnIfNoChineseFont(&window), fonts_hidden);
   SetMessageBoxPresenter({});
   QCOMPARE(prompts, fonts_hidden ? QStringList{MissingChineseFontMessage()} : QStringList{});
+  // Its one button is captioned in English too.
+  QCOMPARE(styles,
+           fonts_hidden ? QList<int>{kStyleExclamation + kStyleEnglishButton} : QList<int>{});
 }
 
 void FontCheckTest::warningIsReadableWithoutAChineseFont() {
