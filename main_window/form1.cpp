@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 #include "main_window/busy_wait.h"
@@ -394,9 +395,19 @@ Form1::TypedText Form1::CheckedText(FieldId field) const {
   return typed ? *typed : TypedText{FieldText(field), view_};
 }
 
+// What the user typed into the field, unless saving it would store what the
+// record holds: the text read, or typed back, or the text of a save that
+// shows differently in its view (髮 typed in the simplified view shows as
+// 发 once saved).
 std::optional<Form1::TypedText> Form1::EditOf(FieldId field) const {
   const std::optional<TypedText>& typed = typed_[static_cast<size_t>(field)];
   if (!typed || SameFieldText(field, typed->text, RecordedText(fields_, field, typed->view))) {
+    return std::nullopt;
+  }
+  const Result<std::vector<uint8_t>> encoded = Encoder(field, typed->view).Encode(typed->text);
+  const std::span<const uint8_t> recorded = FieldTextBytes(field, FieldReadBytes(fields_, field));
+  if (encoded.ok() && std::equal(encoded.value().begin(), encoded.value().end(), recorded.begin(),
+                                 recorded.end())) {
     return std::nullopt;
   }
   return typed;

@@ -478,8 +478,8 @@ void Form1Test::cancellingTheDialogKeepsTheFile() {
   const QString path = SampleCopy();
   ReadThroughDialog(path);
   form_->Text1->setText(QStringLiteral("张"));
-  answers_ = {kAnswerYes};       // discard the edits: the dialog comes next
-  ReadThroughDialog(QString());  // cancel
+  answers_ = {kAnswerYes};               // discard the edits: the dialog comes next
+  ReadThroughDialog(QString());          // cancel
   QVERIFY(dialog_requests_.size() > 1);  // the dialog was shown, and cancelled
   QCOMPARE(CurrentFilePath, path);
   QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
@@ -998,6 +998,8 @@ void Form1Test::viewSwitchesKeepWhatWasTyped_data() {
       << true << QStringLiteral("發") << QStringLiteral("发") << QString() << Bytes{0xB5, 0x6F, 0};
   QTest::newRow("后 typed in the traditional view is not made 後")
       << true << QStringLiteral("后") << QStringLiteral("后") << QString() << Bytes{0xA6, 0x5A, 0};
+  QTest::newRow("髮 typed in the simplified view")
+      << false << QStringLiteral("髮") << QStringLiteral("髮") << QString() << Bytes{0xBE, 0x76, 0};
   QTest::newRow("发 typed in the simplified view, saved from the traditional")
       << false << QStringLiteral("发") << QStringLiteral("發") << QString() << Bytes{0xB5, 0x6F, 0};
   QTest::newRow("an edit in the other view replaces what was typed")
@@ -1038,6 +1040,9 @@ void Form1Test::viewSwitchesKeepWhatWasTyped() {
   const Bytes after = testing::ReadBytes(path.toStdString());
   QCOMPARE(Bytes(after.begin() + 27, after.begin() + 27 + static_cast<long>(stored.size())),
            stored);
+  // Saved: nothing is left to lose, so reading the file again asks nothing.
+  ReadThroughDialog(path);
+  QVERIFY(messages_.isEmpty());
 }
 
 void Form1Test::askedBeforeDiscardingEdits_data() {
