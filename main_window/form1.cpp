@@ -1,23 +1,19 @@
 #include "main_window/form1.h"
 
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
-#include <memory>
 
 #include "main_window/busy_wait.h"
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
+#include "main_window/form1_text.h"
 #include "main_window/window_shape.h"
 #include "text_codec/chinese_mapping.h"
 #include "text_codec/code_page.h"
@@ -31,29 +27,13 @@ constexpr int kClientHeightTwips = 4695;
 // The biography counter counts no further than four digits show; past that
 // it shows "9999+".
 constexpr size_t kLargestCountShown = 9999;
-constexpr FieldId kFields[] = {FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName,
-                               FieldId::kBiography};
 
 const char kTitle[] = "三国志13PK 新武将文件编辑器";
 const char kCredit[] = "s13pk editor 1.00";
 const char kNotOfficerFile[] = "这不是《三国志13》新武将文件！";
-const char kOverLimit[] = "超过规定字符，请检查红色部分";
 const char kReadFirst[] = "请先读取新武将文件";
 const char kSaved[] = "已保存";
 const char kNotSaved[] = "未保存";
-const char kChangedOnDisk[] =
-    "文件读取之后，%1已被其他程序修改。\n\n"
-    "是：用这里的文字覆盖文件中的%1\n"
-    "否：保持文件原样，这次不保存";
-const char kDiscardEdits[] =
-    "%1的修改还没有保存。\n\n"
-    "是：放弃这些修改，读取另一个文件\n"
-    "否：保留这里的修改";
-
-QString Traditional(const QString& text) {
-  return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
-}
-
 // Display text has carriage return and line feed line breaks; the text box
 // has line feeds alone.
 std::string DisplayFromBox(const QString& plain) {
@@ -62,10 +42,6 @@ std::string DisplayFromBox(const QString& plain) {
 
 QString BoxFromDisplay(const std::string& display) {
   return QString::fromStdString(display).remove(QLatin1Char('\r'));
-}
-
-std::string NativePath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
 }
 
 QFont TahomaFont(double points, bool bold) {
@@ -121,35 +97,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect twips) {
   return button;
 }
 
-// The field's caption as the window shows it, for messages about the field.
-const char* FieldCaption(FieldId field) {
-  switch (field) {
-    case FieldId::kSurname:
-      return "姓";
-    case FieldId::kGivenName:
-      return "名";
-    case FieldId::kCourtesyName:
-      return "字";
-    case FieldId::kBiography:
-      break;
-  }
-  return "传";
-}
-
-QString CharacterList(const std::vector<std::string>& characters) {
-  QStringList list;
-  for (const std::string& character : characters) list << QString::fromStdString(character);
-  return list.join(QLatin1Char(' '));
-}
-
-QString FieldCaptions(const std::vector<FieldId>& fields) {
-  QString captions;
-  for (const FieldId field : fields) {
-    captions += QStringLiteral("「%1」").arg(QString::fromUtf8(FieldCaption(field)));
-  }
-  return captions;
-}
-
 // The text as it will be saved, in the file's own characters, or the
 // characters that keep it from being saved.
 QString SavedFormTip(FieldId field, const Result<std::vector<uint8_t>>& encoded) {
@@ -179,12 +126,12 @@ QString CountCaption(size_t count) {
 }
 
 // A field's text, typed in the encoder's view, as view `to` shows it. A
-// text as the record has it is shown as stored; an edit is shown as a save
-// would store it. A text a save would refuse as too long or for characters
-// Big5 lacks is mapped character by character instead.
+// text as the read buffers have it is shown as stored; an edit is shown as a
+// save would store it. A text a save would refuse as too long or for
+// characters Big5 lacks is mapped character by character instead.
 std::string TextInView(FieldId field, const std::string& text, const FieldEncoder& encoder,
-                       const OfficerFields& record, TextView to) {
-  if (text == encoder.old_display()) return RecordedText(record, field, to);
+                       const OfficerFields& fields, TextView to) {
+  if (text == encoder.old_display()) return RecordedText(fields, field, to);
   const Result<std::vector<uint8_t>> encoded = encoder.Encode(text);
   if (encoded.ok()) return FieldBytesToDisplay(field, encoded.value(), to);
   // The mapping stops at a NUL; such a text stays as it is, for the save to
@@ -195,6 +142,20 @@ std::string TextInView(FieldId field, const std::string& text, const FieldEncode
 }
 
 }  // namespace
+
+QString Traditional(const QString& text) {
+  return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
+}
+
+std::string NativePath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QString CharacterList(const std::vector<std::string>& characters) {
+  QStringList list;
+  for (const std::string& character : characters) list << QString::fromStdString(character);
+  return list.join(QLatin1Char(' '));
+}
 
 Form1::Form1(QWidget* parent, FileSystem& files)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -289,19 +250,24 @@ void Form1::CreateControls() {
   Label2->setBuddy(Text2);
   Label3->setBuddy(Text3);
   Label8->setBuddy(Text4);
+  controls_ = {{{Text1, Text1, Label1},
+                {Text2, Text2, Label2},
+                {Text3, Text3, Label3},
+                {Text4, nullptr, Label4}}};
 }
 
 void Form1::ConnectEvents() {
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(Text1, &QLineEdit::textChanged, this, [this] { FieldChanged(FieldId::kSurname); });
-  connect(Text2, &QLineEdit::textChanged, this, [this] { FieldChanged(FieldId::kGivenName); });
-  connect(Text3, &QLineEdit::textChanged, this, [this] { FieldChanged(FieldId::kCourtesyName); });
-  connect(Text4, &QPlainTextEdit::textChanged, this, [this] { FieldChanged(FieldId::kBiography); });
-  for (QWidget* box : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
-                       static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4)}) {
-    box->installEventFilter(this);
+  for (const FieldId field : kAllFields) {
+    const FieldControls& controls = controls_[FieldIndex(field)];
+    if (controls.name_box) {
+      connect(controls.name_box, &QLineEdit::textChanged, this,
+              [this, field] { FieldChanged(field); });
+    }
+    controls.box->installEventFilter(this);
   }
+  connect(Text4, &QPlainTextEdit::textChanged, this, [this] { FieldChanged(FieldId::kBiography); });
   Text4->viewport()->installEventFilter(this);
   Label_Exit->installEventFilter(this);
   Label_View->installEventFilter(this);
@@ -354,25 +320,15 @@ void Form1::ShowErrorMessage(const QString& text, const QString& detail) {
 }
 
 std::string Form1::FieldText(FieldId field) const {
-  switch (field) {
-    case FieldId::kSurname:
-      return Text1->text().toStdString();
-    case FieldId::kGivenName:
-      return Text2->text().toStdString();
-    case FieldId::kCourtesyName:
-      return Text3->text().toStdString();
-    case FieldId::kBiography:
-      break;
-  }
-  return DisplayFromBox(Text4->toPlainText());
+  const QLineEdit* name_box = controls_[FieldIndex(field)].name_box;
+  return name_box ? name_box->text().toStdString() : DisplayFromBox(Text4->toPlainText());
 }
 
-// The encoders hold the record's decoded text, made once per read or save
-// rather than on every keystroke, so that the check and the tooltip encode
-// against the record as the save does.
+// The encoders hold the read buffers' decoded text, made once per read or
+// save rather than on every keystroke, so that the check and the tooltip
+// encode against the buffers as the save does.
 const FieldEncoder& Form1::Encoder(FieldId field, TextView view) const {
-  std::optional<FieldEncoder>& encoder =
-      encoders_[static_cast<size_t>(view)][static_cast<size_t>(field)];
+  std::optional<FieldEncoder>& encoder = encoders_[static_cast<size_t>(view)][FieldIndex(field)];
   if (!encoder) encoder.emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), view);
   return *encoder;
 }
@@ -384,30 +340,30 @@ void Form1::ResetEncoders() {
 }
 
 void Form1::FieldChanged(FieldId field) {
-  if (!showing_) typed_[static_cast<size_t>(field)] = TypedText{FieldText(field), view_};
+  if (!showing_) typed_[FieldIndex(field)] = TypedText{FieldText(field), view_};
   CheckField(field);
 }
 
 // The text a save would write for the field, as typed: what the user typed,
-// in the view it was typed in, or else what the box shows of the record.
+// in the view it was typed in, or else what the box shows of the file.
 Form1::TypedText Form1::CheckedText(FieldId field) const {
-  const std::optional<TypedText>& typed = typed_[static_cast<size_t>(field)];
+  const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
   return typed ? *typed : TypedText{FieldText(field), view_};
 }
 
 // What the user typed into the field, unless saving it would store what the
-// record holds: the text read, or typed back, or the text of a save that
-// shows differently in its view (髮 typed in the simplified view shows as
-// 发 once saved).
+// read buffers hold: the text read, or typed back, or the text of a save
+// that shows differently in its view (髮 typed in the simplified view shows
+// as 发 once saved).
 std::optional<Form1::TypedText> Form1::EditOf(FieldId field) const {
-  const std::optional<TypedText>& typed = typed_[static_cast<size_t>(field)];
+  const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
   if (!typed || SameFieldText(field, typed->text, RecordedText(fields_, field, typed->view))) {
     return std::nullopt;
   }
   const Result<std::vector<uint8_t>> encoded = Encoder(field, typed->view).Encode(typed->text);
-  const std::span<const uint8_t> recorded = FieldTextBytes(field, FieldReadBytes(fields_, field));
-  if (encoded.ok() && std::equal(encoded.value().begin(), encoded.value().end(), recorded.begin(),
-                                 recorded.end())) {
+  const std::span<const uint8_t> stored = FieldTextBytes(field, FieldReadBytes(fields_, field));
+  if (encoded.ok() &&
+      std::equal(encoded.value().begin(), encoded.value().end(), stored.begin(), stored.end())) {
     return std::nullopt;
   }
   return typed;
@@ -417,21 +373,10 @@ std::optional<Form1::TypedText> Form1::EditOf(FieldId field) const {
 // that is open, as no others could be saved.
 bool Form1::HasUnsavedEdits() const {
   if (CurrentFilePath.isEmpty()) return false;
-  for (const FieldId field : kFields) {
+  for (const FieldId field : kAllFields) {
     if (EditOf(field)) return true;
   }
   return false;
-}
-
-bool Form1::AllowDiscardingEdits() {
-  if (!HasUnsavedEdits()) return true;
-  std::vector<FieldId> edited;
-  for (const FieldId field : kFields) {
-    if (EditOf(field)) edited.push_back(field);
-  }
-  const QString prompt = Traditional(QString::fromUtf8(kDiscardEdits).arg(FieldCaptions(edited)));
-  return ShowMessageBox(this, prompt, kStyleYesNo + kStyleQuestion,
-                        Traditional(QStringLiteral("读取文件"))) == kAnswerYes;
 }
 
 void Form1::CheckField(FieldId field) {
@@ -443,22 +388,19 @@ void Form1::CheckField(FieldId field) {
 }
 
 void Form1::CheckAllFields() {
-  for (const FieldId field : kFields) CheckField(field);
+  for (const FieldId field : kAllFields) CheckField(field);
 }
 
 void Form1::CheckNameField(FieldId field) {
   SetStatusPicture(StatusPicture::kIdle);
-  QLineEdit* box =
-      field == FieldId::kSurname ? Text1 : (field == FieldId::kGivenName ? Text2 : Text3);
-  CaptionLabel* caption =
-      field == FieldId::kSurname ? Label1 : (field == FieldId::kGivenName ? Label2 : Label3);
+  const FieldControls& controls = controls_[FieldIndex(field)];
   const TypedText checked = CheckedText(field);
   const size_t count =
       CountCodePageBytes(CountedCodePage(checked.view), checked.text, kNameTextLimit);
   const Result<std::vector<uint8_t>> encoded = Encoder(field, checked.view).Encode(checked.text);
   const bool over = count > kNameTextLimit || TooLong(encoded);
-  caption->setForeColor(over ? kRed : kSystemTooltipBackground);
-  box->setToolTip(SavedFormTip(field, encoded));
+  controls.caption->setForeColor(over ? kRed : kSystemTooltipBackground);
+  controls.box->setToolTip(SavedFormTip(field, encoded));
 }
 
 void Form1::CheckBiographyField() {
@@ -525,8 +467,7 @@ void Form1::ReadChosenFile() {
     ShowErrorMessage(read.error().kind == ErrorKind::kNoMapping
                          ? QStringLiteral("无法载入简繁转换词典，无法读取文件：")
                          : QStringLiteral("无法读取文件："),
-                     path + QStringLiteral("\n") +
-                         FailureReasonText(read.error().system_error, read.error().reason));
+                     path + QStringLiteral("\n") + FailureReasonText(read.error()));
     return;
   }
   typed_ = {};
@@ -544,38 +485,28 @@ void Form1::ShowFileInTitle() {
 }
 
 void Form1::ShowField(FieldId field, const std::string& text) {
-  const QString shown = QString::fromStdString(text);
   showing_ = true;
-  switch (field) {
-    case FieldId::kSurname:
-      Text1->setText(shown);
-      break;
-    case FieldId::kGivenName:
-      Text2->setText(shown);
-      break;
-    case FieldId::kCourtesyName:
-      Text3->setText(shown);
-      break;
-    case FieldId::kBiography:
-      // Only a changed text is set: setting it anew would move the cursor.
-      if (Text4->toPlainText() != BoxFromDisplay(text)) Text4->setPlainText(BoxFromDisplay(text));
-      break;
+  if (QLineEdit* name_box = controls_[FieldIndex(field)].name_box) {
+    name_box->setText(QString::fromStdString(text));
+  } else if (Text4->toPlainText() != BoxFromDisplay(text)) {
+    // Only a changed text is set: setting it anew would move the cursor.
+    Text4->setPlainText(BoxFromDisplay(text));
   }
   showing_ = false;
 }
 
 // Shows texts the window put there itself, and checks them all, as the
-// record they are checked against may be new.
+// read buffers they are checked against may be new.
 void Form1::ShowTexts(const OfficerTexts& texts) {
-  for (const FieldId field : kFields) ShowField(field, texts.Text(field));
+  for (const FieldId field : kAllFields) ShowField(field, texts.Text(field));
   CheckAllFields();
 }
 
 void Form1::SetTextView(TextView view) {
   if (view == view_) return;
   OfficerTexts converted;
-  for (const FieldId field : kFields) {
-    const std::optional<TypedText>& typed = typed_[static_cast<size_t>(field)];
+  for (const FieldId field : kAllFields) {
+    const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
     if (!typed) {
       converted.Text(field) = RecordedText(fields_, field, view);
     } else if (typed->view == view) {
@@ -631,87 +562,12 @@ void Form1::Command2_Click() {
 // as the user typed it.
 void Form1::ShowWhatTheFileHolds(const SaveSummary& saved) {
   ResetEncoders();
-  for (const FieldId field : kFields) {
-    const auto index = static_cast<size_t>(field);
-    if (saved.written[index]) continue;
-    typed_[index].reset();
+  for (const FieldId field : kAllFields) {
+    if (saved.written[FieldIndex(field)]) continue;
+    typed_[FieldIndex(field)].reset();
     ShowField(field, RecordedText(fields_, field, view_));
   }
   CheckAllFields();
-}
-
-// Only the fields the user changed are written, each as typed in its view.
-// The save compares them with the file and, once done, the record follows
-// the file. Empty when the save failed or the user kept the file as it is.
-std::optional<SaveSummary> Form1::SaveEdits() {
-  FieldEdits edits;
-  SaveOptions options;
-  options.view = view_;
-  for (const FieldId field : kFields) {
-    if (const std::optional<TypedText> edit = EditOf(field)) {
-      edits[static_cast<size_t>(field)] = edit->text;
-      options.typed_in[static_cast<size_t>(field)] = edit->view;
-    }
-  }
-  // Each round either ends or allows overwriting at least one more field.
-  for (size_t round = 0; round <= std::size(kFields); ++round) {
-    // Off this thread: the save waits while another program holds the lock.
-    const Result<SaveSummary> saved =
-        RunWhileBusy([this, path = NativePath(CurrentFilePath), &edits, &options] {
-          return SaveOfficerFile(path, edits, &fields_, options, files_);
-        });
-    if (saved.ok()) return saved.value();
-    if (saved.error().kind != ErrorKind::kConflict) {
-      ReportSaveFailure(saved.error());
-      return std::nullopt;
-    }
-    if (!AllowOverwriting(saved.error().conflicts)) return std::nullopt;  // the file stays as it is
-    for (const FieldId field : saved.error().conflicts) {
-      options.overwrite_changes_on_disk[static_cast<size_t>(field)] = true;
-    }
-  }
-  return std::nullopt;
-}
-
-// Asks whether the user's text may replace fields that another program
-// changed in the file since the read.
-bool Form1::AllowOverwriting(const std::vector<FieldId>& fields) {
-  const QString prompt = Traditional(QString::fromUtf8(kChangedOnDisk).arg(FieldCaptions(fields)));
-  return ShowMessageBox(this, prompt, kStyleYesNo + kStyleQuestion,
-                        Traditional(QStringLiteral("保存"))) == kAnswerYes;
-}
-
-void Form1::ReportSaveFailure(const Error& error) {
-  const QString reason = FailureReasonText(error.system_error, error.reason);
-  const FieldId field = error.field.value_or(FieldId::kSurname);
-  switch (error.kind) {
-    case ErrorKind::kUnencodable:
-      ShowErrorMessage(QStringLiteral("「%1」中以下字符无法存入游戏文件，未保存：")
-                           .arg(QString::fromUtf8(FieldCaption(field))),
-                       CharacterList(error.characters));
-      return;
-    case ErrorKind::kInvalidText:
-      ShowErrorMessage(QStringLiteral("「%1」中有无法存入游戏文件的字符，未保存。")
-                           .arg(QString::fromUtf8(FieldCaption(field))));
-      return;
-    case ErrorKind::kTextTooLong:
-      ShowErrorMessage(QString::fromUtf8(kOverLimit));
-      return;
-    case ErrorKind::kNotOfficerFile:
-      ShowErrorMessage(QStringLiteral("文件已不是《三国志13》新武将文件，未保存："),
-                       CurrentFilePath);
-      return;
-    case ErrorKind::kConflict:
-      ShowErrorMessage(QStringLiteral("文件在读取后已被其他程序修改，未保存："), CurrentFilePath);
-      return;
-    case ErrorKind::kNoMapping:
-      ShowErrorMessage(QStringLiteral("无法载入简繁转换词典，未保存："), reason);
-      return;
-    case ErrorKind::kFileAccess:
-      ShowErrorMessage(QStringLiteral("无法保存文件："),
-                       CurrentFilePath + QStringLiteral("\n") + reason);
-      return;
-  }
 }
 
 void Form1::Label_Exit_Click() {
@@ -778,46 +634,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-// A drag of text into a box from anywhere but that box itself. A box takes
-// what the drag proposes, and a drag taken as a move deletes the text where
-// it came from: another program's document, or another field.
-bool Form1::IsForeignTextDrag(const QObject* watched, const QEvent* event) {
-  const QEvent::Type type = event->type();
-  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
-  const auto* drop = static_cast<const QDropEvent*>(event);
-  const QObject* source = drop->source();
-  const bool from_itself = source && (source == watched || source == watched->parent());
-  return !from_itself && drop->possibleActions() != Qt::CopyAction;
-}
-
-// The box gets the drag offered as a copy alone, and its answer goes back
-// to the drag as a copy.
-void Form1::TakeTextDragAsCopy(QObject* box, QEvent* event) {
-  auto* drag = static_cast<QDropEvent*>(event);
-  if (!(drag->possibleActions() & Qt::CopyAction)) {
-    drag->ignore();
-    return;
-  }
-  const Qt::DropActions copy_only = Qt::CopyAction;
-  std::unique_ptr<QDropEvent> offered;
-  if (event->type() == QEvent::DragEnter) {
-    offered =
-        std::make_unique<QDragEnterEvent>(drag->position().toPoint(), copy_only, drag->mimeData(),
-                                          drag->buttons(), drag->modifiers());
-  } else if (event->type() == QEvent::DragMove) {
-    offered =
-        std::make_unique<QDragMoveEvent>(drag->position().toPoint(), copy_only, drag->mimeData(),
-                                         drag->buttons(), drag->modifiers());
-  } else {
-    offered = std::make_unique<QDropEvent>(drag->position(), copy_only, drag->mimeData(),
-                                           drag->buttons(), drag->modifiers());
-  }
-  offered->setAccepted(false);
-  QCoreApplication::sendEvent(box, offered.get());
-  drag->setDropAction(Qt::CopyAction);
-  drag->setAccepted(offered->isAccepted());
-}
-
 // A left button released over the caption it was pressed on.
 bool Form1::IsClick(const QObject* watched, const CaptionLabel* caption, const QEvent* event) {
   if (watched != caption || event->type() != QEvent::MouseButtonRelease) return false;
@@ -829,78 +645,6 @@ bool Form1::ArrivedFromKeyboard(const QFocusEvent& event) {
   const Qt::FocusReason reason = event.reason();
   return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
          reason == Qt::ShortcutFocusReason;
-}
-
-// A drag of files over a text box is the window's: the box must see none of
-// it. A box that saw the move but not the drop would keep scrolling and
-// selecting as if its own drag of text were under way.
-bool Form1::IsFileDrag(const QEvent* event) const {
-  switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-      return static_cast<const QDropEvent*>(event)->mimeData()->hasUrls();
-    case QEvent::DragLeave:
-      return file_drag_over_box_;
-    default:
-      return false;
-  }
-}
-
-void Form1::HandleFileDrag(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::DragEnter:
-      file_drag_over_box_ = true;
-      dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-      return;
-    case QEvent::DragMove:
-      dragMoveEvent(static_cast<QDragMoveEvent*>(event));
-      return;
-    case QEvent::Drop:
-      file_drag_over_box_ = false;
-      dropEvent(static_cast<QDropEvent*>(event));
-      return;
-    default:
-      file_drag_over_box_ = false;
-      return;
-  }
-}
-
-// Takes a drag of a local file as a copy, or failing that a link: the file
-// is only read. Taken as a move, the program it came from would delete it.
-bool Form1::AcceptFileDrop(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  const Qt::DropActions possible = event->possibleActions();
-  if (urls.isEmpty() || !urls.first().isLocalFile() ||
-      !(possible & (Qt::CopyAction | Qt::LinkAction))) {
-    event->ignore();
-    return false;
-  }
-  event->setDropAction(possible & Qt::CopyAction ? Qt::CopyAction : Qt::LinkAction);
-  event->accept();
-  return true;
-}
-
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
-  AcceptFileDrop(event);
-}
-
-void Form1::dragMoveEvent(QDragMoveEvent* event) {
-  AcceptFileDrop(event);
-}
-
-void Form1::dropEvent(QDropEvent* event) {
-  if (!AcceptFileDrop(event)) return;
-  const QString path = event->mimeData()->urls().first().toLocalFile();
-  if (!HasUnsavedEdits()) {
-    OpenFile(path);
-    return;
-  }
-  // The question waits until the drop is over, so the program the file came
-  // from is not held waiting for the answer.
-  QTimer::singleShot(0, this, [this, path] {
-    if (AllowDiscardingEdits()) OpenFile(path);
-  });
 }
 
 }  // namespace s13pk

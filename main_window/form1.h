@@ -127,18 +127,27 @@ class Form1 : public QWidget {
   bool HandleMoveLabel(QEvent* event);
   std::string FieldText(FieldId field) const;
 
+  // A field's controls: its text box (a name's also as name_box) and caption.
+  struct FieldControls {
+    QWidget* box = nullptr;
+    QLineEdit* name_box = nullptr;
+    CaptionLabel* caption = nullptr;
+  };
+
   FileSystem& files_;
+  // Filled from Text1..Text4 and Label1..Label4 by CreateControls.
+  PerField<FieldControls> controls_;
   OfficerFields fields_;
   TextView view_ = TextView::kSimplified;
   // Per field, what the user typed since the last read, kept as typed; empty
-  // while the field shows the record. A save writes the ones that differ
-  // from the record.
-  std::array<std::optional<TypedText>, 4> typed_;
+  // while the field shows the read buffers. A save writes the ones that
+  // differ from them.
+  PerField<std::optional<TypedText>> typed_;
   // True while the window itself puts texts into the boxes: no typing.
   bool showing_ = false;
-  // Per view and field, made from the record when first needed after each
-  // read and save.
-  mutable std::array<std::array<std::optional<FieldEncoder>, 4>, 2> encoders_;
+  // Per view and field, made from the read buffers when first needed after
+  // each read and save.
+  mutable std::array<PerField<std::optional<FieldEncoder>>, 2> encoders_;
   StatusPicture status_picture_ = StatusPicture::kIdle;
   std::function<void()> exit_action_;
   QPoint drag_offset_;
