@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include <limits>
 #include <thread>
 
 namespace s13pk {
@@ -15,8 +14,6 @@ namespace {
 // would say nothing.
 constexpr auto kUnnoticedWait = std::chrono::milliseconds(50);
 constexpr int kPollMilliseconds = 10;
-// What the wait's own loop ends with; any other code is the program's exit.
-constexpr int kWorkDone = std::numeric_limits<int>::min();
 
 }  // namespace
 
@@ -28,20 +25,15 @@ void WaitWithBusyCursor(const std::function<bool()>& done) {
   }
   if (done()) return;
   QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.exit(kWorkDone);
-  });
-  poll.start(kPollMilliseconds);
-  // Input is left queued, not dropped: it is handled once the loop ends.
-  const int ended = loop.exec(QEventLoop::ExcludeUserInputEvents);
-  if (ended != kWorkDone) {
-    // The program was told to end (a timer, a signal): that ends every loop
-    // running, and would be lost on the main one if it has yet to start.
-    // The work finishes first, then the request is made again.
-    while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
-    QTimer::singleShot(0, [ended] { QCoreApplication::exit(ended); });
+  // Events are handled here rather than in an event loop of its own: a
+  // request to end the program made meanwhile then ends the loops that run,
+  // as it would without the wait. The timer wakes the wait to look again.
+  QTimer wake;
+  wake.start(kPollMilliseconds);
+  while (!done()) {
+    // Input is left queued, not dropped: it is handled once the wait is over.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::WaitForMoreEvents);
   }
   QGuiApplication::restoreOverrideCursor();
 }
