@@ -339,8 +339,10 @@ void Form1::ResetEncoders() {
   }
 }
 
+// Typing: the window's own showing of texts checks all fields once done.
 void Form1::FieldChanged(FieldId field) {
-  if (!showing_) typed_[FieldIndex(field)] = TypedText{FieldText(field), view_};
+  if (showing_) return;
+  typed_[FieldIndex(field)] = TypedText{FieldText(field), view_};
   CheckField(field);
 }
 
