@@ -105,6 +105,7 @@ class Form1 : public QWidget {
   void ReadChosenFile();
   void ShowFileInTitle();
   void ReportSaveFailure(const Error& error);
+  void ReportRedCaptions();
   std::optional<SaveSummary> SaveEdits();
   void ShowWhatTheFileHolds(const SaveSummary& saved);
   bool AllowOverwriting(const std::vector<FieldId>& fields);
