@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 
 #include <cmath>
@@ -85,6 +86,7 @@ int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QStri
                                                                    : QMessageBox::NoIcon;
   if (buttons != kStyleYesNo) {
     QMessageBox box(icon, title, prompt, QMessageBox::Ok, owner);
+    if (style & kStyleEnglishButton) box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
     return kAnswerOk;
   }

@@ -49,10 +49,16 @@ TEST_F(FaultTest, ReadOnlyFileIsReportedAndKept) {
       << result.error().reason;
   EXPECT_EQ(testing::ReadBytes(path), before);
 
-  // Texts equal to those stored leave nothing to write, and so need no
-  // write access.
-  const OfficerTexts stored = testing::ValueOf(ReadOfficerFile(fields_, path));
-  EXPECT_TRUE(testing::SaveAll(path, stored, {}, read_only).ok());
+  // A save with nothing to write needs no permission to write: the texts
+  // the file holds, or no text at all.
+  const Result<OfficerTexts> read = ReadOfficerFile(fields_, path);
+  ASSERT_TRUE(read.ok());
+  const OfficerTexts stored = read.value();
+  const Result<SaveSummary> unchanged = testing::SaveAll(path, stored, {}, read_only);
+  ASSERT_TRUE(unchanged.ok()) << unchanged.error().reason;
+  EXPECT_EQ(unchanged.value().written, (std::array<bool, 4>{}));
+  EXPECT_TRUE(SaveOfficerFile(path, FieldEdits{}, &fields_, {}, read_only).ok());
+  EXPECT_EQ(read_only.bytes_written, 0u);
   EXPECT_EQ(testing::ReadBytes(path), before);
 }
 
