@@ -12,7 +12,6 @@
 #include "main_window/first_frame.h"
 #include "main_window/form1.h"
 #include "main_window/qt_translations.h"
-#include "text_codec/chinese_mapping.h"
 
 namespace {
 
@@ -63,17 +62,10 @@ int main(int argc, char** argv) {
   s13pk::InstallQtTranslations();
   const s13pk::EditorCommandLine command = s13pk::ParseEditorCommandLine(QApplication::arguments());
 
+  // The captions map through a table built into the program; the mappings
+  // for the officer's texts load at the first read, and a read or a save
+  // reports it if they cannot.
   s13pk::Form1 window;
-  // The captions were just mapped; without the dictionaries nothing works.
-  // The mappings for the officer's texts load at the first read, and a read
-  // or a save reports it if they cannot.
-  if (const s13pk::Status loaded = s13pk::LoadMapping(s13pk::Mapping::kToTraditionalCharacters);
-      !loaded.ok()) {
-    // Written in traditional characters already: there is nothing to map them.
-    window.ShowErrorMessage(QString(), QStringLiteral("無法載入簡繁轉換詞典：\n") +
-                                           QString::fromStdString(loaded.reason()));
-    return 3;
-  }
   QuitAfterFirstFrame quit_after_first_frame;
   if (command.exit_after_first_frame) window.installEventFilter(&quit_after_first_frame);
   if (command.traditional) window.SetTextView(s13pk::TextView::kTraditional);

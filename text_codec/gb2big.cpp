@@ -4,6 +4,7 @@
 
 #include "text_codec/chinese_mapping.h"
 #include "text_codec/code_page.h"
+#include "text_codec/interface_text.h"
 #include "text_codec/utf8.h"
 
 namespace s13pk {
@@ -13,7 +14,7 @@ std::string ToTraditional(std::string_view text, TextRole role) {
     case TextRole::kSurname:
       return MapChinese(Mapping::kToTraditionalSurname, UpToNul(text));
     case TextRole::kInterface:
-      return MapChinese(Mapping::kToTraditionalCharacters, UpToNul(text));
+      return InterfaceToTraditional(text);
     case TextRole::kGeneral:
       break;
   }
