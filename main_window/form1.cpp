@@ -199,7 +199,7 @@ Form1::Form1(QWidget* parent, FileSystem& files)
 
 void Form1::CreateControls() {
   setWindowTitle(QString::fromUtf8(kTitle));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/s13pk-editor.png")));
+  setWindowIcon(ApplicationIcon());
   const QRect client = TwipsToPixels(0, 0, kClientWidthTwips, kClientHeightTwips);
   // The layout has one size: a larger frame shows nothing more, a smaller
   // one hides the counter. Equal minimum and maximum sizes are also what
