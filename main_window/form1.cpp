@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include "main_window/edged_boxes.h"
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
 #include "main_window/window_shape.h"
@@ -84,21 +85,18 @@ CaptionLabel* MakeLabel(QWidget* parent, const QString& caption, QRect twips, Co
   return label;
 }
 
+// A black box with an edge (see edged_boxes.h), the text in the highlight
+// colour.
 void StyleTextBox(QWidget* box, QRect twips) {
   box->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
   QPalette colors = box->palette();
   colors.setColor(QPalette::Text, ColorFromColorref(kSystemHighlight));
   colors.setColor(QPalette::Base, Qt::black);
   box->setPalette(colors);
-  // A black box on a black window needs an edge to be seen as a field.
-  box->setStyleSheet(
-      QStringLiteral(
-          "QLineEdit, QPlainTextEdit { border: 1px solid #505050; background: black; color: %1; }")
-          .arg(ColorFromColorref(kSystemHighlight).name()));
 }
 
 QLineEdit* MakeNameBox(QWidget* parent, QRect twips) {
-  auto* box = new QLineEdit(parent);
+  auto* box = new EdgedLineEdit(parent);
   StyleTextBox(box, twips);
   box->setAlignment(Qt::AlignCenter);
   return box;
@@ -237,7 +235,7 @@ void Form1::CreateControls() {
   Text3 = MakeNameBox(this, {990, 1785, 780, 315});
   Label8 =
       MakeLabel(this, QStringLiteral("传"), {210, 2010, 180, 210}, kSystemTooltipBackground, true);
-  Text4 = new QPlainTextEdit(this);
+  Text4 = new EdgedPlainTextEdit(this);
   StyleTextBox(Text4, {105, 2325, 4890, 1770});
   Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
