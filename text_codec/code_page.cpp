@@ -121,6 +121,13 @@ size_t CountCodePageBytes(CodePage page, std::string_view utf8, size_t limit) {
   return std::min(EncodeCodePage(page, utf8.substr(0, prefix_end)).size(), limit + 1);
 }
 
+void LoadCodePageTables() {
+  for (const CodePage page : {CodePage::k936, CodePage::k950}) {
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_close(ucnv_open(IcuName(page), &status));
+  }
+}
+
 bool IsCodePage936Pair(unsigned char lead, unsigned char trail) {
   if (lead < 0x81 || lead == 0xFF || trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
   UConverter* converter = Converter(CodePage::k936, Purpose::kDecodeStrict);
