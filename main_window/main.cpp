@@ -6,13 +6,13 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <thread>
+#include <optional>
 
 #include "main_window/command_line.h"
 #include "main_window/first_frame.h"
 #include "main_window/form1.h"
+#include "main_window/loading_ahead.h"
 #include "main_window/qt_translations.h"
-#include "officer_file/read_ahead.h"
 
 namespace {
 
@@ -48,17 +48,6 @@ int RunWithoutWindow(int argc, char** argv, const QStringList& arguments) {
   return 0;
 }
 
-// A file named at start is read before the first frame. What the read
-// needs (dictionaries, code page tables) loads on a second thread while the
-// toolkit starts and the window is built; the read waits for whatever is
-// still loading, so the file is still read and shown before the first frame.
-std::jthread LoadAheadOfTheRead(const s13pk::EditorCommandLine& command) {
-  if (command.file.isEmpty()) return {};
-  const s13pk::TextView view =
-      command.traditional ? s13pk::TextView::kTraditional : s13pk::TextView::kSimplified;
-  return std::jthread([view] { s13pk::LoadAheadOfReading(view); });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +58,11 @@ int main(int argc, char** argv) {
   if (first.outcome != s13pk::EditorCommandLine::Outcome::kOpenWindow) {
     return RunWithoutWindow(argc, argv, arguments);
   }
-  const std::jthread loading = LoadAheadOfTheRead(first);
+  std::optional<s13pk::TextView> read_view;
+  if (!first.file.isEmpty()) {
+    read_view = first.traditional ? s13pk::TextView::kTraditional : s13pk::TextView::kSimplified;
+  }
+  s13pk::LoadingAhead loading(read_view);
 
   QApplication app(argc, argv);
   NameTheApplication();
@@ -77,8 +70,10 @@ int main(int argc, char** argv) {
   const s13pk::EditorCommandLine command = s13pk::ParseEditorCommandLine(QApplication::arguments());
 
   // The captions map through a table built into the program. The mappings
-  // for the officer's texts load ahead of reading a file named here, else
-  // at the first read; a read or a save reports it if they cannot.
+  // for the officer's texts load ahead of reading a file named here (see
+  // LoadingAhead), else at the first read; a read or a save reports it if
+  // they cannot.
+  loading.WaitForFonts();
   s13pk::Form1 window;
   QuitAfterFirstFrame quit_after_first_frame;
   if (command.exit_after_first_frame) window.installEventFilter(&quit_after_first_frame);
