@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 
+#include "main_window/busy_wait.h"
 #include "main_window/edged_boxes.h"
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
@@ -141,10 +144,9 @@ QString CountCaption(size_t count) {
 }
 
 // A field's text, typed in the encoder's view, as view `to` shows it. A
-// text as the read buffers have it is shown as stored; an
-// edit is shown as a save would store it, so switching views changes no
-// character a save would write. A text a save would refuse as too long or
-// for characters Big5 lacks is mapped character by character instead.
+// text as the read buffers have it is shown as stored; an edit is shown as a
+// save would store it. A text a save would refuse as too long or for
+// characters Big5 lacks is mapped character by character instead.
 std::string TextInView(FieldId field, const std::string& text, const FieldEncoder& encoder,
                        const OfficerFields& fields, TextView to) {
   if (text == encoder.old_display()) return RecordedText(fields, field, to);
@@ -275,25 +277,28 @@ void Form1::ConnectEvents() {
     const FieldControls& controls = controls_[FieldIndex(field)];
     if (controls.name_box) {
       connect(controls.name_box, &QLineEdit::textChanged, this,
-              [this, field] { CheckNameField(field); });
+              [this, field] { FieldChanged(field); });
     }
     controls.box->installEventFilter(this);
   }
-  connect(Text4, &QPlainTextEdit::textChanged, this, [this] { CheckBiographyField(); });
+  connect(Text4, &QPlainTextEdit::textChanged, this, [this] { FieldChanged(FieldId::kBiography); });
   Text4->viewport()->installEventFilter(this);
   Label_Exit->installEventFilter(this);
   Label_View->installEventFilter(this);
   Label_Move->installEventFilter(this);
   new QShortcut(QKeySequence::Open, this, [this] { Command1_Click(); });
   new QShortcut(QKeySequence::Save, this, [this] { Command2_Click(); });
+  // The two captions that act when clicked, from the keyboard too.
+  new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this, [this] { SwitchTextView(); });
+  new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { Label_Exit_Click(); });
 }
 
 void Form1::Form_Load() {
   InitFieldPositions(fields_);
-  RebuildEncoders();
+  ResetEncoders();
   SetStatusPicture(StatusPicture::kIdle);
-  // The task bar names the window as its title row does.
-  setWindowTitle(Label_title->caption());
+  ShowFileInTitle();
+  Label_Exit->setToolTip(QStringLiteral("Ctrl+Q"));
   ShowViewCaption();
   ShowBiographyCount(0);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -328,27 +333,82 @@ std::string Form1::FieldText(FieldId field) const {
   return name_box ? name_box->text().toStdString() : DisplayFromBox(Text4->toPlainText());
 }
 
-// What a save would write for the field, against the bytes the last read
-// (or save) left in the read buffers, so the check and the tooltip agree with the
-// save. The encoders hold the buffers' decoded text, made once per read or
-// save rather than on every keystroke.
-Result<std::vector<uint8_t>> Form1::EncodeForFile(FieldId field, const std::string& display) const {
-  return encoders_[FieldIndex(field)]->Encode(display);
+// The encoders hold the read buffers' decoded text, made once per read or
+// save rather than on every keystroke, so that the check and the tooltip
+// encode against the buffers as the save does.
+const FieldEncoder& Form1::Encoder(FieldId field, TextView view) const {
+  std::optional<FieldEncoder>& encoder = encoders_[static_cast<size_t>(view)][FieldIndex(field)];
+  if (!encoder) encoder.emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), view);
+  return *encoder;
 }
 
-void Form1::RebuildEncoders() {
-  for (size_t i = 0; i < encoders_.size(); ++i) {
-    const auto field = static_cast<FieldId>(i);
-    encoders_[i].emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), view_);
+void Form1::ResetEncoders() {
+  for (auto& view_encoders : encoders_) {
+    for (std::optional<FieldEncoder>& encoder : view_encoders) encoder.reset();
   }
+}
+
+// Typing: the window's own showing of texts checks all fields once done.
+void Form1::FieldChanged(FieldId field) {
+  if (showing_) return;
+  typed_[FieldIndex(field)] = TypedText{FieldText(field), view_};
+  CheckField(field);
+}
+
+// The text a save would write for the field, as typed: what the user typed,
+// in the view it was typed in, or else what the box shows of the file.
+Form1::TypedText Form1::CheckedText(FieldId field) const {
+  const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
+  return typed ? *typed : TypedText{FieldText(field), view_};
+}
+
+// What the user typed into the field, unless saving it would store what the
+// read buffers hold: the text read, or typed back, or the text of a save
+// that shows differently in its view (髮 typed in the simplified view shows
+// as 发 once saved).
+std::optional<Form1::TypedText> Form1::EditOf(FieldId field) const {
+  const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
+  if (!typed || SameFieldText(field, typed->text, RecordedText(fields_, field, typed->view))) {
+    return std::nullopt;
+  }
+  const Result<std::vector<uint8_t>> encoded = Encoder(field, typed->view).Encode(typed->text);
+  const std::span<const uint8_t> stored = FieldTextBytes(field, FieldReadBytes(fields_, field));
+  if (encoded.ok() &&
+      std::equal(encoded.value().begin(), encoded.value().end(), stored.begin(), stored.end())) {
+    return std::nullopt;
+  }
+  return typed;
+}
+
+// Edits that a read of another file would throw away: only those of a file
+// that is open, as no others could be saved.
+bool Form1::HasUnsavedEdits() const {
+  if (CurrentFilePath.isEmpty()) return false;
+  for (const FieldId field : kAllFields) {
+    if (EditOf(field)) return true;
+  }
+  return false;
+}
+
+void Form1::CheckField(FieldId field) {
+  if (field == FieldId::kBiography) {
+    CheckBiographyField();
+  } else {
+    CheckNameField(field);
+  }
+}
+
+void Form1::CheckAllFields() {
+  for (const FieldId field : kAllFields) CheckField(field);
 }
 
 void Form1::CheckNameField(FieldId field) {
   SetStatusPicture(StatusPicture::kIdle);
   const FieldControls& controls = controls_[FieldIndex(field)];
-  const std::string text = FieldText(field);
-  const size_t count = CountCodePageBytes(CountedCodePage(view_), text, kNameTextLimit);
-  const Result<std::vector<uint8_t>> encoded = EncodeForFile(field, text);
+  const TypedText checked = CheckedText(field);
+  const size_t count =
+      CountCodePageBytes(CountedCodePage(checked.view), checked.text, kNameTextLimit);
+  const Result<std::vector<uint8_t>> encoded = Encoder(field, checked.view).Encode(checked.text);
   const bool over = count > kNameTextLimit || DoesNotFit(encoded);
   controls.caption->setForeColor(over ? kRed : kSystemTooltipBackground);
   controls.box->setToolTip(SavedFormTip(field, encoded));
@@ -364,13 +424,15 @@ void Form1::CheckBiographyField() {
     Text4->setToolTip(QString());
     return;
   }
-  const std::string text = FieldText(FieldId::kBiography);
+  const TypedText checked = CheckedText(FieldId::kBiography);
   // Counted in full up to what four digits show; a longer paste costs no
   // more. A line break counts the one byte it is stored as.
-  const size_t count = CountCodePageBytes(
-      CountedCodePage(view_), StoredLineBreaks(FieldId::kBiography, text), kLargestCountShown);
+  const size_t count =
+      CountCodePageBytes(CountedCodePage(checked.view),
+                         StoredLineBreaks(FieldId::kBiography, checked.text), kLargestCountShown);
   ShowBiographyCount(count);
-  const Result<std::vector<uint8_t>> encoded = EncodeForFile(FieldId::kBiography, text);
+  const Result<std::vector<uint8_t>> encoded =
+      Encoder(FieldId::kBiography, checked.view).Encode(checked.text);
   const bool over = count > kBiographyTextLimit || DoesNotFit(encoded);
   Label4->setForeColor(over ? kRed : kCyan);
   Text4->setToolTip(SavedFormTip(FieldId::kBiography, encoded));
@@ -383,10 +445,13 @@ void Form1::ShowBiographyCount(size_t count) {
 }
 
 void Form1::Command1_Click() {
+  if (!AllowDiscardingEdits()) return;
   const QString filter =
       Traditional(QStringLiteral("新武将文件 PK版")) + QStringLiteral("(*.s13pk)|*.s13pk");
-  CurrentFilePath = ShowFileDialog(this, false, QString(), filter);
-  ReadChosenFile();
+  const QString chosen = ShowFileDialog(this, false, QString(), filter);
+  // Cancelled: the file that is open stays open, edits and all.
+  if (chosen.isEmpty()) return;
+  OpenFile(chosen);
 }
 
 void Form1::OpenFile(const QString& path) {
@@ -397,54 +462,83 @@ void Form1::OpenFile(const QString& path) {
 void Form1::ReadChosenFile() {
   SetStatusPicture(StatusPicture::kIdle);
   if (CurrentFilePath.isEmpty()) return;
-  Result<OfficerTexts> read = ReadOfficerFile(fields_, NativePath(CurrentFilePath), view_, files_);
+  // Off this thread: the read waits while another program holds the lock.
+  const Result<OfficerTexts> read =
+      RunWhileBusy([this, path = NativePath(CurrentFilePath), view = view_] {
+        return ReadOfficerFile(fields_, path, view, files_);
+      });
   if (!read.ok() && read.error().kind == ErrorKind::kNotOfficerFile) {
     CurrentFilePath.clear();  // never save into a file that failed the signature check
+    ShowFileInTitle();
     ShowErrorMessage(QString::fromUtf8(kNotOfficerFile));
     return;
   }
   if (!read.ok()) {
     const QString path = CurrentFilePath;
     CurrentFilePath.clear();  // never save into a file that could not be read
+    ShowFileInTitle();
     ShowErrorMessage(read.error().kind == ErrorKind::kNoMapping
                          ? QStringLiteral("无法载入简繁转换词典，无法读取文件：")
                          : QStringLiteral("无法读取文件："),
                      path + QStringLiteral("\n") + FailureReasonText(read.error()));
     return;
   }
-  RebuildEncoders();
+  typed_ = {};
+  ResetEncoders();
   ShowTexts(read.value());
+  ShowFileInTitle();
 }
 
-OfficerTexts Form1::ShownTexts() const {
-  OfficerTexts texts;
-  for (const FieldId field : kAllFields) texts.Text(field) = FieldText(field);
-  return texts;
+// The task bar and window lists name the window by the file it edits.
+void Form1::ShowFileInTitle() {
+  const QString title = Label_title->caption();
+  setWindowTitle(CurrentFilePath.isEmpty()
+                     ? title
+                     : QFileInfo(CurrentFilePath).fileName() + QStringLiteral(" - ") + title);
 }
 
-void Form1::ShowTexts(const OfficerTexts& texts) {
-  for (const FieldId field : kAllFields) {
-    QLineEdit* name_box = controls_[FieldIndex(field)].name_box;
-    if (name_box) name_box->setText(QString::fromStdString(texts.Text(field)));
+void Form1::ShowField(FieldId field, const std::string& text) {
+  showing_ = true;
+  if (QLineEdit* name_box = controls_[FieldIndex(field)].name_box) {
+    name_box->setText(QString::fromStdString(text));
+  } else if (Text4->toPlainText() != BoxFromDisplay(text)) {
+    // Only a changed text is set: setting it anew would move the cursor.
+    Text4->setPlainText(BoxFromDisplay(text));
   }
-  Text4->setPlainText(BoxFromDisplay(texts.biography));
+  showing_ = false;
+}
+
+// Shows texts the window put there itself, and checks them all, as the
+// read buffers they are checked against may be new.
+void Form1::ShowTexts(const OfficerTexts& texts) {
+  for (const FieldId field : kAllFields) ShowField(field, texts.Text(field));
+  CheckAllFields();
 }
 
 void Form1::SetTextView(TextView view) {
   if (view == view_) return;
-  const OfficerTexts shown = ShownTexts();
   OfficerTexts converted;
   for (const FieldId field : kAllFields) {
-    converted.Text(field) =
-        TextInView(field, shown.Text(field), *encoders_[FieldIndex(field)], fields_, view);
+    const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
+    if (!typed) {
+      converted.Text(field) = RecordedText(fields_, field, view);
+    } else if (typed->view == view) {
+      converted.Text(field) = typed->text;
+    } else {
+      converted.Text(field) =
+          TextInView(field, typed->text, Encoder(field, typed->view), fields_, view);
+    }
   }
   view_ = view;
-  RebuildEncoders();
   // Switching views is no edit: a saved file stays marked saved.
   const StatusPicture picture = status_picture_;
   ShowTexts(converted);
   SetStatusPicture(picture);
   ShowViewCaption();
+}
+
+void Form1::SwitchTextView() {
+  SetTextView(view_ == TextView::kTraditional ? TextView::kSimplified : TextView::kTraditional);
 }
 
 void Form1::ShowViewCaption() {
@@ -454,7 +548,7 @@ void Form1::ShowViewCaption() {
   const QString action = Traditional(traditional ? QStringLiteral("以简体字显示和输入")
                                                  : QStringLiteral("以文件所存的繁体字显示和输入"));
   Label_View->setAccessibleName(action);
-  Label_View->setToolTip(action);
+  Label_View->setToolTip(action + QStringLiteral(" (Ctrl+T)"));
 }
 
 void Form1::Command2_Click() {
@@ -470,8 +564,23 @@ void Form1::Command2_Click() {
     SetStatusPicture(StatusPicture::kIdle);
     return;
   }
-  const bool saved = SaveEdits(EditedFields(fields_, ShownTexts(), view_));
+  const std::optional<SaveSummary> saved = SaveEdits();
+  if (saved) ShowWhatTheFileHolds(*saved);
   SetStatusPicture(saved ? StatusPicture::kSaved : StatusPicture::kIdle);
+}
+
+// After a save, a field it did not write shows what the file holds now, as
+// read under the save's lock: another program may have changed it, or the
+// user typed back the text that was read. A written field keeps the text
+// as the user typed it.
+void Form1::ShowWhatTheFileHolds(const SaveSummary& saved) {
+  ResetEncoders();
+  for (const FieldId field : kAllFields) {
+    if (saved.written[FieldIndex(field)]) continue;
+    typed_[FieldIndex(field)].reset();
+    ShowField(field, RecordedText(fields_, field, view_));
+  }
+  CheckAllFields();
 }
 
 void Form1::Label_Exit_Click() {
@@ -518,7 +627,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (IsClick(watched, Label_View, event)) {
-    SetTextView(view_ == TextView::kTraditional ? TextView::kSimplified : TextView::kTraditional);
+    SwitchTextView();
     return true;
   }
   if (event->type() == QEvent::FocusIn && watched != Text4->viewport() &&
@@ -529,6 +638,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   }
   if (IsFileDrag(event)) {
     HandleFileDrag(event);
+    return true;
+  }
+  if (IsForeignTextDrag(watched, event)) {
+    TakeTextDragAsCopy(watched, event);
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -34,8 +34,10 @@ class Form1 : public QWidget {
   void OpenFile(const QString& path);
 
   // Shows the four texts in view: simplified characters (the default) or the
-  // file's own traditional ones. Edits are kept, shown as a save would store
-  // them. The view is not stored anywhere.
+  // file's own traditional ones. What the user typed is kept exactly as typed,
+  // and is what a save writes: the view it was typed in shows it as typed,
+  // the other shows it mapped, and only an edit there replaces it. The view
+  // is not stored anywhere.
   void SetTextView(TextView view);
   TextView textView() const { return view_; }
 
@@ -85,28 +87,46 @@ class Form1 : public QWidget {
   void Command1_Click();
   void Command2_Click();
   void Label_Exit_Click();
+  // A field's text as the user typed it and the view it was typed in.
+  struct TypedText {
+    std::string text;
+    TextView view;
+  };
+
+  void FieldChanged(FieldId field);
+  TypedText CheckedText(FieldId field) const;
+  std::optional<TypedText> EditOf(FieldId field) const;
+  bool HasUnsavedEdits() const;
+  bool AllowDiscardingEdits();
+  void CheckField(FieldId field);
+  void CheckAllFields();
   void CheckNameField(FieldId field);
   void CheckBiographyField();
   void ReadChosenFile();
+  void ShowFileInTitle();
   void ReportSaveFailure(const Error& error);
   void ReportRedCaptions();
-  bool SaveEdits(const FieldEdits& edits);
+  std::optional<SaveSummary> SaveEdits();
+  void ShowWhatTheFileHolds(const SaveSummary& saved);
   bool AllowOverwriting(const std::vector<FieldId>& fields);
-  OfficerTexts ShownTexts() const;
   void ShowTexts(const OfficerTexts& texts);
+  void ShowField(FieldId field, const std::string& text);
+  void SwitchTextView();
   void ShowViewCaption();
   static bool IsClick(const QObject* watched, const CaptionLabel* caption, const QEvent* event);
-  void RebuildEncoders();
+  void ResetEncoders();
+  const FieldEncoder& Encoder(FieldId field, TextView view) const;
   void SetStatusPicture(StatusPicture picture);
   void ShowBiographyCount(size_t count);
   static bool ArrivedFromKeyboard(const QFocusEvent& event);
   static void SelectAll(QWidget* box);
   bool IsFileDrag(const QEvent* event) const;
   static bool AcceptFileDrop(QDropEvent* event);
+  static bool IsForeignTextDrag(const QObject* watched, const QEvent* event);
+  static void TakeTextDragAsCopy(QObject* box, QEvent* event);
   void HandleFileDrag(QEvent* event);
   bool HandleMoveLabel(QEvent* event);
   std::string FieldText(FieldId field) const;
-  Result<std::vector<uint8_t>> EncodeForFile(FieldId field, const std::string& display) const;
 
   // A field's controls: its text box (a name's also as name_box) and caption.
   struct FieldControls {
@@ -120,8 +140,15 @@ class Form1 : public QWidget {
   PerField<FieldControls> controls_;
   OfficerFields fields_;
   TextView view_ = TextView::kSimplified;
-  // One per field, made from the read buffers at each read and save.
-  PerField<std::optional<FieldEncoder>> encoders_;
+  // Per field, what the user typed since the last read, kept as typed; empty
+  // while the field shows the read buffers. A save writes the ones that
+  // differ from them.
+  PerField<std::optional<TypedText>> typed_;
+  // True while the window itself puts texts into the boxes: no typing.
+  bool showing_ = false;
+  // Per view and field, made from the read buffers when first needed after
+  // each read and save.
+  mutable std::array<PerField<std::optional<FieldEncoder>>, 2> encoders_;
   StatusPicture status_picture_ = StatusPicture::kIdle;
   std::function<void()> exit_action_;
   QPoint drag_offset_;

@@ -1,8 +1,13 @@
 // Form1's part in drag and drop: a local file dropped anywhere on the window
-// is read as if chosen with the Read command.
+// is read as if chosen with the Read command; text dragged into a box is
+// taken as a copy.
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
+
+#include <memory>
 
 #include "main_window/form1.h"
 
@@ -67,7 +72,56 @@ void Form1::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void Form1::dropEvent(QDropEvent* event) {
-  if (AcceptFileDrop(event)) OpenFile(event->mimeData()->urls().first().toLocalFile());
+  if (!AcceptFileDrop(event)) return;
+  const QString path = event->mimeData()->urls().first().toLocalFile();
+  if (!HasUnsavedEdits()) {
+    OpenFile(path);
+    return;
+  }
+  // The question waits until the drop is over, so the program the file came
+  // from is not held waiting for the answer.
+  QTimer::singleShot(0, this, [this, path] {
+    if (AllowDiscardingEdits()) OpenFile(path);
+  });
+}
+
+// A drag of text into a box from anywhere but that box itself. A box takes
+// what the drag proposes, and a drag taken as a move deletes the text where
+// it came from: another program's document, or another field.
+bool Form1::IsForeignTextDrag(const QObject* watched, const QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  const auto* drop = static_cast<const QDropEvent*>(event);
+  const QObject* source = drop->source();
+  const bool from_itself = source && (source == watched || source == watched->parent());
+  return !from_itself && drop->possibleActions() != Qt::CopyAction;
+}
+
+// The box gets the drag offered as a copy alone, and its answer goes back
+// to the drag as a copy.
+void Form1::TakeTextDragAsCopy(QObject* box, QEvent* event) {
+  auto* drag = static_cast<QDropEvent*>(event);
+  if (!(drag->possibleActions() & Qt::CopyAction)) {
+    drag->ignore();
+    return;
+  }
+  const Qt::DropActions copy_only = Qt::CopyAction;
+  const QPoint at = drag->position().toPoint();
+  std::unique_ptr<QDropEvent> offered;
+  if (event->type() == QEvent::DragEnter) {
+    offered = std::make_unique<QDragEnterEvent>(at, copy_only, drag->mimeData(), drag->buttons(),
+                                                drag->modifiers());
+  } else if (event->type() == QEvent::DragMove) {
+    offered = std::make_unique<QDragMoveEvent>(at, copy_only, drag->mimeData(), drag->buttons(),
+                                               drag->modifiers());
+  } else {
+    offered = std::make_unique<QDropEvent>(drag->position(), copy_only, drag->mimeData(),
+                                           drag->buttons(), drag->modifiers());
+  }
+  offered->setAccepted(false);
+  QCoreApplication::sendEvent(box, offered.get());
+  drag->setDropAction(Qt::CopyAction);
+  drag->setAccepted(offered->isAccepted());
 }
 
 }  // namespace s13pk

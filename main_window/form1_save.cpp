@@ -1,5 +1,7 @@
 // Form1's save dialogue: writing the edited fields, asking about fields
-// changed on disk, and saying why a save failed.
+// changed on disk and before discarding unsaved edits, and saying why a save
+// failed.
+#include "main_window/busy_wait.h"
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
 #include "main_window/form1.h"
@@ -12,6 +14,10 @@ const char kChangedOnDisk[] =
     "文件读取之后，%1已被其他程序修改。\n\n"
     "是：用这里的文字覆盖文件中的%1\n"
     "否：保持文件原样，这次不保存";
+const char kDiscardEdits[] =
+    "%1的修改还没有保存。\n\n"
+    "是：放弃这些修改，读取另一个文件\n"
+    "否：保留这里的修改";
 
 // The fields' captions as the window shows them, for messages about a field.
 constexpr PerField<const char*> kFieldCaptions = {"姓", "名", "字", "传"};
@@ -30,32 +36,50 @@ QString FieldCaptions(const std::vector<FieldId>& fields) {
 
 }  // namespace
 
-// Only the fields the user changed are written. The save compares them with
-// the file and, once written, updates the read buffers with what the file holds for
-// them; the other fields keep the bytes of the last read, so a later edit
-// of one that changed on disk meanwhile is still caught. False when nothing
-// was written.
-bool Form1::SaveEdits(const FieldEdits& edits) {
+// Only the fields the user changed are written, each as typed in its view.
+// The save compares them with the file and, once done, the read buffers
+// follow the file. Empty when the save failed or the user kept the file as
+// it is.
+std::optional<SaveSummary> Form1::SaveEdits() {
+  FieldEdits edits;
   SaveOptions options;
   options.view = view_;
+  for (const FieldId field : kAllFields) {
+    if (const std::optional<TypedText> edit = EditOf(field)) {
+      edits[FieldIndex(field)] = edit->text;
+      options.typed_in[FieldIndex(field)] = edit->view;
+    }
+  }
   // Each round either ends or allows overwriting at least one more field.
   for (size_t round = 0; round <= std::size(kAllFields); ++round) {
+    // Off this thread: the save waits while another program holds the lock.
     const Result<SaveSummary> saved =
-        SaveOfficerFile(NativePath(CurrentFilePath), edits, &fields_, options, files_);
-    if (saved.ok()) {
-      RebuildEncoders();
-      return true;
-    }
+        RunWhileBusy([this, path = NativePath(CurrentFilePath), &edits, &options] {
+          return SaveOfficerFile(path, edits, &fields_, options, files_);
+        });
+    if (saved.ok()) return saved.value();
     if (saved.error().kind != ErrorKind::kConflict) {
       ReportSaveFailure(saved.error());
-      return false;
+      return std::nullopt;
     }
-    if (!AllowOverwriting(saved.error().conflicts)) return false;  // the file stays as it is
+    if (!AllowOverwriting(saved.error().conflicts)) return std::nullopt;  // the file stays as it is
     for (const FieldId field : saved.error().conflicts) {
       options.overwrite_changes_on_disk[FieldIndex(field)] = true;
     }
   }
-  return false;
+  return std::nullopt;
+}
+
+// Asks whether the unsaved edits may be thrown away for another file.
+bool Form1::AllowDiscardingEdits() {
+  if (!HasUnsavedEdits()) return true;
+  std::vector<FieldId> edited;
+  for (const FieldId field : kAllFields) {
+    if (EditOf(field)) edited.push_back(field);
+  }
+  const QString prompt = Traditional(QString::fromUtf8(kDiscardEdits).arg(FieldCaptions(edited)));
+  return ShowMessageBox(this, prompt, kStyleYesNo + kStyleQuestion,
+                        Traditional(QStringLiteral("读取文件"))) == kAnswerYes;
 }
 
 // Asks whether the user's text may replace fields that another program
@@ -71,8 +95,8 @@ bool Form1::AllowOverwriting(const std::vector<FieldId>& fields) {
 // which), else the text that is too long.
 void Form1::ReportRedCaptions() {
   for (const FieldId field : kAllFields) {
-    if (!encoders_[FieldIndex(field)]) break;
-    const Result<std::vector<uint8_t>> encoded = EncodeForFile(field, FieldText(field));
+    const TypedText checked = CheckedText(field);
+    const Result<std::vector<uint8_t>> encoded = Encoder(field, checked.view).Encode(checked.text);
     if (!encoded.ok() && encoded.error().kind == ErrorKind::kUnencodable) {
       ReportSaveFailure(encoded.error());
       return;

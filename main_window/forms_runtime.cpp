@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 
 #include <cmath>
@@ -109,6 +110,7 @@ int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QStri
                                                                    : QMessageBox::NoIcon;
   if (buttons != kStyleYesNo) {
     QMessageBox box(icon, title, prompt, QMessageBox::Ok, owner);
+    if (style & kStyleEnglishButton) box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
     return kAnswerOk;
   }

@@ -66,6 +66,9 @@ inline constexpr int kStyleYesNo = 4;
 inline constexpr int kStyleCritical = 16;
 inline constexpr int kStyleQuestion = 32;
 inline constexpr int kStyleExclamation = 48;
+// The OK button captioned in English, for a message that must be readable
+// without a Chinese font.
+inline constexpr int kStyleEnglishButton = 0x1000;
 
 // The button a message box was closed with.
 inline constexpr int kAnswerOk = 1;

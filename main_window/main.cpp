@@ -4,12 +4,14 @@
 //                             start-up (scripts/measure-startup); not in --help
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
 
 #include "main_window/command_line.h"
 #include "main_window/first_frame.h"
+#include "main_window/font_check.h"
 #include "main_window/form1.h"
 #include "main_window/loading_ahead.h"
 #include "main_window/qt_translations.h"
@@ -75,10 +77,16 @@ int main(int argc, char** argv) {
   // they cannot.
   loading.WaitForFonts();
   s13pk::Form1 window;
-  QuitAfterFirstFrame quit_after_first_frame;
-  if (command.exit_after_first_frame) window.installEventFilter(&quit_after_first_frame);
   if (command.traditional) window.SetTextView(s13pk::TextView::kTraditional);
   window.show();
   if (!command.file.isEmpty()) window.OpenFile(command.file);
+  // Once the window is up, so the warning has something to lie over.
+  if (!command.exit_after_first_frame) {
+    QTimer::singleShot(0, &window, [&window] { s13pk::WarnIfNoChineseFont(&window); });
+  }
+  // Watched from here on: a slow read can paint the window before its texts
+  // are in, and the frame timed is the one that shows them.
+  QuitAfterFirstFrame quit_after_first_frame;
+  if (command.exit_after_first_frame) window.installEventFilter(&quit_after_first_frame);
   return QApplication::exec();
 }

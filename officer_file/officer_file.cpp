@@ -161,7 +161,8 @@ Status PlanSave(const FieldEdits& edits, const OfficerFields& fields, bool again
     const std::span<const uint8_t> disk_text = FieldTextBytes(field, on_disk);
     const std::span<const uint8_t> base =
         against_read ? FieldTextBytes(field, FieldReadBytes(fields, field)) : disk_text;
-    const FieldEncoder encoder(field, base, options.view);
+    const FieldEncoder encoder(field, base,
+                               options.typed_in[FieldIndex(field)].value_or(options.view));
     // Unchanged: not one byte is written.
     if (SameFieldText(field, *edit, encoder.old_display())) continue;
     Result<std::vector<uint8_t>> encoded = encoder.Encode(*edit);
@@ -199,17 +200,37 @@ Status WriteRuns(OpenFile& file, const std::vector<Run>& runs, bool sync) {
   return Status::Ok();
 }
 
-// The read buffers now hold what the file holds in the written fields.
-void UpdateReadBuffers(OfficerFields& fields, const std::vector<PlannedField>& planned) {
-  for (const PlannedField& plan : planned) {
-    if (plan.field == FieldId::kBiography) {
-      std::copy(plan.buffer.begin(), plan.buffer.end(), fields.BiographyBytes.begin());
+// The read buffers now hold what the file holds: the written fields' new
+// bytes, and the other fields' bytes as read under the save's lock.
+void UpdateReadBuffers(OfficerFields& fields, const Head& head,
+                       const std::vector<PlannedField>& planned) {
+  for (const FieldId field : kAllFields) {
+    const auto written =
+        std::find_if(planned.begin(), planned.end(),
+                     [field](const PlannedField& plan) { return plan.field == field; });
+    const std::vector<uint8_t> bytes =
+        written != planned.end() ? written->buffer : HeadFieldBytes(fields, head, field);
+    if (field == FieldId::kBiography) {
+      std::copy(bytes.begin(), bytes.end(), fields.BiographyBytes.begin());
     } else {
-      std::copy(
-          plan.buffer.begin(), plan.buffer.end(),
-          fields.NameBytes.begin() + static_cast<long>(FieldIndex(plan.field) * kNameFieldSize));
+      std::copy(bytes.begin(), bytes.end(),
+                fields.NameBytes.begin() + static_cast<long>(FieldIndex(field) * kNameFieldSize));
     }
   }
+}
+
+// Opens the file for a save: for reading and writing, or, where that is
+// refused (a file this user may only read, a read-only mount), for reading
+// alone, which serves a save that turns out to write nothing. *refused is
+// then the failure to open for writing, for a save that has something to
+// write.
+Status OpenForSaving(FileSystem& file_system, const std::string& path,
+                     std::unique_ptr<OpenFile>* file, Status* refused) {
+  Status opened = file_system.Open(path, OpenMode::kReadWrite, file);
+  if (opened.ok()) return Status::Ok();
+  if (!file_system.Open(path, OpenMode::kReadOnly, file).ok()) return opened;
+  *refused = std::move(opened);
+  return Status::Ok();
 }
 
 }  // namespace
@@ -271,12 +292,17 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
                                     OfficerFields* fields, const SaveOptions& options,
                                     FileSystem& file_system) {
   // Without the dictionaries a text would be written in the wrong characters.
-  if (Status loaded = LoadMappings(options.view, true); !loaded.ok()) return loaded;
+  for (const FieldId field : kAllFields) {
+    const TextView view = options.typed_in[FieldIndex(field)].value_or(options.view);
+    if (Status loaded = LoadMappings(view, true); !loaded.ok()) return loaded;
+  }
   std::unique_ptr<OpenFile> file;
-  Status status = file_system.Open(path, OpenMode::kReadWrite, &file);
+  Status refused_writing = Status::Ok();
+  Status status = OpenForSaving(file_system, path, &file, &refused_writing);
+  const bool read_only = !refused_writing.ok();
   // Held until the file is closed: another save waits, and the bytes the
   // edits are checked and encoded against stay the bytes on disk.
-  if (status.ok()) status = file->Lock(LockKind::kExclusive);
+  if (status.ok()) status = file->Lock(read_only ? LockKind::kShared : LockKind::kExclusive);
   Head head;
   if (status.ok()) status = ReadHead(*file, &head);
   if (!status.ok()) return status;
@@ -294,15 +320,18 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
       !plan.ok()) {
     return plan;
   }
+  if (read_only && !planned.empty()) return refused_writing;
   SaveSummary summary;
   for (const PlannedField& plan : planned) summary.written[FieldIndex(plan.field)] = true;
-  if (options.dry_run || planned.empty()) return summary;
+  if (options.dry_run) return summary;
 
-  if (Status written = WriteRuns(*file, ContiguousRuns(known, planned), options.sync);
-      !written.ok()) {
-    return written;
+  if (!planned.empty()) {
+    if (Status written = WriteRuns(*file, ContiguousRuns(known, planned), options.sync);
+        !written.ok()) {
+      return written;
+    }
   }
-  if (fields) UpdateReadBuffers(*fields, planned);
+  if (fields) UpdateReadBuffers(*fields, head, planned);
   return summary;
 }
 

@@ -54,6 +54,9 @@ FieldEdits EditedFields(const OfficerFields& fields, const OfficerTexts& texts, 
 
 struct SaveOptions {
   TextView view = TextView::kSimplified;
+  // Per field: the view its edit was typed in, where that is not view (a
+  // window that keeps each text as it was typed, across switches of view).
+  PerField<std::optional<TextView>> typed_in{};
   // Sync the written bytes to the disk before reporting success.
   bool sync = true;
   // Do everything but write: lock, check and encode.
@@ -72,7 +75,9 @@ struct SaveSummary {
 // The file is opened once and locked exclusively for the whole save
 // (another s13pk save of the same file waits, a few seconds at most); the
 // fields are read, encoded and written on that one descriptor, synced, and
-// the lock released.
+// the lock released. Where the file may not be opened for writing, it is
+// read under a shared lock instead, and a save that has nothing to write
+// succeeds; one that has fails as the open for writing failed.
 //
 // An edit is encoded against a base: the read buffers of fields when fields
 // is given (the read the user edited), else the bytes read under the lock. A field
@@ -83,8 +88,9 @@ struct SaveSummary {
 //
 // With fields, a written field whose bytes on disk are no longer those its
 // read buffer holds is a kConflict (listing every such field) and nothing is
-// written, unless options allow overwriting that field. On success the
-// read buffers of the written fields hold the bytes written.
+// written, unless options allow overwriting that field. On success (a dry
+// run aside) the read buffers follow the file: the written fields' hold the
+// bytes written, the other fields' the bytes read under the lock.
 //
 // Refuses, writing nothing: a file that is not (or no longer) an officer
 // file of at least 576 bytes (kNotOfficerFile), a text that is not UTF-8 or

@@ -48,6 +48,18 @@ TEST_F(FaultTest, ReadOnlyFileIsReportedAndKept) {
   EXPECT_NE(result.error().reason.find("Permission denied"), std::string::npos)
       << result.error().reason;
   EXPECT_EQ(testing::ReadBytes(path), before);
+
+  // A save with nothing to write needs no permission to write: the texts
+  // the file holds, or no text at all.
+  const Result<OfficerTexts> read = ReadOfficerFile(fields_, path);
+  ASSERT_TRUE(read.ok());
+  const OfficerTexts stored = read.value();
+  const Result<SaveSummary> unchanged = testing::SaveAll(path, stored, {}, read_only);
+  ASSERT_TRUE(unchanged.ok()) << unchanged.error().reason;
+  EXPECT_EQ(unchanged.value().written, (std::array<bool, 4>{}));
+  EXPECT_TRUE(SaveOfficerFile(path, FieldEdits{}, &fields_, {}, read_only).ok());
+  EXPECT_EQ(read_only.bytes_written, 0u);
+  EXPECT_EQ(testing::ReadBytes(path), before);
 }
 
 TEST_F(FaultTest, DirectoryAndFifoAreRefusedWithoutWaiting) {

@@ -18,8 +18,11 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
@@ -135,7 +138,7 @@ class Form1Test : public QObject {
   void saveRefusals_data();
   void saveRefusals();
   void rejectedFileIsNeverSaved();
-  void cancellingTheDialogForgetsTheFile();
+  void cancellingTheDialogKeepsTheFile();
   void unreadableAndUnwritableFilesAreReported();
   void unencodableTextIsRefusedAndListed();
   void savedPictureLastsUntilTheNextEdit();
@@ -153,6 +156,7 @@ class Form1Test : public QObject {
   void failureReasonText_data();
   void failureReasonText();
   void backgroundDragMovesWithAnyButton();
+  void exitEndsTheProgram_data();
   void exitEndsTheProgram();
   void traditionalViewShowsTheStoredText_data();
   void traditionalViewShowsTheStoredText();
@@ -161,7 +165,18 @@ class Form1Test : public QObject {
   void switchingViewsKeepsEdits();
   void changeOnDiskIsAskedAbout_data();
   void changeOnDiskIsAskedAbout();
-  void aSaveKeepsTheRecordOfFieldsItDidNotWrite();
+  void afterASaveUnwrittenFieldsShowTheFile_data();
+  void afterASaveUnwrittenFieldsShowTheFile();
+  void viewSwitchesKeepWhatWasTyped_data();
+  void viewSwitchesKeepWhatWasTyped();
+  void askedBeforeDiscardingEdits_data();
+  void askedBeforeDiscardingEdits();
+  void textDropIsTakenAsACopy_data();
+  void textDropIsTakenAsACopy();
+  void saveWithNothingToWriteNeedsNoWritePermission();
+  void windowKeepsRespondingWhileTheLockIsHeld();
+  void ctrlTSwitchesTheView();
+  void titleNamesTheOpenFile();
   void aBiographyShowsTheLineBreaksAndCarriageReturnsItStores();
 
  private:
@@ -494,14 +509,19 @@ void Form1Test::rejectedFileIsNeverSaved() {
   QCOMPARE(testing::ReadBytes(bad.toStdString()), not_officer);
 }
 
-void Form1Test::cancellingTheDialogForgetsTheFile() {
-  ReadThroughDialog(SampleCopy());
-  QVERIFY(!CurrentFilePath.isEmpty());
-  ReadThroughDialog(QString());  // cancel
-  QVERIFY(CurrentFilePath.isEmpty());
+void Form1Test::cancellingTheDialogKeepsTheFile() {
+  const QString path = SampleCopy();
+  ReadThroughDialog(path);
+  form_->Text1->setText(QStringLiteral("张"));
+  answers_ = {kAnswerYes};               // discard the edits: the dialog comes next
+  ReadThroughDialog(QString());          // cancel
+  QVERIFY(dialog_requests_.size() > 1);  // the dialog was shown, and cancelled
+  QCOMPARE(CurrentFilePath, path);
+  QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
   form_->Command2->click();
-  QCOMPARE(messages_.size(), 1);
-  QCOMPARE(messages_[0].prompt, QStringLiteral("請先讀取新武將文件"));
+  QCOMPARE(messages_.size(), 1);  // the question alone
+  QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
+  QCOMPARE(testing::ReadBytes(path.toStdString())[22], uint8_t{0xB1});  // 張
 }
 
 void Form1Test::unreadableAndUnwritableFilesAreReported() {
@@ -791,11 +811,23 @@ void Form1Test::backgroundDragMovesWithAnyButton() {
   }
 }
 
+void Form1Test::exitEndsTheProgram_data() {
+  QTest::addColumn<bool>("from_the_keyboard");
+  QTest::newRow("EXIT clicked") << false;
+  QTest::newRow("Ctrl+Q") << true;
+}
+
 void Form1Test::exitEndsTheProgram() {
+  QFETCH(bool, from_the_keyboard);
   int exits = 0;
   form_->SetExitAction([&] { ++exits; });
+  ReadThroughDialog(SampleCopy());
   form_->Text1->setText(QStringLiteral("未保存"));
-  QTest::mouseClick(form_->Label_Exit, Qt::LeftButton);
+  if (from_the_keyboard) {
+    QTest::keyClick(form_->Text1, Qt::Key_Q, Qt::ControlModifier);
+  } else {
+    QTest::mouseClick(form_->Label_Exit, Qt::LeftButton);
+  }
   QCOMPARE(exits, 1);
   QVERIFY(messages_.isEmpty());  // no prompt about unsaved edits
   QVERIFY(!form_->isVisible());
@@ -954,16 +986,28 @@ void Form1Test::changeOnDiskIsAskedAbout() {
   QCOMPARE(form_->Text2->text(), QStringLiteral("子"));  // the edit stays either way
 }
 
-// A save writes the fields the user changed and takes those into its record
-// of the file; a field changed on disk meanwhile, which the user has not
-// touched, keeps the record of the read, so editing it later is caught
-// rather than silently written over the other program's change.
-void Form1Test::aSaveKeepsTheRecordOfFieldsItDidNotWrite() {
+void Form1Test::afterASaveUnwrittenFieldsShowTheFile_data() {
+  QTest::addColumn<bool>("typed_back");
+  QTest::newRow("a field another program changed, untouched here") << false;
+  QTest::newRow("a field typed back to the text that was read") << true;
+}
+
+// Another program changes the courtesy name after the read; the user edits
+// the surname (and perhaps the courtesy name, then types it back) and saves.
+// The courtesy name then shows what the file holds, and the record follows:
+// an edit of it saves without a question of a change on disk.
+void Form1Test::afterASaveUnwrittenFieldsShowTheFile() {
+  QFETCH(bool, typed_back);
   const QString path = SampleCopy();
   ReadThroughDialog(path);
   Bytes changed = testing::ReadBytes(path.toStdString());
   PutBytes(changed, 58, {0xBC, 0x77, 0xA4, 0x6C});  // 德子
   testing::WriteBytes(path.toStdString(), changed);
+  if (typed_back) {
+    Type(form_->Text3, QStringLiteral("x"));
+    form_->Text3->backspace();
+  }
+  QCOMPARE(form_->Text3->text(), QStringLiteral("子龙"));
 
   form_->Text1->setText(QStringLiteral("张"));
   form_->Command2->click();
@@ -971,13 +1015,270 @@ void Form1Test::aSaveKeepsTheRecordOfFieldsItDidNotWrite() {
   Bytes expected = changed;
   PutBytes(expected, 23, {0xB1, 0x69, 0x00, 0x00, 0x00});  // 張
   QCOMPARE(testing::ReadBytes(path.toStdString()), expected);
+  QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
+  QCOMPARE(form_->Text3->text(), QStringLiteral("德子"));
+  QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
 
   form_->Text3->setText(QStringLiteral("翼德"));
-  answers_ = {kAnswerNo};
   form_->Command2->click();
-  QCOMPARE(messages_.size(), 1);
-  QVERIFY(messages_[0].prompt.contains(QStringLiteral("「字」")));
+  QVERIFY(messages_.isEmpty());
+  PutBytes(expected, 58, {0xC1, 0x6C, 0xBC, 0x77});  // 翼德
   QCOMPARE(testing::ReadBytes(path.toStdString()), expected);
+}
+
+void Form1Test::viewSwitchesKeepWhatWasTyped_data() {
+  QTest::addColumn<bool>("typed_in_traditional");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("other_view_shows");
+  QTest::addColumn<QString>("edit_in_other_view");  // empty: none
+  QTest::addColumn<Bytes>("stored");                // at position 28, saved from the other view
+  QTest::newRow("髮 typed in the traditional view, saved from the simplified")
+      << true << QStringLiteral("髮") << QStringLiteral("发") << QString() << Bytes{0xBE, 0x76, 0};
+  QTest::newRow("發 typed in the traditional view")
+      << true << QStringLiteral("發") << QStringLiteral("发") << QString() << Bytes{0xB5, 0x6F, 0};
+  QTest::newRow("后 typed in the traditional view is not made 後")
+      << true << QStringLiteral("后") << QStringLiteral("后") << QString() << Bytes{0xA6, 0x5A, 0};
+  QTest::newRow("髮 typed in the simplified view")
+      << false << QStringLiteral("髮") << QStringLiteral("髮") << QString() << Bytes{0xBE, 0x76, 0};
+  QTest::newRow("发 typed in the simplified view, saved from the traditional")
+      << false << QStringLiteral("发") << QStringLiteral("發") << QString() << Bytes{0xB5, 0x6F, 0};
+  QTest::newRow("an edit in the other view replaces what was typed")
+      << true << QStringLiteral("髮") << QStringLiteral("发") << QStringLiteral("发")
+      << Bytes{0xB5, 0x6F, 0};
+}
+
+void Form1Test::viewSwitchesKeepWhatWasTyped() {
+  QFETCH(bool, typed_in_traditional);
+  QFETCH(QString, typed);
+  QFETCH(QString, other_view_shows);
+  QFETCH(QString, edit_in_other_view);
+  QFETCH(Bytes, stored);
+  const TextView typed_view = typed_in_traditional ? TextView::kTraditional : TextView::kSimplified;
+  const TextView other_view = typed_in_traditional ? TextView::kSimplified : TextView::kTraditional;
+  const QString path = SampleCopy();
+  form_->SetTextView(typed_view);
+  ReadThroughDialog(path);
+  form_->Text2->selectAll();
+  Type(form_->Text2, typed);  // as pasted or typed
+  for (int round = 0; round < 3; ++round) {
+    form_->SetTextView(other_view);
+    QCOMPARE(form_->Text2->text(), other_view_shows);
+    form_->SetTextView(typed_view);
+    QCOMPARE(form_->Text2->text(), typed);
+  }
+  form_->SetTextView(other_view);
+  if (!edit_in_other_view.isEmpty()) {
+    form_->Text2->selectAll();
+    Type(form_->Text2, edit_in_other_view);
+    form_->SetTextView(typed_view);
+    form_->SetTextView(other_view);
+    QCOMPARE(form_->Text2->text(), edit_in_other_view);
+  }
+  QCOMPARE(form_->Label2->foreColor(), kSystemTooltipBackground);
+  form_->Command2->click();
+  QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_[0].prompt));
+  const Bytes after = testing::ReadBytes(path.toStdString());
+  QCOMPARE(Bytes(after.begin() + 27, after.begin() + 27 + static_cast<long>(stored.size())),
+           stored);
+  // Saved: nothing is left to lose, so reading the file again asks nothing.
+  ReadThroughDialog(path);
+  QVERIFY(messages_.isEmpty());
+}
+
+void Form1Test::askedBeforeDiscardingEdits_data() {
+  QTest::addColumn<bool>("by_drop");
+  QTest::addColumn<int>("answer");
+  QTest::newRow("Read, 是 discards") << false << kAnswerYes;
+  QTest::newRow("Read, 否 keeps the window") << false << kAnswerNo;
+  QTest::newRow("a drop, 是 discards") << true << kAnswerYes;
+  QTest::newRow("a drop, 否 keeps the window") << true << kAnswerNo;
+}
+
+void Form1Test::askedBeforeDiscardingEdits() {
+  QFETCH(bool, by_drop);
+  QFETCH(int, answer);
+  const QString path = SampleCopy();
+  ReadThroughDialog(path);
+  form_->Text3->setText(QStringLiteral("翼德"));
+  Bytes other_bytes = testing::ReadBytes(S13PK_SAMPLE_FILE);
+  PutBytes(other_bytes, 23, {0xB1, 0x69, 0x00});  // 張
+  const QString other = MakeOfficerFile(QStringLiteral("other.s13pk"), other_bytes);
+  answers_ = {answer};
+  if (by_drop) {
+    QCOMPARE(DropFileOnWindow(form_.get(), QPoint(300, 300), other, 0), Qt::CopyAction);
+    QTRY_COMPARE(messages_.size(), 1);
+  } else {
+    ReadThroughDialog(other);
+    QCOMPARE(messages_.size(), 1);
+  }
+  QCOMPARE(messages_[0].style, kStyleYesNo + kStyleQuestion);
+  QVERIFY2(messages_[0].prompt.contains(QStringLiteral("「字」")), qPrintable(messages_[0].prompt));
+  QVERIFY(!messages_[0].prompt.contains(QStringLiteral("「姓」")));
+  if (answer == kAnswerYes) {
+    QCOMPARE(CurrentFilePath, other);
+    QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
+    QCOMPARE(form_->Text3->text(), QStringLiteral("子龙"));
+  } else {
+    QCOMPARE(dialog_requests_.size(), 1);  // the first read's alone
+    QCOMPARE(CurrentFilePath, path);
+    QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
+    QCOMPARE(form_->Text3->text(), QStringLiteral("翼德"));
+  }
+  // Nothing asks twice, and nothing opens later.
+  QTest::qWait(50);
+  QCOMPARE(messages_.size(), 1);
+}
+
+void Form1Test::textDropIsTakenAsACopy_data() {
+  QTest::addColumn<QString>("control");
+  QTest::newRow("a name") << "Text2";
+  QTest::newRow("the biography") << "Text4.viewport";
+}
+
+// Another program's drag of text, offering a copy or a move and proposing
+// the move, as a text editor does: taken as a move, the editor would delete
+// the text it came from.
+void Form1Test::textDropIsTakenAsACopy() {
+  QFETCH(QString, control);
+  ReadThroughDialog(SampleCopy());
+  QWidget* target = Control(control);
+  QMimeData data;
+  data.setText(QStringLiteral("翼"));
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  enter.setDropAction(Qt::MoveAction);
+  QApplication::sendEvent(target, &enter);
+  QVERIFY(enter.isAccepted());
+  QCOMPARE(enter.dropAction(), Qt::CopyAction);
+  QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  move.setDropAction(Qt::MoveAction);
+  QApplication::sendEvent(target, &move);
+  QCOMPARE(move.dropAction(), Qt::CopyAction);
+  QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  drop.setDropAction(Qt::MoveAction);
+  QApplication::sendEvent(target, &drop);
+  QVERIFY(drop.isAccepted());
+  QCOMPARE(drop.dropAction(), Qt::CopyAction);
+  const QString text =
+      control == QStringLiteral("Text2") ? form_->Text2->text() : form_->Text4->toPlainText();
+  QVERIFY2(text.contains(QStringLiteral("翼")), qPrintable(text));
+
+  // A source that offers only a move is refused.
+  QDragEnterEvent move_only(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move_only);
+  QVERIFY(!move_only.isAccepted());
+}
+
+void Form1Test::saveWithNothingToWriteNeedsNoWritePermission() {
+  testing::InstrumentedFileSystem read_only(
+      testing::InstrumentedFileSystem::Fault::kOpenForWriting);
+  Form1 form(nullptr, read_only);
+  const QString path = SampleCopy();
+  const Bytes before = testing::ReadBytes(path.toStdString());
+  form.OpenFile(path);
+  form.Command2->click();
+  QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_[0].prompt));
+  QCOMPARE(form.statusPicture(), StatusPicture::kSaved);
+  form.Text1->setText(QStringLiteral("张"));
+  form.Command2->click();
+  QCOMPARE(messages_.size(), 1);
+  QCOMPARE(messages_[0].prompt,
+           QStringLiteral("無法保存文件：%1\n沒有存取這個文件的權限").arg(path));
+  QCOMPARE(testing::ReadBytes(path.toStdString()), before);
+}
+
+namespace {
+
+// The system's files, with a lock that another program holds until the
+// test lets it go.
+class HeldLockFileSystem final : public FileSystem {
+ public:
+  std::atomic<bool> released{false};
+
+  Status Open(const std::string& path, OpenMode mode, std::unique_ptr<OpenFile>* file) override {
+    std::unique_ptr<OpenFile> opened;
+    Status status = SystemFileSystem().Open(path, mode, &opened);
+    if (status.ok()) *file = std::make_unique<HeldLock>(std::move(opened), released);
+    return status;
+  }
+
+ private:
+  class HeldLock final : public OpenFile {
+   public:
+    HeldLock(std::unique_ptr<OpenFile> file, std::atomic<bool>& released)
+        : file_(std::move(file)), released_(released) {}
+    Status ReadAt(uint64_t offset, std::span<uint8_t> buffer, size_t* count) override {
+      return file_->ReadAt(offset, buffer, count);
+    }
+    Status WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
+      return file_->WriteAt(offset, bytes);
+    }
+    Status Lock(LockKind kind) override {
+      while (!released_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return file_->Lock(kind);
+    }
+    Status Sync() override { return file_->Sync(); }
+    Status Close() override { return file_->Close(); }
+
+   private:
+    std::unique_ptr<OpenFile> file_;
+    std::atomic<bool>& released_;
+  };
+};
+
+}  // namespace
+
+// While another program holds the file's lock, the window goes on handling
+// its events under a busy cursor, and the save goes through once the lock
+// is let go.
+void Form1Test::windowKeepsRespondingWhileTheLockIsHeld() {
+  const QString path = SampleCopy();
+  HeldLockFileSystem files;
+  files.released = true;
+  Form1 form(nullptr, files);
+  form.show();
+  form.OpenFile(path);
+  files.released = false;
+  form.Text1->setText(QStringLiteral("张"));
+  int ticks = 0;
+  bool busy_cursor = false;
+  QTimer timer;
+  connect(&timer, &QTimer::timeout, &form, [&] {
+    ++ticks;
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    busy_cursor = busy_cursor || (cursor && cursor->shape() == Qt::BusyCursor);
+    if (ticks == 20) files.released = true;
+  });
+  timer.start(10);
+  form.Command2->click();
+  QVERIFY(files.released);
+  QVERIFY(ticks >= 20);
+  QVERIFY(busy_cursor);
+  QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+  QCOMPARE(form.statusPicture(), StatusPicture::kSaved);
+  QCOMPARE(testing::ReadBytes(path.toStdString())[22], uint8_t{0xB1});  // 張
+}
+
+void Form1Test::ctrlTSwitchesTheView() {
+  ReadThroughDialog(SampleCopy());
+  QTest::keyClick(form_->Text4, Qt::Key_T, Qt::ControlModifier);
+  QCOMPARE(form_->textView(), TextView::kTraditional);
+  QCOMPARE(form_->Text1->text(), QStringLiteral("趙"));
+  QTest::keyClick(form_->Text1, Qt::Key_T, Qt::ControlModifier);
+  QCOMPARE(form_->textView(), TextView::kSimplified);
+  QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
+}
+
+void Form1Test::titleNamesTheOpenFile() {
+  const QString title = form_->windowTitle();
+  QVERIFY(HasChineseCharacter(title));
+  ReadThroughDialog(SampleCopy(QStringLiteral("guan_yu.s13pk")));
+  QCOMPARE(form_->windowTitle(), QStringLiteral("guan_yu.s13pk - ") + title);
+  Bytes not_officer = testing::OfficerBytes(700);
+  not_officer[0] = 's';
+  ReadThroughDialog(MakeOfficerFile(QStringLiteral("bad.s13pk"), not_officer));
+  QCOMPARE(form_->windowTitle(), title);  // no file is open
 }
 
 // A biography of exactly 500 stored bytes with line breaks fits, and a 0x0D

@@ -265,11 +265,16 @@ TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
   EXPECT_EQ(Slice(after, 28, 2), testing::Big5Bytes("龍"));
   EXPECT_EQ(Slice(after, 23, 2), testing::Big5Bytes("張"));
   EXPECT_EQ(Slice(after, 76, 2), (Bytes{0x41, 0})) << "the biography nobody edited is kept";
-  // The record now holds what was written: the next save finds no conflict.
+  // The record now holds what the file holds: what was written, and the
+  // biography the other program wrote, read under the save's lock. The
+  // next save finds no conflict.
   EXPECT_FALSE(EditedFields(fields_, texts, TextView::kSimplified)[1]);
+  EXPECT_EQ(RecordedText(fields_, FieldId::kBiography, TextView::kSimplified), "A");
+  texts.biography = "A";
   texts.given_name = "云";
-  EXPECT_TRUE(
-      SaveOfficerFile(path, EditedFields(fields_, texts, TextView::kSimplified), &fields_).ok());
+  const FieldEdits given_name_only = EditedFields(fields_, texts, TextView::kSimplified);
+  EXPECT_FALSE(given_name_only[3]);
+  EXPECT_TRUE(SaveOfficerFile(path, given_name_only, &fields_).ok());
 }
 
 // A child process that saves; returns its pid. The child closes its copy of
