@@ -9,8 +9,10 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 #include "main_window/busy_wait.h"
+#include "main_window/edged_boxes.h"
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
 #include "main_window/form1_text.h"
@@ -64,9 +66,13 @@ QFont TahomaFont(double points, bool bold) {
   return font;
 }
 
+// A caption in its own font, or the window's. The caption is given as it is
+// shown, and the font before it: a label that sizes itself lays its caption
+// out at each change, loading the glyphs it measures.
 CaptionLabel* MakeLabel(QWidget* parent, const QString& caption, QRect twips, Colorref color,
-                        bool black_background) {
-  auto* label = new CaptionLabel(caption, parent);
+                        bool black_background, const std::optional<QFont>& font = std::nullopt) {
+  auto* label = new CaptionLabel(QString(), parent);
+  if (font) label->setFont(*font);
   label->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
   label->setForeColor(color);
   if (black_background) {
@@ -82,21 +88,18 @@ CaptionLabel* MakeLabel(QWidget* parent, const QString& caption, QRect twips, Co
   return label;
 }
 
+// A black box with an edge (see edged_boxes.h), the text in the highlight
+// colour.
 void StyleTextBox(QWidget* box, QRect twips) {
   box->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
   QPalette colors = box->palette();
   colors.setColor(QPalette::Text, ColorFromColorref(kSystemHighlight));
   colors.setColor(QPalette::Base, Qt::black);
   box->setPalette(colors);
-  // A black box on a black window needs an edge to be seen as a field.
-  box->setStyleSheet(
-      QStringLiteral(
-          "QLineEdit, QPlainTextEdit { border: 1px solid #505050; background: black; color: %1; }")
-          .arg(ColorFromColorref(kSystemHighlight).name()));
 }
 
 QLineEdit* MakeNameBox(QWidget* parent, QRect twips) {
-  auto* box = new QLineEdit(parent);
+  auto* box = new EdgedLineEdit(parent);
   StyleTextBox(box, twips);
   box->setAlignment(Qt::AlignCenter);
   return box;
@@ -182,9 +185,9 @@ Form1::Form1(QWidget* parent, FileSystem& files)
   Form_Load();
 }
 
+// Every caption is made in its traditional characters and its own font.
 void Form1::CreateControls() {
-  setWindowTitle(QString::fromUtf8(kTitle));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/s13pk-editor.png")));
+  setWindowIcon(ApplicationIcon());
   const QRect client = TwipsToPixels(0, 0, kClientWidthTwips, kClientHeightTwips);
   // The layout has one size: a larger frame shows nothing more, a smaller
   // one hides the counter. Equal minimum and maximum sizes are also what
@@ -203,26 +206,23 @@ void Form1::CreateControls() {
   Label_Move->setGeometry(client);
   Label_Move->setCursor(Qt::ArrowCursor);
 
-  Label_title = MakeLabel(this, QString::fromUtf8(kTitle), {90, 180, 3810, 210}, 0x0000FF00, false);
-  Label_title->setFont(TahomaFont(9, true));
-  Label_title->setCaption(Label_title->caption());
+  Label_title = MakeLabel(this, Traditional(QString::fromUtf8(kTitle)), {90, 180, 3810, 210},
+                          0x0000FF00, false, TahomaFont(9, true));
   Label_line1 = MakeLabel(this, QString(95, QLatin1Char('=')), {0, 495, 5130, 135},
-                          kSystemButtonShadow, false);
-  Label_line1->setFont(TahomaFont(5.25, false));
-  Label_line1->setCaption(Label_line1->caption());
+                          kSystemButtonShadow, false, TahomaFont(5.25, false));
 
-  Label1 =
-      MakeLabel(this, QStringLiteral("姓"), {480, 840, 180, 210}, kSystemTooltipBackground, true);
+  Label1 = MakeLabel(this, Traditional(QStringLiteral("姓")), {480, 840, 180, 210},
+                     kSystemTooltipBackground, true);
   Text1 = MakeNameBox(this, {765, 810, 1065, 315});
-  Label2 =
-      MakeLabel(this, QStringLiteral("名"), {480, 1305, 180, 210}, kSystemTooltipBackground, true);
+  Label2 = MakeLabel(this, Traditional(QStringLiteral("名")), {480, 1305, 180, 210},
+                     kSystemTooltipBackground, true);
   Text2 = MakeNameBox(this, {765, 1290, 1065, 315});
-  Label3 =
-      MakeLabel(this, QStringLiteral("字"), {720, 1815, 180, 210}, kSystemTooltipBackground, true);
+  Label3 = MakeLabel(this, Traditional(QStringLiteral("字")), {720, 1815, 180, 210},
+                     kSystemTooltipBackground, true);
   Text3 = MakeNameBox(this, {990, 1785, 780, 315});
-  Label8 =
-      MakeLabel(this, QStringLiteral("传"), {210, 2010, 180, 210}, kSystemTooltipBackground, true);
-  Text4 = new QPlainTextEdit(this);
+  Label8 = MakeLabel(this, Traditional(QStringLiteral("传")), {210, 2010, 180, 210},
+                     kSystemTooltipBackground, true);
+  Text4 = new EdgedPlainTextEdit(this);
   StyleTextBox(Text4, {105, 2325, 4890, 1770});
   Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -234,8 +234,8 @@ void Form1::CreateControls() {
   Image1->setScaledContents(true);
   Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  Command1 = MakeButton(this, QStringLiteral("读取文件"), {3780, 840, 1095, 465});
-  Command2 = MakeButton(this, QStringLiteral("保  存"), {4080, 1725, 795, 465});
+  Command1 = MakeButton(this, Traditional(QStringLiteral("读取文件")), {3780, 840, 1095, 465});
+  Command2 = MakeButton(this, Traditional(QStringLiteral("保  存")), {4080, 1725, 795, 465});
 
   // The count ends just before the slash and grows to the left, with room
   // for four digits and more.
@@ -247,16 +247,15 @@ void Form1::CreateControls() {
   Label6 = MakeLabel(this, QStringLiteral("500"), {960, 4200, 315, 210}, 0x000080FF, true);
   Label7 = MakeLabel(this, QString::fromUtf8(kCredit), {2265, 4230, 2415, 210}, 0x0000C000, true);
 
-  Label_Exit = MakeLabel(this, QStringLiteral("EXIT"), {4620, 165, 405, 255}, 0x0000FF00, false);
-  Label_Exit->setFont(TahomaFont(9, true));
-  Label_Exit->setCaption(Label_Exit->caption());
+  Label_Exit = MakeLabel(this, QStringLiteral("EXIT"), {4620, 165, 405, 255}, 0x0000FF00, false,
+                         TahomaFont(9, true));
   Label_Exit->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   Label_Exit->setCursor(Qt::CrossCursor);
 
   // Switches the four fields between simplified characters and the file's
   // own traditional ones; it names the view a click switches to.
-  Label_View = MakeLabel(this, QString(), {3990, 165, 555, 255}, 0x0000FF00, false);
-  Label_View->setFont(TahomaFont(9, true));
+  Label_View =
+      MakeLabel(this, QString(), {3990, 165, 555, 255}, 0x0000FF00, false, TahomaFont(9, true));
   Label_View->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   Label_View->setCursor(Qt::CrossCursor);
 
@@ -298,11 +297,6 @@ void Form1::Form_Load() {
   InitFieldPositions(fields_);
   ResetEncoders();
   SetStatusPicture(StatusPicture::kIdle);
-  for (CaptionLabel* label : {Label_title, Label1, Label2, Label3, Label8}) {
-    label->setCaption(Traditional(label->caption()));
-  }
-  Command1->setText(Traditional(Command1->text()));
-  Command2->setText(Traditional(Command2->text()));
   ShowFileInTitle();
   Label_Exit->setToolTip(QStringLiteral("Ctrl+Q"));
   ShowViewCaption();

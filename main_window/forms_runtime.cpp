@@ -1,6 +1,7 @@
 #include "main_window/forms_runtime.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
@@ -10,6 +11,25 @@
 
 namespace s13pk {
 namespace {
+
+// A picture's pixels, built into the program (see make_window_pictures).
+struct WindowPicture {
+  int width;
+  int height;
+  bool has_alpha;
+  const uint32_t* pixels;
+};
+#include "window_pictures.inc"
+
+// The pixels are used where they are, never written: a QImage over
+// constant data copies them before any change.
+QPixmap PixmapOf(const WindowPicture& picture) {
+  const QImage image(
+      reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
+      picture.width * 4,
+      picture.has_alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  return QPixmap::fromImage(image);
+}
 
 MessageBoxPresenter& Presenter() {
   static MessageBoxPresenter presenter;
@@ -73,7 +93,11 @@ void CaptionLabel::setForeColor(Colorref colorref) {
 }
 
 QPixmap LoadBitmapResource(BitmapId id) {
-  return QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(static_cast<int>(id)));
+  return PixmapOf(id == BitmapId::kSaved ? kSavedBitmap : kIdleBitmap);
+}
+
+QIcon ApplicationIcon() {
+  return QIcon(PixmapOf(kApplicationIcon));
 }
 
 int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title) {

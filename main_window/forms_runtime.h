@@ -4,6 +4,7 @@
 // never block on it).
 #pragma once
 
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
@@ -54,8 +55,11 @@ class CaptionLabel : public QLabel {
   bool auto_size_ = false;
 };
 
+// The status bitmaps and the window's icon are built into the program, so
+// showing them reads no file and asks no image format plugin.
 enum class BitmapId { kIdle = 101, kSaved = 102 };
 QPixmap LoadBitmapResource(BitmapId id);
+QIcon ApplicationIcon();
 
 // Message box styles, to be added together: the buttons, then the icon.
 inline constexpr int kStyleYesNo = 4;

@@ -13,8 +13,8 @@
 #include "main_window/first_frame.h"
 #include "main_window/font_check.h"
 #include "main_window/form1.h"
+#include "main_window/loading_ahead.h"
 #include "main_window/qt_translations.h"
-#include "text_codec/chinese_mapping.h"
 
 namespace {
 
@@ -30,13 +30,8 @@ QStringList ArgumentsOf(int argc, char** argv) {
 }
 
 // Help, the version and usage errors are printed without a window, so they
-// work where no display is reachable. Empty when the window is to open.
-std::optional<int> RunWithoutWindow(int argc, char** argv) {
-  const QStringList arguments = s13pk::WithoutToolkitOptions(ArgumentsOf(argc, argv));
-  if (s13pk::ParseEditorCommandLine(arguments).outcome ==
-      s13pk::EditorCommandLine::Outcome::kOpenWindow) {
-    return std::nullopt;
-  }
+// work where no display is reachable.
+int RunWithoutWindow(int argc, char** argv, const QStringList& arguments) {
   QCoreApplication app(argc, argv);
   NameTheApplication();
   s13pk::InstallQtTranslations();
@@ -58,24 +53,30 @@ std::optional<int> RunWithoutWindow(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> status = RunWithoutWindow(argc, argv)) return *status;
+  // A first parse, before any application object, tells whether a window
+  // is needed at all.
+  const QStringList arguments = s13pk::WithoutToolkitOptions(ArgumentsOf(argc, argv));
+  const s13pk::EditorCommandLine first = s13pk::ParseEditorCommandLine(arguments);
+  if (first.outcome != s13pk::EditorCommandLine::Outcome::kOpenWindow) {
+    return RunWithoutWindow(argc, argv, arguments);
+  }
+  std::optional<s13pk::TextView> read_view;
+  if (!first.file.isEmpty()) {
+    read_view = first.traditional ? s13pk::TextView::kTraditional : s13pk::TextView::kSimplified;
+  }
+  s13pk::LoadingAhead loading(read_view);
 
   QApplication app(argc, argv);
   NameTheApplication();
   s13pk::InstallQtTranslations();
   const s13pk::EditorCommandLine command = s13pk::ParseEditorCommandLine(QApplication::arguments());
 
+  // The captions map through a table built into the program. The mappings
+  // for the officer's texts load ahead of reading a file named here (see
+  // LoadingAhead), else at the first read; a read or a save reports it if
+  // they cannot.
+  loading.WaitForFonts();
   s13pk::Form1 window;
-  // The captions were just mapped; without the dictionaries nothing works.
-  // The mappings for the officer's texts load at the first read, and a read
-  // or a save reports it if they cannot.
-  if (const s13pk::Status loaded = s13pk::LoadMapping(s13pk::Mapping::kToTraditionalCharacters);
-      !loaded.ok()) {
-    // Written in traditional characters already: there is nothing to map them.
-    window.ShowErrorMessage(QString(), QStringLiteral("無法載入簡繁轉換詞典：\n") +
-                                           QString::fromStdString(loaded.reason()));
-    return 3;
-  }
   if (command.traditional) window.SetTextView(s13pk::TextView::kTraditional);
   window.show();
   if (!command.file.isEmpty()) window.OpenFile(command.file);

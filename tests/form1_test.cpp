@@ -125,6 +125,8 @@ class Form1Test : public QObject {
 
   void initTestCase();
   void startsWithTraditionalCaptionsAndIdlePicture();
+  void picturesAreTheCommittedFiles_data();
+  void picturesAreTheCommittedFiles();
   void isLaidOutAt342By313WithRoundCorners();
   void keepsItsSize();
   void qtTextsAreChinese();
@@ -274,6 +276,26 @@ void Form1Test::startsWithTraditionalCaptionsAndIdlePicture() {
   QCOMPARE(form_->windowTitle(), form_->Label_title->caption());
   QCOMPARE(AccessibleName(form_->Image1), QStringLiteral("未保存"));
   QCOMPARE(AccessibleName(form_->Label4), QStringLiteral("0 / 500"));
+}
+
+void Form1Test::picturesAreTheCommittedFiles_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("picture");  // a BitmapId, or 0 for the window's icon
+  QTest::newRow("idle") << QStringLiteral("bitmaps/101.bmp") << static_cast<int>(BitmapId::kIdle);
+  QTest::newRow("saved") << QStringLiteral("bitmaps/102.bmp") << static_cast<int>(BitmapId::kSaved);
+  QTest::newRow("window icon") << QStringLiteral("icons/s13pk-editor.png") << 0;
+}
+
+// The pictures built into the program are the files as Qt's image reader
+// gives them, in the same pixel format.
+void Form1Test::picturesAreTheCommittedFiles() {
+  QFETCH(QString, file);
+  QFETCH(int, picture);
+  const QImage expected = QPixmap(QStringLiteral(S13PK_RESOURCES "/") + file).toImage();
+  QVERIFY(!expected.isNull());
+  const QPixmap built = picture != 0 ? LoadBitmapResource(static_cast<BitmapId>(picture))
+                                     : form_->windowIcon().pixmap(expected.size());
+  QCOMPARE(built.toImage(), expected);
 }
 
 void Form1Test::isLaidOutAt342By313WithRoundCorners() {

@@ -22,16 +22,15 @@ namespace {
 
 TEST(ChineseMapping, LoadsFromTheDataFolderBesideTheProgram) {
   for (const Mapping mapping :
-       {Mapping::kToSimplified, Mapping::kToTraditional, Mapping::kToTraditionalSurname,
-        Mapping::kToTraditionalCharacters}) {
+       {Mapping::kToSimplified, Mapping::kToTraditional, Mapping::kToTraditionalSurname}) {
     EXPECT_TRUE(LoadMapping(mapping).ok()) << LoadMapping(mapping).reason();
   }
 }
 
-// The two-step mapping (Taiwan variants back, then to simplified) that the
-// one-step mapping's phrase dictionary is made from.
-opencc::ConverterPtr ReferenceToSimplified() {
-  std::ifstream in(S13PK_SIMPLIFIED_REFERENCE);
+// An OpenCC configuration of ours that names the dictionaries through the
+// placeholder, loaded straight through OpenCC.
+opencc::ConverterPtr OpenccMapping(const char* path) {
+  std::ifstream in(path);
   std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string placeholder = "@OPENCC_DICTIONARIES@";
   for (size_t at = config.find(placeholder); at != std::string::npos;
@@ -42,14 +41,14 @@ opencc::ConverterPtr ReferenceToSimplified() {
   return loader.NewFromString(config, S13PK_OPENCC_DICTIONARIES);
 }
 
-// Every character Big5 has, in code order.
-std::vector<std::string> Big5Characters() {
+// Every character the code page has as a pair of bytes, in code order.
+std::vector<std::string> DoubleByteCharacters(CodePage page) {
   std::vector<std::string> characters;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
-      if (trail > 0x7E && trail < 0xA1) continue;
+      if (trail == 0x7F || (page == CodePage::k950 && trail > 0x7E && trail < 0xA1)) continue;
       const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      const std::string decoded = DecodeCodePage(CodePage::k950, std::string_view(pair, 2));
+      const std::string decoded = DecodeCodePage(page, std::string_view(pair, 2));
       if (CountCharacters(decoded) == 1 && decoded != "\xEF\xBF\xBD") characters.push_back(decoded);
     }
   }
@@ -57,8 +56,8 @@ std::vector<std::string> Big5Characters() {
 }
 
 TEST(ToSimplified, MapsInOneStepAsTheTwoStepsDo) {
-  const opencc::ConverterPtr reference = ReferenceToSimplified();
-  const std::vector<std::string> characters = Big5Characters();
+  const opencc::ConverterPtr reference = OpenccMapping(S13PK_SIMPLIFIED_REFERENCE);
+  const std::vector<std::string> characters = DoubleByteCharacters(CodePage::k950);
   ASSERT_GT(characters.size(), 13000u);
   std::string all;
   for (const std::string& character : characters) {
@@ -184,6 +183,26 @@ TEST(ToTraditional, MapsTheToolsOwnTextsCharacterByCharacter) {
   EXPECT_EQ(ToTraditional("读取文件", TextRole::kInterface), "讀取文件");
   EXPECT_EQ(ToTraditional("超过规定字符，请检查红色部分", TextRole::kInterface),
             "超過規定字符，請檢查紅色部分");
+}
+
+// The table made at build time maps as OpenCC's character-by-character
+// mapping does: every character of both code pages alone, and as one text.
+TEST(ToTraditional, MapsTheToolsOwnTextsAsOpenccDoes) {
+  const opencc::ConverterPtr reference = OpenccMapping(S13PK_INTERFACE_MAPPING);
+  for (const CodePage page : {CodePage::k936, CodePage::k950}) {
+    const std::vector<std::string> characters = DoubleByteCharacters(page);
+    ASSERT_GT(characters.size(), 13000u);
+    std::string all;
+    for (const std::string& character : characters) {
+      ASSERT_EQ(ToTraditional(character, TextRole::kInterface), reference->Convert(character))
+          << character;
+      all += character;
+    }
+    EXPECT_EQ(ToTraditional(all, TextRole::kInterface), reference->Convert(all));
+  }
+  // As the other mappings do: up to a NUL, and U+FFFD for ill-formed bytes.
+  EXPECT_EQ(ToTraditional(std::string("读\0取", 7), TextRole::kInterface), "讀");
+  EXPECT_EQ(ToTraditional("\xFF为\xE8\xAF", TextRole::kInterface), "\uFFFD為\uFFFD");
 }
 
 TEST(ToSimplified, MapsTraditionalAndStopsAtNul) {

@@ -32,8 +32,6 @@ const char* ConfigFileName(Mapping mapping) {
       return "to_traditional_surname.json";
     case Mapping::kToSimplified:
       return "to_simplified.json";
-    case Mapping::kToTraditionalCharacters:
-      return "to_traditional_characters.json";
   }
   return "";
 }
@@ -100,8 +98,9 @@ LoadedMapping Load(Mapping mapping) {
 }
 
 const LoadedMapping& Loaded(Mapping mapping) {
-  static std::array<LoadedMapping, 4> mappings;
-  static std::array<std::once_flag, 4> once;
+  constexpr size_t kMappings = static_cast<size_t>(Mapping::kToSimplified) + 1;
+  static std::array<LoadedMapping, kMappings> mappings;
+  static std::array<std::once_flag, kMappings> once;
   const auto index = static_cast<size_t>(mapping);
   std::call_once(once[index], [&] { mappings[index] = Load(mapping); });
   return mappings[index];

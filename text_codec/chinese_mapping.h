@@ -19,10 +19,6 @@ enum class Mapping {
   kToTraditional,         // simplified -> Taiwan traditional, forms Big5 has
   kToTraditionalSurname,  // as above, but surnames keep their surname forms
   kToSimplified,          // Taiwan traditional -> simplified
-  // simplified -> Taiwan traditional one character at a time, with no phrase
-  // table: enough for the tool's own fixed captions and messages, and quick
-  // to load, so the window need not wait for the phrase table at start
-  kToTraditionalCharacters,
 };
 
 // Maps UTF-8 text. Never throws; if the dictionaries cannot be loaded the

@@ -123,6 +123,13 @@ size_t CountCodePageBytes(CodePage page, std::string_view utf8, size_t limit) {
   return std::min(EncodeCodePage(page, utf8.substr(0, prefix_end)).size(), limit + 1);
 }
 
+void LoadCodePageTables() {
+  for (const CodePage page : {CodePage::k936, CodePage::k950}) {
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_close(ucnv_open(IcuName(page), &status));
+  }
+}
+
 namespace {
 
 bool DecodesAsCodePage936Pair(unsigned char lead, unsigned char trail) {

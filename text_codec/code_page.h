@@ -29,6 +29,10 @@ std::vector<std::string> CharactersMissingFrom(CodePage page, std::string_view u
 // costs no more than one of limit + 1 characters.
 size_t CountCodePageBytes(CodePage page, std::string_view utf8, size_t limit);
 
+// Loads ICU's tables of both code pages now, not at their first use; ICU
+// keeps them for every thread's converters.
+void LoadCodePageTables();
+
 // True when the two bytes form one character of code page 936.
 bool IsCodePage936Pair(unsigned char lead, unsigned char trail);
 

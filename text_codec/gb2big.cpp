@@ -4,6 +4,7 @@
 
 #include "text_codec/chinese_mapping.h"
 #include "text_codec/code_page.h"
+#include "text_codec/interface_text.h"
 #include "text_codec/utf8.h"
 
 namespace s13pk {
@@ -45,7 +46,7 @@ std::string ToTraditional(std::string_view text, TextRole role) {
     case TextRole::kSurname:
       return WithBig5Forms(typed, MapChinese(Mapping::kToTraditionalSurname, typed));
     case TextRole::kInterface:
-      return MapChinese(Mapping::kToTraditionalCharacters, typed);
+      return InterfaceToTraditional(typed);
     case TextRole::kGeneral:
       break;
   }
