@@ -15,6 +15,7 @@
 
 #include "text_codec/chinese_mapping.h"
 #include "text_codec/code_page.h"
+#include "text_codec/opencc_config.h"
 #include "text_codec/utf8.h"
 
 namespace s13pk {
@@ -31,15 +32,9 @@ TEST(ChineseMapping, LoadsFromTheDataFolderBesideTheProgram) {
 // The two-step mapping (Taiwan variants back, then to simplified) that the
 // one-step mapping's phrase dictionary is made from.
 opencc::ConverterPtr ReferenceToSimplified() {
-  std::ifstream in(S13PK_SIMPLIFIED_REFERENCE);
-  std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string placeholder = "@OPENCC_DICTIONARIES@";
-  for (size_t at = config.find(placeholder); at != std::string::npos;
-       at = config.find(placeholder)) {
-    config.replace(at, placeholder.size(), S13PK_OPENCC_DICTIONARIES);
-  }
   static opencc::Config loader;
-  return loader.NewFromString(config, S13PK_OPENCC_DICTIONARIES);
+  return LoadOpenccConfig(loader, S13PK_SIMPLIFIED_REFERENCE, S13PK_OPENCC_DICTIONARIES,
+                          S13PK_OPENCC_DICTIONARIES);
 }
 
 // Every character Big5 has, in code order.
@@ -74,26 +69,30 @@ TEST(ToSimplified, MapsInOneStepAsTheTwoStepsDo) {
   }
 }
 
+// A text and what the mapping to traditional characters (no role) gives.
+struct TraditionalCase {
+  const char* simplified;
+  const char* traditional;
+};
+
+void ExpectToTraditional(const std::vector<TraditionalCase>& cases) {
+  for (const TraditionalCase& c : cases) {
+    EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
+  }
+}
+
 TEST(ToTraditional, MapsToFormsBig5Has) {
-  struct Case {
-    const char* simplified;
-    const char* traditional;
-  };
   // Plain s2t would give 爲 啓 羣, which Big5 lacks.
-  const std::vector<Case> cases = {
+  const std::vector<TraditionalCase> cases = {
       {"", ""}, {"赵云", "趙雲"}, {"为", "為"}, {"启", "啟"}, {"群", "群"}, {"ABC 123", "ABC 123"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
+  ExpectToTraditional(cases);
 }
 
 TEST(ToTraditional, TakesTheNextFormBig5HasWhereTheMappedOneHasNone) {
-  struct Case {
-    const char* simplified;
-    const char* traditional;
-  };
   // The phrase table gives 幷州 朱儁 兼收幷蓄 滙豐 叶韻, each with a character
   // Big5 lacks.
-  const std::vector<Case> cases = {
+  const std::vector<TraditionalCase> cases = {
       {"吕布，并州人", "呂布，並州人"},
       {"朱俊", "朱俊"},
       {"兼收并蓄", "兼收並蓄"},
@@ -101,8 +100,8 @@ TEST(ToTraditional, TakesTheNextFormBig5HasWhereTheMappedOneHasNone) {
       {"叶韵", "葉韻"},
       {"并州牧丁原", "並州牧丁原"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
+  ExpectToTraditional(cases);
+  for (const TraditionalCase& c : cases) {
     EXPECT_TRUE(CharactersWithoutBig5(c.simplified).empty()) << c.simplified;
   }
   EXPECT_EQ(ToTraditional("并", TextRole::kSurname), "並");
@@ -137,11 +136,7 @@ TEST(ToTraditional, StoresEveryPhraseWhoseCharactersAllHaveABig5Form) {
 // Names of the era inside any text convert as names; the ordinary words
 // around them, and the same characters in ordinary words, do not change.
 TEST(ToTraditional, ConvertsTheErasNamesAsNamesInEveryField) {
-  struct Case {
-    const char* simplified;
-    const char* traditional;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<TraditionalCase> cases = {
       {"与于诠同行", "與于詮同行"},
       {"为范疆、张达所害", "為范疆、張達所害"},
       {"凌统之父凌操", "凌統之父凌操"},
@@ -154,9 +149,7 @@ TEST(ToTraditional, ConvertsTheErasNamesAsNamesInEveryField) {
       {"范围干燥丑陋", "範圍乾燥醜陋"},
       {"凌晨", "凌晨"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
-  }
+  ExpectToTraditional(cases);
   EXPECT_EQ(ToTraditional("于诠", TextRole::kSurname), "于詮");
 }
 
