@@ -9,10 +9,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
+#include "text_codec/opencc_config.h"
 #include "text_codec/utf8.h"
 
 namespace s13pk {
@@ -41,29 +40,6 @@ std::filesystem::path ProgramDirectory() {
   return error ? std::filesystem::path() : program.parent_path();
 }
 
-std::string ReadConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
-// A path as it may stand inside a JSON string.
-std::string JsonEscaped(std::string_view path) {
-  std::string escaped;
-  for (const char c : path) {
-    if (c == '"' || c == '\\') escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
-}
-
-// Every dictionary in our configurations is named by its full path, filled
-// in here: OpenCC looks a bare name up in the current folder first.
 LoadedMapping Load(Mapping mapping) {
   LoadedMapping loaded;
   const std::string directory = MappingDataDirectory();
@@ -72,20 +48,13 @@ LoadedMapping Load(Mapping mapping) {
     return loaded;
   }
   const std::string config = directory + "/" + ConfigFileName(mapping);
-  std::string json = ReadConfig(config);
-  if (json.empty()) {
-    loaded.error = "cannot read " + config;
-    return loaded;
-  }
-  ReplaceAll(json, "@OPENCC_DICTIONARIES@", JsonEscaped(S13PK_OPENCC_DICTIONARIES));
-  ReplaceAll(json, "@S13PK_DATA@", JsonEscaped(directory));
   // One loader for all mappings: it keeps each dictionary it has loaded, so
   // the large phrase table both traditional mappings use is read once.
   static opencc::Config loader;
   static std::mutex loader_mutex;
   try {
     const std::lock_guard lock(loader_mutex);
-    loaded.converter = loader.NewFromString(json, directory);
+    loaded.converter = LoadOpenccConfig(loader, config, S13PK_OPENCC_DICTIONARIES, directory);
   } catch (const std::exception& exception) {
     loaded.error = "cannot load " + config + ": " + exception.what();
   }
