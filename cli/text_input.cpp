@@ -17,6 +17,14 @@ namespace {
 
 constexpr size_t kBiographyInputCap = 64 * 1024;
 
+#ifdef _WIN32
+// Windows opens in text mode unless told otherwise, and has neither
+// controlling terminals nor exec to keep a descriptor from.
+constexpr int kInputOpenFlags = O_RDONLY | O_BINARY;
+#else
+constexpr int kInputOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY;
+#endif
+
 InputBytes Failure(int status, std::string reason) {
   InputBytes input;
   input.status = status;
@@ -72,7 +80,7 @@ std::string ByteOffsetReason(std::string_view text, size_t offset) {
 
 int OpenInput(const std::string& path, InputBytes* failure) {
   const int descriptor =
-      path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+      path == "-" ? STDIN_FILENO : open(path.c_str(), kInputOpenFlags);
   if (descriptor < 0) {
     *failure = SystemFailure(errno);
     return -1;

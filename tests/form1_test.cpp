@@ -537,8 +537,12 @@ void Form1Test::failureReasonsAreChinese() {
     path = QString::fromStdString(dir_->Path("folder.s13pk"));
     std::filesystem::create_directory(path.toStdString());
   } else {
+#ifdef _WIN32
+    path = QStringLiteral("NUL");  // a device: Windows keeps no FIFOs among its files
+#else
     path = QString::fromStdString(dir_->Path("pipe.s13pk"));
     QCOMPARE(::mkfifo(path.toStdString().c_str(), 0600), 0);
+#endif
   }
   form.OpenFile(path);
   if (file == QStringLiteral("sample")) {
@@ -559,9 +563,11 @@ void Form1Test::failureReasonText_data() {
   QTest::addColumn<QString>("shown");
   QTest::newRow("read-only file system") << EROFS << "cannot open: Read-only file system"
                                          << QStringLiteral("文件所在的磁碟是唯讀的，不能寫入");
+#ifdef EDQUOT
   QTest::newRow("over quota, no byte written")
       << EDQUOT << "write failed: Disk quota exceeded; no byte of the file was changed"
       << QStringLiteral("磁碟已滿（超出配額）（文件沒有被改動）");
+#endif
   QTest::newRow("errno known only from the system's words")
       << 0 << "cannot open: Permission denied" << QStringLiteral("沒有存取這個文件的權限");
   QTest::newRow("a cause the window does not word is shown as the core gives it")

@@ -1,6 +1,5 @@
 #include "text_codec/chinese_mapping.h"
 
-#include <unistd.h>
 #include <opencc/Config.hpp>
 #include <opencc/Converter.hpp>
 
@@ -12,6 +11,12 @@
 #include <mutex>
 
 #include "text_codec/utf8.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "text_codec/wide_text.h"
+#endif
 
 namespace s13pk {
 namespace {
@@ -35,11 +40,34 @@ const char* ConfigFileName(Mapping mapping) {
   return "";
 }
 
+#ifdef _WIN32
+std::filesystem::path ProgramDirectory() {
+  std::wstring program(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+    if (length == 0) return {};
+    if (length < program.size()) {
+      program.resize(length);
+      return std::filesystem::path(program).parent_path();
+    }
+    program.resize(program.size() * 2);
+  }
+}
+
+// The folder as UTF-8, the text the rest of the codec and OpenCC take.
+std::string PathText(const std::filesystem::path& path) {
+  return Utf8FromWide(path.native());
+}
+#else
 std::filesystem::path ProgramDirectory() {
   std::error_code error;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path() : program.parent_path();
 }
+
+std::string PathText(const std::filesystem::path& path) { return path.string(); }
+#endif
 
 std::string ReadConfig(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -77,7 +105,10 @@ LoadedMapping Load(Mapping mapping) {
     loaded.error = "cannot read " + config;
     return loaded;
   }
-  ReplaceAll(json, "@OPENCC_DICTIONARIES@", JsonEscaped(S13PK_OPENCC_DICTIONARIES));
+  // An empty folder from the build: OpenCC's dictionaries travel with ours.
+  const std::string dictionaries =
+      std::string_view(S13PK_OPENCC_DICTIONARIES).empty() ? directory : S13PK_OPENCC_DICTIONARIES;
+  ReplaceAll(json, "@OPENCC_DICTIONARIES@", JsonEscaped(dictionaries));
   ReplaceAll(json, "@S13PK_DATA@", JsonEscaped(directory));
   // One loader for all mappings: it keeps each dictionary it has loaded, so
   // the large phrase table both traditional mappings use is read once.
@@ -119,7 +150,7 @@ std::string MappingDataDirectory() {
                                 program_directory / S13PK_DATA_FROM_PROGRAM / "s13pk" / "opencc"}) {
     std::error_code error;
     if (std::filesystem::is_regular_file(candidate / "to_simplified.json", error)) {
-      return std::filesystem::weakly_canonical(candidate, error).string();
+      return PathText(std::filesystem::weakly_canonical(candidate, error));
     }
   }
   return {};
