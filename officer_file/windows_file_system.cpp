@@ -173,11 +173,19 @@ class WindowsFileSystem final : public FileSystem {
     const DWORD access = GENERIC_READ | (mode == OpenMode::kReadWrite ? GENERIC_WRITE : 0);
     // Others may read and write the file while it is open here (the game,
     // another s13pk); the lock on the field bytes keeps saves apart.
-    const HANDLE handle =
-        ::CreateFileW(wide_path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A program that holds the file without sharing it (the game while it
+    // saves, a virus scanner) is waited for as a lock is.
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD error = ERROR_SUCCESS;
+    while (true) {
+      handle = ::CreateFileW(wide_path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      error = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+      if (error != ERROR_SHARING_VIOLATION || std::chrono::steady_clock::now() >= deadline) break;
+      std::this_thread::sleep_for(kLockRetry);
+    }
     if (handle == INVALID_HANDLE_VALUE) {
-      const DWORD error = ::GetLastError();
       // Windows refuses to open a folder as a file with "access denied".
       if (error == ERROR_ACCESS_DENIED && IsDirectory(wide_path)) {
         return Status::SystemFailure("cannot open", EISDIR);

@@ -149,7 +149,7 @@ TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {
 }
 
 TEST_F(ReadTest, ReadsPathsWithChineseNamesAndSpaces) {
-  std::filesystem::create_directory(dir_.Path("我的 武将"));
+  std::filesystem::create_directory(std::filesystem::u8path(dir_.Path("我的 武将")));
   const std::string path = dir_.Path("我的 武将/赵 云.s13pk");
   testing::WriteBytes(path, OfficerBytes(600));
   EXPECT_TRUE((ReadOfficerFile(fields_, path).ok()));

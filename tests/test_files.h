@@ -21,7 +21,11 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+  // name and the path are UTF-8, on Windows too.
+  std::string Path(const std::string& name) const {
+    const std::u8string path = (root_ / std::filesystem::u8path(name)).u8string();
+    return std::string(path.begin(), path.end());
+  }
 
  private:
   std::filesystem::path root_;

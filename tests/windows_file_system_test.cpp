@@ -77,8 +77,10 @@ class RefusedFileTest : public WindowsFileSystemTest,
 TEST_P(RefusedFileTest, SaveIsRefusedWithTheSystemsReasonAndChangesNothing) {
   std::unique_ptr<OtherProgram> holder;
   const std::string path = GetParam().make(dir_, &holder);
+  if (path.empty()) GTEST_SKIP() << "this system does not enforce the refusal";
   const bool existed = std::filesystem::exists(std::filesystem::u8path(path));
   const Result<SaveSummary> saved = testing::SaveAll(path, texts_);
+  holder.reset();
   ASSERT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, saved));
   EXPECT_EQ(saved.error().system_error, GetParam().system_error) << saved.error().reason;
   EXPECT_EQ(std::filesystem::exists(std::filesystem::u8path(path)), existed)
@@ -103,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                 [](testing::TempDir& dir, std::unique_ptr<OtherProgram>*) {
                   const std::string path = SampleCopy(dir, "read-only.s13pk");
                   ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY);
+                  // wine run by root opens it for writing all the same.
+                  if (OtherProgram(path, GENERIC_WRITE, FILE_SHARE_READ).opened()) {
+                    ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+                    return std::string();
+                  }
                   return path;
                 },
                 EACCES},
