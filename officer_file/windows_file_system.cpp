@@ -112,8 +112,8 @@ class WindowsOpenFile final : public OpenFile {
   // bytes, another program's reads of them fail instead of seeing half a
   // save, and an s13pk reader waits here for its shared lock.
   Status Lock(LockKind kind) override {
-    const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY |
-                        (kind == LockKind::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    const DWORD flags =
+        LOCKFILE_FAIL_IMMEDIATELY | (kind == LockKind::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     while (true) {
       OVERLAPPED range = At(0);

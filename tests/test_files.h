@@ -21,9 +21,10 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  // name and the path are UTF-8, on Windows too.
+  // name and the path are UTF-8, on Windows too, where the path has
+  // forward slashes so that tests can put it into JSON as it is.
   std::string Path(const std::string& name) const {
-    const std::u8string path = (root_ / std::filesystem::u8path(name)).u8string();
+    const std::u8string path = (root_ / std::filesystem::u8path(name)).generic_u8string();
     return std::string(path.begin(), path.end());
   }
 

@@ -100,36 +100,38 @@ std::string SampleCopy(testing::TempDir& dir, const std::string& name) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, RefusedFileTest,
-    ::testing::Values(
-        Refusal{"ReadOnlyFile",
-                [](testing::TempDir& dir, std::unique_ptr<OtherProgram>*) {
-                  const std::string path = SampleCopy(dir, "read-only.s13pk");
-                  ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY);
-                  // wine run by root opens it for writing all the same.
-                  if (OtherProgram(path, GENERIC_WRITE, FILE_SHARE_READ).opened()) {
-                    ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-                    return std::string();
-                  }
-                  return path;
-                },
-                EACCES},
-        Refusal{"MissingFolder",
-                [](testing::TempDir& dir, std::unique_ptr<OtherProgram>*) { return dir.Path("no such folder/officer.s13pk"); },
-                ENOENT},
-        Refusal{"Folder",
-                [](testing::TempDir& dir, std::unique_ptr<OtherProgram>*) {
-                  std::filesystem::create_directory(std::filesystem::u8path(dir.Path("folder")));
-                  return dir.Path("folder");
-                },
-                EISDIR},
-        Refusal{"ExclusiveHolder",
-                [](testing::TempDir& dir, std::unique_ptr<OtherProgram>* holder) {
-                  // A program that opened the file and shares it with nobody.
-                  const std::string path = SampleCopy(dir, "held.s13pk");
-                  *holder = std::make_unique<OtherProgram>(path, GENERIC_READ, 0);
-                  return path;
-                },
-                EWOULDBLOCK}),
+    ::testing::Values(Refusal{"ReadOnlyFile",
+                              [](testing::TempDir& dir, std::unique_ptr<OtherProgram>*) {
+                                const std::string path = SampleCopy(dir, "read-only.s13pk");
+                                ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY);
+                                // wine run by root opens it for writing all the same.
+                                if (OtherProgram(path, GENERIC_WRITE, FILE_SHARE_READ).opened()) {
+                                  ::SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+                                  return std::string();
+                                }
+                                return path;
+                              },
+                              EACCES},
+                      Refusal{"MissingFolder",
+                              [](testing::TempDir& dir, std::unique_ptr<OtherProgram>*) {
+                                return dir.Path("no such folder/officer.s13pk");
+                              },
+                              ENOENT},
+                      Refusal{"Folder",
+                              [](testing::TempDir& dir, std::unique_ptr<OtherProgram>*) {
+                                std::filesystem::create_directory(
+                                    std::filesystem::u8path(dir.Path("folder")));
+                                return dir.Path("folder");
+                              },
+                              EISDIR},
+                      Refusal{"ExclusiveHolder",
+                              [](testing::TempDir& dir, std::unique_ptr<OtherProgram>* holder) {
+                                // A program that opened the file and shares it with nobody.
+                                const std::string path = SampleCopy(dir, "held.s13pk");
+                                *holder = std::make_unique<OtherProgram>(path, GENERIC_READ, 0);
+                                return path;
+                              },
+                              EWOULDBLOCK}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST_F(WindowsFileSystemTest, DeviceIsNotAnOfficerFile) {

@@ -66,7 +66,9 @@ std::filesystem::path ProgramDirectory() {
   return error ? std::filesystem::path() : program.parent_path();
 }
 
-std::string PathText(const std::filesystem::path& path) { return path.string(); }
+std::string PathText(const std::filesystem::path& path) {
+  return path.string();
+}
 #endif
 
 std::string ReadConfig(const std::string& path) {
