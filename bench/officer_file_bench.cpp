@@ -30,11 +30,7 @@ std::string BenchFile() {
 }
 
 OfficerFields& Fields() {
-  static OfficerFields fields = [] {
-    OfficerFields f;
-    InitFieldPositions(f);
-    return f;
-  }();
+  static OfficerFields fields = PositionedFields();
   return fields;
 }
 

@@ -6,7 +6,6 @@
 
 #include <map>
 #include <sstream>
-#include <variant>
 
 #include "cli/commands.h"
 #include "cli/edit_line.h"
@@ -26,7 +25,7 @@ constexpr size_t kBatchLines = 4096;
 
 struct PendingLine {
   size_t number = 0;
-  std::variant<EditLine, LineProblem> parsed;
+  Result<EditLine> parsed;
 };
 
 struct AppliedLine {
@@ -35,14 +34,6 @@ struct AppliedLine {
   std::string err;
 };
 
-std::string FieldList(const std::array<bool, 4>& fields) {
-  std::string list;
-  for (const FieldId field : kFields) {
-    if (fields[IndexOf(field)]) list += (list.empty() ? "" : ", ") + std::string(FieldName(field));
-  }
-  return list;
-}
-
 class LineSaver {
  public:
   explicit LineSaver(const ApplyRequest& request)
@@ -50,17 +41,17 @@ class LineSaver {
 
   AppliedLine Save(const PendingLine& pending) const {
     const std::string where = input_name_ + ":" + std::to_string(pending.number);
-    if (const auto* problem = std::get_if<LineProblem>(&pending.parsed)) {
-      return Failed(problem->status, where, problem->reason);
+    if (!pending.parsed.ok()) {
+      return Failed(ExitStatusOf(pending.parsed.error()), where, pending.parsed.error().reason);
     }
-    const EditLine& edit = std::get<EditLine>(pending.parsed);
+    const EditLine& edit = pending.parsed.value();
     if (edit.file == "-") {
       return Failed(kExitUsage, where + ": -", "standard input cannot be saved into");
     }
     FieldEdits edits;
-    for (const FieldId field : kFields) {
-      const auto& text = edit.texts[IndexOf(field)];
-      if (text) edits[IndexOf(field)] = DisplayText(field, *text);
+    for (const FieldId field : kAllFields) {
+      const auto& text = edit.texts[FieldIndex(field)];
+      if (text) edits[FieldIndex(field)] = DisplayText(field, *text);
     }
     // A line that changes nothing, like every line of show --json's output
     // given back, is done by a read: the save would compare under its lock
@@ -84,7 +75,7 @@ class LineSaver {
       return Failed(ExitStatusOf(saved.error()), where + ": " + edit.file, saved.error().reason);
     }
     AppliedLine applied;
-    const std::string changed = FieldList(saved.value().written);
+    const std::string changed = FieldNames(saved.value().written);
     if (request_.dry_run && !changed.empty()) {
       applied.out = TerminalText(edit.file) + ": would write " + changed + "\n";
     }
@@ -94,15 +85,11 @@ class LineSaver {
  private:
   // Whether the file's texts already are the edits, as a read shows them.
   Result<bool> AlreadyHolds(const std::string& file, const FieldEdits& edits) const {
-    thread_local OfficerFields record = [] {
-      OfficerFields tables;
-      InitFieldPositions(tables);
-      return tables;
-    }();
-    const Result<OfficerTexts> read = ReadOfficerFile(record, file, request_.view);
+    thread_local OfficerFields fields = PositionedFields();
+    const Result<OfficerTexts> read = ReadOfficerFile(fields, file, request_.view);
     if (!read.ok()) return read.error();
-    for (const FieldId field : kFields) {
-      const auto& edit = edits[IndexOf(field)];
+    for (const FieldId field : kAllFields) {
+      const auto& edit = edits[FieldIndex(field)];
       if (edit && !SameFieldText(field, *edit, read.value().Text(field))) return false;
     }
     return true;
@@ -124,8 +111,8 @@ std::vector<size_t> SameFileOrder(const std::vector<PendingLine>& batch) {
   std::vector<size_t> after(batch.size());
   for (size_t i = 0; i < batch.size(); ++i) {
     after[i] = i;
-    const auto* edit = std::get_if<EditLine>(&batch[i].parsed);
-    if (!edit) continue;
+    if (!batch[i].parsed.ok()) continue;
+    const EditLine* edit = &batch[i].parsed.value();
     const auto remember = [&](auto& last, const auto& key) {
       const auto [at, inserted] = last.try_emplace(key, i);
       if (!inserted) {
@@ -149,9 +136,11 @@ bool IsBlank(std::string_view line) {
 }  // namespace
 
 int Apply(const Reporter& report, const ApplyRequest& request) {
-  InputBytes failure;
+  Error failure;
   const int descriptor = OpenInput(request.edits, &failure);
-  if (descriptor < 0) return report.Fail(failure.status, InputName(request.edits), failure.reason);
+  if (descriptor < 0) {
+    return report.Fail(ExitStatusOf(failure), InputName(request.edits), failure.reason);
+  }
   LineReader reader(descriptor, kLineCap);
   const LineSaver saver(request);
 
@@ -179,7 +168,7 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
         break;
       }
       if (next == LineReader::Next::kTooLong) {
-        batch.push_back({number, LineProblem{kExitTextRefused, "the line is longer than 1 MiB"}});
+        batch.push_back({number, Error{ErrorKind::kTextTooLong, "the line is longer than 1 MiB"}});
       } else if (!IsBlank(line)) {
         batch.push_back({number, ParseEditLine(line)});
       }
@@ -198,10 +187,7 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
                std::function<size_t(size_t)>([&](size_t i) { return after[i]; }));
   }
   if (descriptor != STDIN_FILENO) close(descriptor);
-  if (output_failure != kExitDone) return output_failure;
-  errno = 0;
-  if (!report.out.flush()) return report.OutputFailed();
-  return first_failure;
+  return report.Finish(output_failure, first_failure);
 }
 
 }  // namespace s13pk

@@ -166,16 +166,18 @@ void AddSet(CLI::App& app, SetRequest& request) {
   biography_file->type_name("PATH")->excludes(biography);
 }
 
-// The usage error of a set that would change nothing, or "".
-std::string CheckSetRequest(const SetRequest& request) {
+// Refuses (kUsage) a set that cannot write its file or would change nothing.
+Status CheckSetRequest(const SetRequest& request) {
   if (request.file == "-") {
-    return "FILE cannot be standard input: set writes the file in place (name a file called - "
-           "./-)";
+    return Status::Failure(Error{ErrorKind::kUsage,
+                                 "FILE cannot be standard input: set writes the file in place "
+                                 "(name a file called - ./-)"});
   }
   const bool any =
       request.biography_file || std::any_of(request.texts.begin(), request.texts.end(),
                                             [](const auto& text) { return text.has_value(); });
-  return any ? "" : "nothing to set; give at least one field";
+  if (any) return Status::Ok();
+  return Status::Failure(Error{ErrorKind::kUsage, "nothing to set; give at least one field"});
 }
 
 }  // namespace
@@ -223,8 +225,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
 
   if (command() == "show") return Show(report, show);
   if (command() == "apply") return Apply(report, apply);
-  if (const std::string problem = CheckSetRequest(set); !problem.empty()) {
-    return report.Usage("set", problem);
+  if (const Status checked = CheckSetRequest(set); !checked.ok()) {
+    return report.Usage("set", checked.reason());
   }
   return Set(report, std::move(set));
 }

@@ -19,7 +19,7 @@ struct ShowRequest {
 
 struct SetRequest {
   std::string file;
-  std::array<std::optional<std::string>, 4> texts;  // indexed by FieldId
+  PerField<std::optional<std::string>> texts;  // indexed by FieldId
   std::optional<std::string> biography_file;
   TextView view = TextView::kSimplified;
 };

@@ -94,19 +94,21 @@ class EditLineReader : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
-std::variant<EditLine, LineProblem> ParseEditLine(std::string_view line) {
+Result<EditLine> ParseEditLine(std::string_view line) {
   // Checked before the JSON parser sees it, so that the message names the
   // byte as --biography-file does for its input.
   if (const Status text = CheckTextInput(line); !text.ok()) {
-    return LineProblem{kExitTextRefused,
-                       "not UTF-8 text at byte offset " + std::to_string(text.error().byte_offset)};
+    Error error{ErrorKind::kInvalidText,
+                "not UTF-8 text at byte offset " + std::to_string(text.error().byte_offset)};
+    error.byte_offset = text.error().byte_offset;
+    return error;
   }
   EditLineReader reader;
   const bool parsed = Json::sax_parse(line, &reader, Json::input_format_t::json, true);
   if (!parsed || !reader.problem.empty()) {
-    return LineProblem{kExitUsage, reader.problem.empty() ? "not valid JSON" : reader.problem};
+    return Error{ErrorKind::kUsage, reader.problem.empty() ? "not valid JSON" : reader.problem};
   }
-  if (reader.edit.file.empty()) return LineProblem{kExitUsage, "\"file\" is empty"};
+  if (reader.edit.file.empty()) return Error{ErrorKind::kUsage, "\"file\" is empty"};
   return std::move(reader.edit);
 }
 

@@ -8,22 +8,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "base/status.h"
+#include "officer_file/field_layout.h"
 
 namespace s13pk {
 
 struct EditLine {
   std::string file;
   // Indexed by FieldId.
-  std::array<std::optional<std::string>, 4> texts;
+  PerField<std::optional<std::string>> texts;
 };
 
-struct LineProblem {
-  int status = 0;  // kExitUsage for a line that is not such an object,
-                   // kExitTextRefused for one that is not UTF-8 text
-  std::string reason;
-};
-
-std::variant<EditLine, LineProblem> ParseEditLine(std::string_view line);
+// Errors: kUsage for a line that is not such an object, kInvalidText (with
+// the byte offset) for one that is not UTF-8 text.
+Result<EditLine> ParseEditLine(std::string_view line);
 
 }  // namespace s13pk

@@ -40,6 +40,8 @@ std::string TypedText(FieldId field, std::string_view typed) {
 
 int ExitStatusOf(const Error& error) {
   switch (error.kind) {
+    case ErrorKind::kUsage:
+      return kExitUsage;
     case ErrorKind::kNotOfficerFile:
       return kExitNotOfficerFile;
     case ErrorKind::kTextTooLong:
@@ -47,6 +49,7 @@ int ExitStatusOf(const Error& error) {
     case ErrorKind::kInvalidText:
       return kExitTextRefused;
     case ErrorKind::kFileAccess:
+    case ErrorKind::kNotRegularFile:
     case ErrorKind::kConflict:
     case ErrorKind::kNoMapping:
       break;

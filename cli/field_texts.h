@@ -6,17 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "officer_file/field_layout.h"
-#include "officer_file/status.h"
 
 namespace s13pk {
-
-constexpr std::array<FieldId, 4> kFields = {FieldId::kSurname, FieldId::kGivenName,
-                                            FieldId::kCourtesyName, FieldId::kBiography};
-
-inline size_t IndexOf(FieldId field) {
-  return static_cast<size_t>(field);
-}
 
 // The field's key in a JSON line: "surname", "given_name", ...
 std::string JsonKey(FieldId field);

@@ -27,8 +27,13 @@ struct Reporter {
     err << MessageLine(where, message);
     return status;
   }
-  void Warn(const std::string& where, const std::string& message) const {
-    err << "s13pk: warning: " << TerminalText(where) << ": " << TerminalText(message) << "\n";
+  // A command's status once its output is done: a failure to write it (an
+  // earlier one, or at the final flush) first, else first_failure.
+  int Finish(int output_failure, int first_failure) const {
+    if (output_failure != kExitDone) return output_failure;
+    errno = 0;
+    if (!out.flush()) return OutputFailed();
+    return first_failure;
   }
   int Usage(const std::string& command, const std::string& message) const {
     err << "s13pk: " << (command.empty() ? "" : command + ": ") << message << "\nTry 's13pk "

@@ -8,18 +8,19 @@
 namespace s13pk {
 
 int Set(const Reporter& report, SetRequest request) {
-  auto& biography = request.texts[IndexOf(FieldId::kBiography)];
+  auto& biography = request.texts[FieldIndex(FieldId::kBiography)];
   if (request.biography_file) {
-    InputBytes input = ReadBiographyInput(*request.biography_file);
+    Result<std::string> input = ReadBiographyInput(*request.biography_file);
     if (!input.ok()) {
-      return report.Fail(input.status, InputName(*request.biography_file), input.reason);
+      return report.Fail(ExitStatusOf(input.error()), InputName(*request.biography_file),
+                         input.error().reason);
     }
-    biography = std::move(input.bytes);
+    biography = std::move(input).value();
   }
   FieldEdits edits;
-  for (const FieldId field : kFields) {
-    const auto& given = request.texts[IndexOf(field)];
-    if (given) edits[IndexOf(field)] = TypedText(field, *given);
+  for (const FieldId field : kAllFields) {
+    const auto& given = request.texts[FieldIndex(field)];
+    if (given) edits[FieldIndex(field)] = TypedText(field, *given);
   }
   SaveOptions options;
   options.view = request.view;

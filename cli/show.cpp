@@ -53,7 +53,7 @@ std::string Labelled(const std::string& file, const OfficerTexts& texts) {
 void PutJson(ShownFile& shown, const std::string& file, const OfficerTexts& texts) {
   bool replaced = false;
   shown.out = "{\"file\":" + JsonString(file, &replaced);
-  for (const FieldId field : kFields) {
+  for (const FieldId field : kAllFields) {
     shown.out +=
         ",\"" + JsonKey(field) + "\":" + JsonString(ExportedText(field, texts.Text(field)));
   }
@@ -66,13 +66,9 @@ void PutJson(ShownFile& shown, const std::string& file, const OfficerTexts& text
 }
 
 ShownFile ShowFile(const ShowRequest& request, const std::string& file, FileSystem& file_system) {
-  // One record per thread: a read fills it, and the texts are taken from it
+  // One OfficerFields per thread: a read fills it, and the texts are taken from it
   // before the next read.
-  thread_local OfficerFields fields = [] {
-    OfficerFields tables;
-    InitFieldPositions(tables);
-    return tables;
-  }();
+  thread_local OfficerFields fields = PositionedFields();
   ShownFile shown;
   const Result<OfficerTexts> texts = ReadOfficerFile(fields, file, request.view, file_system);
   if (!texts.ok()) {
@@ -100,12 +96,12 @@ int Show(const Reporter& report, const ShowRequest& request) {
   std::string standard_input_failure;
   int standard_input_status = kExitDone;
   if (std::find(request.files.begin(), request.files.end(), "-") != request.files.end()) {
-    InputBytes input = ReadInput("-", kOfficerInputCap, Overflow::kKeepCap);
+    Result<std::string> input = ReadInput("-", kOfficerInputCap, Overflow::kKeepCap);
     if (input.ok()) {
-      standard_input.emplace(std::move(input.bytes));
+      standard_input.emplace(std::move(input).value());
     } else {
-      standard_input_status = input.status;
-      standard_input_failure = MessageLine(InputName("-"), input.reason);
+      standard_input_status = ExitStatusOf(input.error());
+      standard_input_failure = MessageLine(InputName("-"), input.error().reason);
     }
   }
 
@@ -130,10 +126,7 @@ int Show(const Reporter& report, const ShowRequest& request) {
     return output_failure == kExitDone;
   };
   RunInOrder(request.files.size(), WorkerCount(request.files.size()), work, print);
-  if (output_failure != kExitDone) return output_failure;
-  errno = 0;
-  if (!report.out.flush()) return report.OutputFailed();
-  return first_failure;
+  return report.Finish(output_failure, first_failure);
 }
 
 }  // namespace s13pk

@@ -48,66 +48,67 @@ int OpenPath(const std::string& path) {
 }
 #endif
 
-InputBytes Failure(int status, std::string reason) {
-  InputBytes input;
-  input.status = status;
-  input.reason = std::move(reason);
-  return input;
-}
-
-InputBytes SystemFailure(int error) {
-  return Failure(kExitFileAccess, std::strerror(error));
+Error SystemFailure(int system_error) {
+  Error error{ErrorKind::kFileAccess, std::strerror(system_error)};
+  error.system_error = system_error;
+  return error;
 }
 
 // Refuses, before reading a byte, anything but a regular file or a pipe: a
 // directory, a terminal or a device like /dev/zero.
-std::optional<InputBytes> CheckKind(int descriptor) {
+std::optional<Error> CheckKind(int descriptor) {
   struct stat status {};
   if (fstat(descriptor, &status) != 0) return SystemFailure(errno);
   if (S_ISDIR(status.st_mode)) return SystemFailure(EISDIR);
   if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
-    return Failure(kExitFileAccess, "not a regular file or a pipe");
+    return Error{ErrorKind::kNotRegularFile, "not a regular file or a pipe"};
   }
   return std::nullopt;
 }
 
-InputBytes ReadFrom(int descriptor, size_t cap, Overflow overflow) {
-  InputBytes input;
+Result<std::string> ReadFrom(int descriptor, size_t cap, Overflow overflow) {
+  std::string bytes;
   // One byte past the cap tells a longer input from one of exactly cap bytes.
-  input.bytes.resize(cap + 1);
+  bytes.resize(cap + 1);
   size_t filled = 0;
-  while (filled < input.bytes.size()) {
-    const ssize_t count =
-        read(descriptor, input.bytes.data() + filled, input.bytes.size() - filled);
+  while (filled < bytes.size()) {
+    const ssize_t count = read(descriptor, bytes.data() + filled, bytes.size() - filled);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return SystemFailure(errno);
     if (count == 0) break;
     filled += static_cast<size_t>(count);
   }
   if (filled > cap && overflow == Overflow::kRefuse) {
-    return Failure(kExitTextRefused, "longer than the " + std::to_string(cap / 1024) +
-                                         " KiB that s13pk reads from it");
+    return Error{ErrorKind::kTextTooLong,
+                 "longer than the " + std::to_string(cap / 1024) + " KiB that s13pk reads from it"};
   }
-  input.bytes.resize(std::min(filled, cap));
-  return input;
+  bytes.resize(std::min(filled, cap));
+  return bytes;
 }
 
-std::string ByteOffsetReason(std::string_view text, size_t offset) {
-  if (text[offset] == '\0') return "not text: a NUL byte at byte offset " + std::to_string(offset);
+Error ByteOffsetFailure(std::string_view text, size_t offset) {
+  Error error{ErrorKind::kInvalidText};
+  error.byte_offset = offset;
+  if (text[offset] == '\0') {
+    error.reason = "not text: a NUL byte at byte offset " + std::to_string(offset);
+    return error;
+  }
   char byte[8];
   std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[offset]));
-  return "not UTF-8 text: byte " + std::string(byte) + " at byte offset " + std::to_string(offset);
+  error.reason =
+      "not UTF-8 text: byte " + std::string(byte) + " at byte offset " + std::to_string(offset);
+  return error;
 }
 
 }  // namespace
 
-int OpenInput(const std::string& path, InputBytes* failure) {
+int OpenInput(const std::string& path, Error* failure) {
   const int descriptor = path == "-" ? STDIN_FILENO : OpenPath(path);
   if (descriptor < 0) {
     *failure = SystemFailure(errno);
     return -1;
   }
-  if (std::optional<InputBytes> refused = CheckKind(descriptor)) {
+  if (std::optional<Error> refused = CheckKind(descriptor)) {
     if (descriptor != STDIN_FILENO) close(descriptor);
     *failure = *std::move(refused);
     return -1;
@@ -115,21 +116,21 @@ int OpenInput(const std::string& path, InputBytes* failure) {
   return descriptor;
 }
 
-InputBytes ReadInput(const std::string& path, size_t cap, Overflow overflow) {
-  InputBytes failure;
+Result<std::string> ReadInput(const std::string& path, size_t cap, Overflow overflow) {
+  Error failure;
   const int descriptor = OpenInput(path, &failure);
   if (descriptor < 0) return failure;
-  InputBytes input = ReadFrom(descriptor, cap, overflow);
+  Result<std::string> input = ReadFrom(descriptor, cap, overflow);
   if (descriptor != STDIN_FILENO) close(descriptor);
   return input;
 }
 
-InputBytes ReadBiographyInput(const std::string& path) {
-  InputBytes input = ReadInput(path, kBiographyInputCap, Overflow::kRefuse);
+Result<std::string> ReadBiographyInput(const std::string& path) {
+  Result<std::string> input = ReadInput(path, kBiographyInputCap, Overflow::kRefuse);
   if (!input.ok()) return input;
-  std::string& text = input.bytes;
+  std::string& text = input.value();
   if (const Status checked = CheckTextInput(text); !checked.ok()) {
-    return Failure(kExitTextRefused, ByteOffsetReason(text, checked.error().byte_offset));
+    return ByteOffsetFailure(text, checked.error().byte_offset);
   }
   // Editors on Windows start UTF-8 files with a byte order mark; it is no
   // part of the text.

@@ -1,10 +1,8 @@
 #include "main_window/failure_reason.h"
 
-#include <QRegularExpression>
+#include <QStringList>
 
 #include <cerrno>
-#include <cstring>
-#include <string>
 
 namespace s13pk {
 namespace {
@@ -29,52 +27,32 @@ constexpr SystemReason kSystemReasons[] = {
     {EWOULDBLOCK, "文件被其他程式鎖定，請稍後再試"},
 };
 
-// The core words a special file (a device, a pipe) without an errno.
-constexpr std::string_view kNotRegularFile = "not a regular file";
-const char kNotRegularFileText[] = "這不是普通文件（可能是裝置或管道）";
-
-const char* ChineseForSystemError(int system_error) {
+const char* ChineseCause(const Error& error) {
+  if (error.kind == ErrorKind::kNotRegularFile) return "這不是普通文件（可能是裝置或管道）";
   for (const SystemReason& known : kSystemReasons) {
-    if (known.system_error == system_error) return known.text;
+    if (error.system_error != 0 && known.system_error == error.system_error) return known.text;
   }
   return nullptr;
 }
 
-// Without an errno, the system's message inside the reason says which it was.
-const char* ChineseForReasonText(std::string_view reason) {
-  if (reason.find(kNotRegularFile) != std::string_view::npos) return kNotRegularFileText;
-  for (const SystemReason& known : kSystemReasons) {
-    if (reason.find(std::strerror(known.system_error)) != std::string_view::npos) {
-      return known.text;
-    }
+// What a failed save did to the file.
+QString WhatReachedTheFile(const Error& error) {
+  if (error.maybe_not_on_disk) return QStringLiteral("（保存的文字可能沒有全部寫進磁碟）");
+  if (!error.written_before_failure) return QString();
+  if (error.written_before_failure->empty()) return QStringLiteral("（文件沒有被改動）");
+  QStringList runs;
+  for (const PositionRange& run : *error.written_before_failure) {
+    runs << QStringLiteral("%1-%2").arg(run.first).arg(run.last);
   }
-  return nullptr;
-}
-
-// What a failed save says of the bytes it had already written.
-QString WhatReachedTheFile(const QString& reason) {
-  static const QRegularExpression written(
-      QStringLiteral("positions ([0-9, -]+) had already been written"));
-  if (const QRegularExpressionMatch match = written.match(reason); match.hasMatch()) {
-    return QStringLiteral("（第 %1 位元組已經寫入）").arg(match.captured(1));
-  }
-  if (reason.contains(QStringLiteral("no byte of the file was changed"))) {
-    return QStringLiteral("（文件沒有被改動）");
-  }
-  if (reason.contains(QStringLiteral("may not all have reached the disk"))) {
-    return QStringLiteral("（保存的文字可能沒有全部寫進磁碟）");
-  }
-  return QString();
+  return QStringLiteral("（第 %1 位元組已經寫入）").arg(runs.join(QStringLiteral(", ")));
 }
 
 }  // namespace
 
-QString FailureReasonText(int system_error, std::string_view reason) {
-  const char* chinese = system_error != 0 ? ChineseForSystemError(system_error) : nullptr;
-  if (!chinese) chinese = ChineseForReasonText(reason);
-  const QString english = QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()));
-  if (!chinese) return english;
-  return QString::fromUtf8(chinese) + WhatReachedTheFile(english);
+QString FailureReasonText(const Error& error) {
+  const char* chinese = ChineseCause(error);
+  if (!chinese) return QString::fromStdString(error.reason);
+  return QString::fromUtf8(chinese) + WhatReachedTheFile(error);
 }
 
 }  // namespace s13pk

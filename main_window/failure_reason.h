@@ -4,16 +4,16 @@
 
 #include <QString>
 
-#include <string_view>
+#include "base/status.h"
 
 namespace s13pk {
 
-// system_error is the errno behind the failure, 0 when the core gave none;
-// reason is the core's English reason. The common causes (missing, no
-// permission, read-only file system, a directory, not a regular file, disk
-// full, I/O error) are worded in Chinese, and so is what a failed save says
-// of the bytes that had already reached the file. Any other cause is shown
-// in the core's words, which is better than no reason at all.
-QString FailureReasonText(int system_error, std::string_view reason);
+// Words the common causes of a kFileAccess or kNotRegularFile in Chinese
+// (missing, no permission, read-only file system, a directory, not a regular
+// file, disk full, I/O error, a lock held), from the error's errno and kind,
+// and adds what a failed save did to the file: the positions already
+// written, or that syncing them to the disk failed. Any other
+// cause is shown in the core's words, which is better than no reason at all.
+QString FailureReasonText(const Error& error);
 
 }  // namespace s13pk

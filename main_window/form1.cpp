@@ -1,10 +1,7 @@
 #include "main_window/form1.h"
 
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -12,6 +9,7 @@
 
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
+#include "main_window/form1_text.h"
 #include "main_window/window_shape.h"
 #include "text_codec/chinese_mapping.h"
 #include "text_codec/code_page.h"
@@ -25,25 +23,13 @@ constexpr int kClientHeightTwips = 4695;
 // The biography counter counts no further than four digits show; past that
 // it shows "9999+".
 constexpr size_t kLargestCountShown = 9999;
-constexpr FieldId kFields[] = {FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName,
-                               FieldId::kBiography};
 
 const char kTitle[] = "三国志13PK 新武将文件编辑器";
 const char kCredit[] = "s13pk editor 1.00";
 const char kNotOfficerFile[] = "这不是《三国志13》新武将文件！";
-const char kOverLimit[] = "超过规定字符，请检查红色部分";
 const char kReadFirst[] = "请先读取新武将文件";
 const char kSaved[] = "已保存";
 const char kNotSaved[] = "未保存";
-const char kChangedOnDisk[] =
-    "文件读取之后，%1已被其他程序修改。\n\n"
-    "是：用这里的文字覆盖文件中的%1\n"
-    "否：保持文件原样，这次不保存";
-
-QString Traditional(const QString& text) {
-  return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
-}
-
 // Display text has carriage return and line feed line breaks; the text box
 // has line feeds alone.
 std::string DisplayFromBox(const QString& plain) {
@@ -52,10 +38,6 @@ std::string DisplayFromBox(const QString& plain) {
 
 QString BoxFromDisplay(const std::string& display) {
   return QString::fromStdString(display).remove(QLatin1Char('\r'));
-}
-
-std::string NativePath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
 }
 
 QFont TahomaFont(double points, bool bold) {
@@ -111,35 +93,6 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect twips) {
   return button;
 }
 
-// The field's caption as the window shows it, for messages about the field.
-const char* FieldCaption(FieldId field) {
-  switch (field) {
-    case FieldId::kSurname:
-      return "姓";
-    case FieldId::kGivenName:
-      return "名";
-    case FieldId::kCourtesyName:
-      return "字";
-    case FieldId::kBiography:
-      break;
-  }
-  return "传";
-}
-
-QString CharacterList(const std::vector<std::string>& characters) {
-  QStringList list;
-  for (const std::string& character : characters) list << QString::fromStdString(character);
-  return list.join(QLatin1Char(' '));
-}
-
-QString FieldCaptions(const std::vector<FieldId>& fields) {
-  QString captions;
-  for (const FieldId field : fields) {
-    captions += QStringLiteral("「%1」").arg(QString::fromUtf8(FieldCaption(field)));
-  }
-  return captions;
-}
-
 // The text as it will be saved, in the file's own characters, or the
 // characters that keep it from being saved.
 QString SavedFormTip(FieldId field, const Result<std::vector<uint8_t>>& encoded) {
@@ -169,13 +122,13 @@ QString CountCaption(size_t count) {
 }
 
 // A field's text, typed in the encoder's view, as view `to` shows it. A
-// text as the record has it is shown as stored; an
+// text as the read buffers have it is shown as stored; an
 // edit is shown as a save would store it, so switching views changes no
 // character a save would write. A text a save would refuse as too long or
 // for characters Big5 lacks is mapped character by character instead.
 std::string TextInView(FieldId field, const std::string& text, const FieldEncoder& encoder,
-                       const OfficerFields& record, TextView to) {
-  if (text == encoder.old_display()) return RecordedText(record, field, to);
+                       const OfficerFields& fields, TextView to) {
+  if (text == encoder.old_display()) return RecordedText(fields, field, to);
   const Result<std::vector<uint8_t>> encoded = encoder.Encode(text);
   if (encoded.ok()) return FieldBytesToDisplay(field, encoded.value(), to);
   // The mapping stops at a NUL; such a text stays as it is, for the save to
@@ -186,6 +139,20 @@ std::string TextInView(FieldId field, const std::string& text, const FieldEncode
 }
 
 }  // namespace
+
+QString Traditional(const QString& text) {
+  return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
+}
+
+std::string NativePath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QString CharacterList(const std::vector<std::string>& characters) {
+  QStringList list;
+  for (const std::string& character : characters) list << QString::fromStdString(character);
+  return list.join(QLatin1Char(' '));
+}
 
 Form1::Form1(QWidget* parent, FileSystem& files)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -280,19 +247,24 @@ void Form1::CreateControls() {
   Label2->setBuddy(Text2);
   Label3->setBuddy(Text3);
   Label8->setBuddy(Text4);
+  controls_ = {{{Text1, Text1, Label1},
+                {Text2, Text2, Label2},
+                {Text3, Text3, Label3},
+                {Text4, nullptr, Label4}}};
 }
 
 void Form1::ConnectEvents() {
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-  connect(Text1, &QLineEdit::textChanged, this, [this] { CheckNameField(FieldId::kSurname); });
-  connect(Text2, &QLineEdit::textChanged, this, [this] { CheckNameField(FieldId::kGivenName); });
-  connect(Text3, &QLineEdit::textChanged, this, [this] { CheckNameField(FieldId::kCourtesyName); });
-  connect(Text4, &QPlainTextEdit::textChanged, this, [this] { CheckBiographyField(); });
-  for (QWidget* box : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2),
-                       static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4)}) {
-    box->installEventFilter(this);
+  for (const FieldId field : kAllFields) {
+    const FieldControls& controls = controls_[FieldIndex(field)];
+    if (controls.name_box) {
+      connect(controls.name_box, &QLineEdit::textChanged, this,
+              [this, field] { CheckNameField(field); });
+    }
+    controls.box->installEventFilter(this);
   }
+  connect(Text4, &QPlainTextEdit::textChanged, this, [this] { CheckBiographyField(); });
   Text4->viewport()->installEventFilter(this);
   Label_Exit->installEventFilter(this);
   Label_View->installEventFilter(this);
@@ -342,25 +314,16 @@ void Form1::ShowErrorMessage(const QString& text, const QString& detail) {
 }
 
 std::string Form1::FieldText(FieldId field) const {
-  switch (field) {
-    case FieldId::kSurname:
-      return Text1->text().toStdString();
-    case FieldId::kGivenName:
-      return Text2->text().toStdString();
-    case FieldId::kCourtesyName:
-      return Text3->text().toStdString();
-    case FieldId::kBiography:
-      break;
-  }
-  return DisplayFromBox(Text4->toPlainText());
+  const QLineEdit* name_box = controls_[FieldIndex(field)].name_box;
+  return name_box ? name_box->text().toStdString() : DisplayFromBox(Text4->toPlainText());
 }
 
 // What a save would write for the field, against the bytes the last read
-// (or save) left in the record, so the check and the tooltip agree with the
-// save. The encoders hold the record's decoded text, made once per read or
+// (or save) left in the read buffers, so the check and the tooltip agree with the
+// save. The encoders hold the buffers' decoded text, made once per read or
 // save rather than on every keystroke.
 Result<std::vector<uint8_t>> Form1::EncodeForFile(FieldId field, const std::string& display) const {
-  return encoders_[static_cast<size_t>(field)]->Encode(display);
+  return encoders_[FieldIndex(field)]->Encode(display);
 }
 
 void Form1::RebuildEncoders() {
@@ -372,16 +335,13 @@ void Form1::RebuildEncoders() {
 
 void Form1::CheckNameField(FieldId field) {
   SetStatusPicture(StatusPicture::kIdle);
-  QLineEdit* box =
-      field == FieldId::kSurname ? Text1 : (field == FieldId::kGivenName ? Text2 : Text3);
-  CaptionLabel* caption =
-      field == FieldId::kSurname ? Label1 : (field == FieldId::kGivenName ? Label2 : Label3);
+  const FieldControls& controls = controls_[FieldIndex(field)];
   const std::string text = FieldText(field);
   const size_t count = CountCodePageBytes(CountedCodePage(view_), text, kNameTextLimit);
   const Result<std::vector<uint8_t>> encoded = EncodeForFile(field, text);
   const bool over = count > kNameTextLimit || TooLong(encoded);
-  caption->setForeColor(over ? kRed : kSystemTooltipBackground);
-  box->setToolTip(SavedFormTip(field, encoded));
+  controls.caption->setForeColor(over ? kRed : kSystemTooltipBackground);
+  controls.box->setToolTip(SavedFormTip(field, encoded));
 }
 
 void Form1::CheckBiographyField() {
@@ -437,8 +397,7 @@ void Form1::ReadChosenFile() {
     ShowErrorMessage(read.error().kind == ErrorKind::kNoMapping
                          ? QStringLiteral("无法载入简繁转换词典，无法读取文件：")
                          : QStringLiteral("无法读取文件："),
-                     path + QStringLiteral("\n") +
-                         FailureReasonText(read.error().system_error, read.error().reason));
+                     path + QStringLiteral("\n") + FailureReasonText(read.error()));
     return;
   }
   RebuildEncoders();
@@ -446,14 +405,16 @@ void Form1::ReadChosenFile() {
 }
 
 OfficerTexts Form1::ShownTexts() const {
-  return {FieldText(FieldId::kSurname), FieldText(FieldId::kGivenName),
-          FieldText(FieldId::kCourtesyName), FieldText(FieldId::kBiography)};
+  OfficerTexts texts;
+  for (const FieldId field : kAllFields) texts.Text(field) = FieldText(field);
+  return texts;
 }
 
 void Form1::ShowTexts(const OfficerTexts& texts) {
-  Text1->setText(QString::fromStdString(texts.surname));
-  Text2->setText(QString::fromStdString(texts.given_name));
-  Text3->setText(QString::fromStdString(texts.courtesy_name));
+  for (const FieldId field : kAllFields) {
+    QLineEdit* name_box = controls_[FieldIndex(field)].name_box;
+    if (name_box) name_box->setText(QString::fromStdString(texts.Text(field)));
+  }
   Text4->setPlainText(BoxFromDisplay(texts.biography));
 }
 
@@ -461,9 +422,9 @@ void Form1::SetTextView(TextView view) {
   if (view == view_) return;
   const OfficerTexts shown = ShownTexts();
   OfficerTexts converted;
-  for (const FieldId field : kFields) {
+  for (const FieldId field : kAllFields) {
     converted.Text(field) =
-        TextInView(field, shown.Text(field), *encoders_[static_cast<size_t>(field)], fields_, view);
+        TextInView(field, shown.Text(field), *encoders_[FieldIndex(field)], fields_, view);
   }
   view_ = view;
   RebuildEncoders();
@@ -499,75 +460,6 @@ void Form1::Command2_Click() {
   }
   const bool saved = SaveEdits(EditedFields(fields_, ShownTexts(), view_));
   SetStatusPicture(saved ? StatusPicture::kSaved : StatusPicture::kIdle);
-}
-
-// Only the fields the user changed are written. The save compares them with
-// the file and, once written, updates the record of what the file holds for
-// them; the other fields keep the record of the last read, so a later edit
-// of one that changed on disk meanwhile is still caught. False when nothing
-// was written.
-bool Form1::SaveEdits(const FieldEdits& edits) {
-  SaveOptions options;
-  options.view = view_;
-  // Each round either ends or allows overwriting at least one more field.
-  for (size_t round = 0; round <= std::size(kFields); ++round) {
-    const Result<SaveSummary> saved =
-        SaveOfficerFile(NativePath(CurrentFilePath), edits, &fields_, options, files_);
-    if (saved.ok()) {
-      RebuildEncoders();
-      return true;
-    }
-    if (saved.error().kind != ErrorKind::kConflict) {
-      ReportSaveFailure(saved.error());
-      return false;
-    }
-    if (!AllowOverwriting(saved.error().conflicts)) return false;  // the file stays as it is
-    for (const FieldId field : saved.error().conflicts) {
-      options.overwrite_changes_on_disk[static_cast<size_t>(field)] = true;
-    }
-  }
-  return false;
-}
-
-// Asks whether the user's text may replace fields that another program
-// changed in the file since the read.
-bool Form1::AllowOverwriting(const std::vector<FieldId>& fields) {
-  const QString prompt = Traditional(QString::fromUtf8(kChangedOnDisk).arg(FieldCaptions(fields)));
-  return ShowMessageBox(this, prompt, kStyleYesNo + kStyleQuestion,
-                        Traditional(QStringLiteral("保存"))) == kAnswerYes;
-}
-
-void Form1::ReportSaveFailure(const Error& error) {
-  const QString reason = FailureReasonText(error.system_error, error.reason);
-  const FieldId field = error.field.value_or(FieldId::kSurname);
-  switch (error.kind) {
-    case ErrorKind::kUnencodable:
-      ShowErrorMessage(QStringLiteral("「%1」中以下字符无法存入游戏文件，未保存：")
-                           .arg(QString::fromUtf8(FieldCaption(field))),
-                       CharacterList(error.characters));
-      return;
-    case ErrorKind::kInvalidText:
-      ShowErrorMessage(QStringLiteral("「%1」中有无法存入游戏文件的字符，未保存。")
-                           .arg(QString::fromUtf8(FieldCaption(field))));
-      return;
-    case ErrorKind::kTextTooLong:
-      ShowErrorMessage(QString::fromUtf8(kOverLimit));
-      return;
-    case ErrorKind::kNotOfficerFile:
-      ShowErrorMessage(QStringLiteral("文件已不是《三国志13》新武将文件，未保存："),
-                       CurrentFilePath);
-      return;
-    case ErrorKind::kConflict:
-      ShowErrorMessage(QStringLiteral("文件在读取后已被其他程序修改，未保存："), CurrentFilePath);
-      return;
-    case ErrorKind::kNoMapping:
-      ShowErrorMessage(QStringLiteral("无法载入简繁转换词典，未保存："), reason);
-      return;
-    case ErrorKind::kFileAccess:
-      ShowErrorMessage(QStringLiteral("无法保存文件："),
-                       CurrentFilePath + QStringLiteral("\n") + reason);
-      return;
-  }
 }
 
 void Form1::Label_Exit_Click() {
@@ -641,68 +533,6 @@ bool Form1::ArrivedFromKeyboard(const QFocusEvent& event) {
   const Qt::FocusReason reason = event.reason();
   return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
          reason == Qt::ShortcutFocusReason;
-}
-
-// A drag of files over a text box is the window's: the box must see none of
-// it. A box that saw the move but not the drop would keep scrolling and
-// selecting as if its own drag of text were under way.
-bool Form1::IsFileDrag(const QEvent* event) const {
-  switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-      return static_cast<const QDropEvent*>(event)->mimeData()->hasUrls();
-    case QEvent::DragLeave:
-      return file_drag_over_box_;
-    default:
-      return false;
-  }
-}
-
-void Form1::HandleFileDrag(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::DragEnter:
-      file_drag_over_box_ = true;
-      dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-      return;
-    case QEvent::DragMove:
-      dragMoveEvent(static_cast<QDragMoveEvent*>(event));
-      return;
-    case QEvent::Drop:
-      file_drag_over_box_ = false;
-      dropEvent(static_cast<QDropEvent*>(event));
-      return;
-    default:
-      file_drag_over_box_ = false;
-      return;
-  }
-}
-
-// Takes a drag of a local file as a copy, or failing that a link: the file
-// is only read. Taken as a move, the program it came from would delete it.
-bool Form1::AcceptFileDrop(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  const Qt::DropActions possible = event->possibleActions();
-  if (urls.isEmpty() || !urls.first().isLocalFile() ||
-      !(possible & (Qt::CopyAction | Qt::LinkAction))) {
-    event->ignore();
-    return false;
-  }
-  event->setDropAction(possible & Qt::CopyAction ? Qt::CopyAction : Qt::LinkAction);
-  event->accept();
-  return true;
-}
-
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
-  AcceptFileDrop(event);
-}
-
-void Form1::dragMoveEvent(QDragMoveEvent* event) {
-  AcceptFileDrop(event);
-}
-
-void Form1::dropEvent(QDropEvent* event) {
-  if (AcceptFileDrop(event)) OpenFile(event->mimeData()->urls().first().toLocalFile());
 }
 
 }  // namespace s13pk

@@ -107,11 +107,20 @@ class Form1 : public QWidget {
   std::string FieldText(FieldId field) const;
   Result<std::vector<uint8_t>> EncodeForFile(FieldId field, const std::string& display) const;
 
+  // A field's controls: its text box (a name's also as name_box) and caption.
+  struct FieldControls {
+    QWidget* box = nullptr;
+    QLineEdit* name_box = nullptr;
+    CaptionLabel* caption = nullptr;
+  };
+
   FileSystem& files_;
+  // Filled from Text1..Text4 and Label1..Label4 by CreateControls.
+  PerField<FieldControls> controls_;
   OfficerFields fields_;
   TextView view_ = TextView::kSimplified;
-  // One per field, made from the record at each read and save.
-  std::array<std::optional<FieldEncoder>, 4> encoders_;
+  // One per field, made from the read buffers at each read and save.
+  PerField<std::optional<FieldEncoder>> encoders_;
   StatusPicture status_picture_ = StatusPicture::kIdle;
   std::function<void()> exit_action_;
   QPoint drag_offset_;

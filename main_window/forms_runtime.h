@@ -58,7 +58,6 @@ enum class BitmapId { kIdle = 101, kSaved = 102 };
 QPixmap LoadBitmapResource(BitmapId id);
 
 // Message box styles, to be added together: the buttons, then the icon.
-inline constexpr int kStyleOkOnly = 0;
 inline constexpr int kStyleYesNo = 4;
 inline constexpr int kStyleCritical = 16;
 inline constexpr int kStyleQuestion = 32;

@@ -3,8 +3,6 @@
 #include <QBitmap>
 #include <QPainter>
 
-#include <cmath>
-
 #include "main_window/forms_runtime.h"
 
 namespace s13pk {
@@ -26,12 +24,7 @@ QRegion RoundCornerRegion(int width, int height) {
 }
 
 void MakeRoundCorners(QWidget& window) {
-  // Through twips, as the layout is, so the shape matches the laid out size.
-  const double width_twips = window.width() * TwipsPerPixelX();
-  const double height_twips = window.height() * TwipsPerPixelY();
-  const int width = static_cast<int>(std::lround(width_twips / TwipsPerPixelX()));
-  const int height = static_cast<int>(std::lround(height_twips / TwipsPerPixelY()));
-  window.setMask(RoundCornerRegion(width, height));
+  window.setMask(RoundCornerRegion(window.width(), window.height()));
 }
 
 }  // namespace s13pk

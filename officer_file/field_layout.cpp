@@ -1,5 +1,7 @@
 #include "officer_file/field_layout.h"
 
+#include <vector>
+
 namespace s13pk {
 
 void InitFieldPositions(OfficerFields& fields) {
@@ -12,6 +14,12 @@ void InitFieldPositions(OfficerFields& fields) {
   for (size_t i = 0; i < fields.BiographyPositions.size(); ++i) {
     fields.BiographyPositions[i] = static_cast<int16_t>(i + 76);
   }
+}
+
+OfficerFields PositionedFields() {
+  OfficerFields fields;
+  InitFieldPositions(fields);
+  return fields;
 }
 
 namespace {
@@ -52,6 +60,21 @@ std::string_view FieldName(FieldId field) {
       return "biography";
   }
   return "";
+}
+
+std::string FieldNames(std::span<const FieldId> fields) {
+  std::string names;
+  for (const FieldId field : fields)
+    names += (names.empty() ? "" : ", ") + std::string(FieldName(field));
+  return names;
+}
+
+std::string FieldNames(const PerField<bool>& marked) {
+  std::vector<FieldId> fields;
+  for (const FieldId field : kAllFields) {
+    if (marked[FieldIndex(field)]) fields.push_back(field);
+  }
+  return FieldNames(fields);
 }
 
 }  // namespace s13pk

@@ -14,7 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "base/field_id.h"
 
 namespace s13pk {
 
@@ -27,7 +30,19 @@ inline constexpr size_t kBiographyTextLimit = 500;
 // The last field byte sits at position 576: a shorter file cannot hold them.
 inline constexpr size_t kMinimumFileSize = 576;
 
-enum class FieldId { kSurname, kGivenName, kCourtesyName, kBiography };
+inline constexpr size_t kFieldCount = 4;
+
+// Every field, in the order of FieldId (and of the file).
+inline constexpr std::array<FieldId, kFieldCount> kAllFields = {
+    FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName, FieldId::kBiography};
+
+// A value per field, indexed by FieldIndex.
+template <typename T>
+using PerField = std::array<T, kFieldCount>;
+
+constexpr size_t FieldIndex(FieldId field) {
+  return static_cast<size_t>(field);
+}
 
 // The position tables and the buffers the last read filled. One object lives
 // as long as the window (or the command) that reads and saves with it.
@@ -48,6 +63,9 @@ struct OfficerFields {
 // Fills the three position tables. Run once before any read or write.
 void InitFieldPositions(OfficerFields& fields);
 
+// An OfficerFields with its position tables filled and empty buffers.
+OfficerFields PositionedFields();
+
 // The field's entries of the position tables and of the read buffers.
 std::span<const int16_t> FieldPositions(const OfficerFields& fields, FieldId field);
 std::span<const uint8_t> FieldReadBytes(const OfficerFields& fields, FieldId field);
@@ -57,5 +75,10 @@ size_t FieldTextLimit(FieldId field);
 
 // The field's name for messages ("surname", "given name", ...).
 std::string_view FieldName(FieldId field);
+
+// The names of the given fields, joined by ", " in the order given.
+std::string FieldNames(std::span<const FieldId> fields);
+// The names of the fields marked true, in FieldId order.
+std::string FieldNames(const PerField<bool>& marked);
 
 }  // namespace s13pk

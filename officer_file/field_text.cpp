@@ -10,7 +10,6 @@ namespace s13pk {
 namespace {
 
 constexpr uint8_t kLineFeed = 0x0A;
-constexpr uint8_t kCarriageReturn = 0x0D;
 // The hex of a carriage return and line feed, and the extra space the
 // reader puts after it; spaces are ignored when the hex text is read.
 constexpr std::string_view kWidenedLineFeedHex = "0D 0A  ";
@@ -35,37 +34,19 @@ std::string FieldHex(FieldId field, std::span<const uint8_t> text_bytes) {
   return hex;
 }
 
-// A run of field bytes that the reader's hex walk turns into characters.
-struct ByteUnit {
-  std::string bytes;
-  size_t begin = 0;
-  size_t end = 0;
-};
-
-// Walks the field bytes the way the reader's hex walk does: one byte up to
-// 0x7F, else a pair if code page 936 knows it, else nothing. A biography's
-// line feed is preceded by the carriage return the reader adds.
-std::vector<ByteUnit> ReaderUnits(FieldId field, std::span<const uint8_t> text_bytes) {
-  std::vector<std::pair<uint8_t, size_t>> walk;  // byte and the field index it came from
+// The reader's own hex walk over the field's bytes, each character's token
+// range mapped back to field bytes (first..end-1): the carriage return the
+// reader adds before a biography's line feed belongs to that line feed's byte.
+std::vector<HexCharacter> ReaderUnits(FieldId field, std::span<const uint8_t> text_bytes) {
+  std::vector<size_t> source;  // per byte token of the reader's hex, its field index
   for (size_t i = 0; i < text_bytes.size(); ++i) {
-    if (field == FieldId::kBiography && text_bytes[i] == kLineFeed) {
-      walk.emplace_back(kCarriageReturn, i);
-    }
-    walk.emplace_back(text_bytes[i], i);
+    if (field == FieldId::kBiography && text_bytes[i] == kLineFeed) source.push_back(i);
+    source.push_back(i);
   }
-  std::vector<ByteUnit> units;
-  for (size_t j = 0; j < walk.size();) {
-    const auto [byte, source] = walk[j];
-    if (byte <= 0x7F) {
-      units.push_back({std::string(1, static_cast<char>(byte)), source, source + 1});
-      j += 1;
-      continue;
-    }
-    if (j + 1 < walk.size() && IsCodePage936Pair(byte, walk[j + 1].first)) {
-      const std::string pair{static_cast<char>(byte), static_cast<char>(walk[j + 1].first)};
-      units.push_back({pair, source, walk[j + 1].second + 1});
-    }
-    j += 2;
+  std::vector<HexCharacter> units = HexCharacters(FieldHex(field, text_bytes));
+  for (HexCharacter& unit : units) {
+    unit.end = source[unit.end - 1] + 1;
+    unit.first = source[unit.first];
   }
   return units;
 }
@@ -233,16 +214,17 @@ Status CheckTextInput(std::string_view text) {
 
 FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view)
     : field_(field), view_(view), old_bytes_(old_text_bytes.begin(), old_text_bytes.end()) {
-  const std::vector<ByteUnit> units = ReaderUnits(field, old_bytes_);
+  const std::vector<HexCharacter> units = ReaderUnits(field, old_bytes_);
   std::string traditional;
   std::vector<size_t> lengths;
-  for (const ByteUnit& unit : units) {
-    const std::string decoded = DecodeCodePage(CodePage::k950, unit.bytes);
+  for (const HexCharacter& unit : units) {
+    const std::string decoded = DecodeCodePage(CodePage::k950, unit.carrier);
     lengths.push_back(CountCharacters(decoded));
     traditional += decoded;
   }
-  // When the walk gives what the reader gives, the display is mapped from
-  // it once; else nothing can be kept, and the display is the reader's.
+  // The units are the reader's own walk; decoded one by one they give what
+  // the reader decodes whole, for a code page without state. Should the two
+  // ever differ, nothing is kept, and the display is the reader's.
   if (traditional != FieldBytesToDisplay(field, old_bytes_, TextView::kTraditional)) {
     old_display_ = FieldBytesToDisplay(field, old_bytes_, view);
     return;
@@ -253,7 +235,7 @@ FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_byte
   for (size_t u = 0; u < units.size(); ++u) {
     std::string character;
     for (size_t k = 0; k < lengths[u] && next < shown.size(); ++k) character += shown[next++];
-    if (character != "\r") old_characters_.push_back({character, {}, units[u].begin, units[u].end});
+    if (character != "\r") old_characters_.push_back({character, {}, units[u].first, units[u].end});
   }
   // Mapping keeps one character for one, so this holds but for a mapping
   // that could not be loaded; then nothing is kept.

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "officer_file/field_layout.h"
 #include "officer_file/officer_file.h"
-#include "officer_file/status.h"
 
 namespace s13pk {
 
@@ -51,8 +51,6 @@ class FieldEncoder {
  public:
   FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view);
 
-  FieldId field() const { return field_; }
-  TextView view() const { return view_; }
   // The old bytes as the view shows them.
   const std::string& old_display() const { return old_display_; }
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "officer_file/status.h"
+#include "base/status.h"
 
 namespace s13pk {
 

@@ -11,13 +11,6 @@
 namespace s13pk {
 namespace {
 
-constexpr std::array<FieldId, 4> kAllFields = {FieldId::kSurname, FieldId::kGivenName,
-                                               FieldId::kCourtesyName, FieldId::kBiography};
-
-size_t IndexOf(FieldId field) {
-  return static_cast<size_t>(field);
-}
-
 // The first 576 bytes hold every field; one read of them is all a read or a
 // save needs, however large the file is.
 struct Head {
@@ -59,9 +52,9 @@ Status CheckOfficerFile(std::array<uint8_t, kSignatureLength>& signature_bytes,
 }
 
 // The field's bytes in the file head, at the positions the tables give.
-std::vector<uint8_t> HeadFieldBytes(const OfficerFields& tables, const Head& head, FieldId field) {
+std::vector<uint8_t> HeadFieldBytes(const OfficerFields& fields, const Head& head, FieldId field) {
   std::vector<uint8_t> bytes;
-  for (const int16_t position : FieldPositions(tables, field)) bytes.push_back(head.At(position));
+  for (const int16_t position : FieldPositions(fields, field)) bytes.push_back(head.At(position));
   return bytes;
 }
 
@@ -113,11 +106,11 @@ struct PlannedField {
 
 // Groups the planned bytes by file position into runs of adjacent
 // positions, so each run takes one write.
-std::vector<Run> ContiguousRuns(const OfficerFields& tables,
+std::vector<Run> ContiguousRuns(const OfficerFields& fields,
                                 const std::vector<PlannedField>& planned) {
   std::vector<std::pair<int16_t, uint8_t>> by_position;
   for (const PlannedField& plan : planned) {
-    const std::span<const int16_t> positions = FieldPositions(tables, plan.field);
+    const std::span<const int16_t> positions = FieldPositions(fields, plan.field);
     for (size_t i = 0; i < positions.size(); ++i)
       by_position.emplace_back(positions[i], plan.buffer[i]);
   }
@@ -134,14 +127,20 @@ std::vector<Run> ContiguousRuns(const OfficerFields& tables,
   return runs;
 }
 
-std::string WrittenSoFar(const std::vector<Run>& runs, size_t completed) {
-  if (completed == 0) return "; no byte of the file was changed";
+// A write of runs[completed] failed: the error says which runs had been
+// written before it.
+Error WriteFailed(Error error, const std::vector<Run>& runs, size_t completed) {
+  std::vector<PositionRange> written;
   std::string which;
   for (size_t i = 0; i < completed; ++i) {
-    which += (i ? ", " : "") + std::to_string(runs[i].offset + 1) + "-" +
-             std::to_string(runs[i].offset + runs[i].bytes.size());
+    written.push_back({runs[i].offset + 1, runs[i].offset + runs[i].bytes.size()});
+    which += (i ? ", " : "") + std::to_string(written.back().first) + "-" +
+             std::to_string(written.back().last);
   }
-  return "; positions " + which + " had already been written";
+  error.reason += completed == 0 ? "; no byte of the file was changed"
+                                 : "; positions " + which + " had already been written";
+  error.written_before_failure = std::move(written);
+  return error;
 }
 
 Error WithReason(Error error, std::string reason) {
@@ -149,25 +148,19 @@ Error WithReason(Error error, std::string reason) {
   return error;
 }
 
-std::string FieldList(const std::vector<FieldId>& fields) {
-  std::string list;
-  for (const FieldId field : fields)
-    list += (list.empty() ? "" : ", ") + std::string(FieldName(field));
-  return list;
-}
-
-// Encodes every edit against its base and checks it against the file.
+// Encodes every edit against its base and checks it against the file: the
+// bytes of the caller's read when against_read, else those on disk.
 // Fills planned with the fields to write, or returns why nothing may be.
-Status PlanSave(const FieldEdits& edits, const OfficerFields& tables, const OfficerFields* record,
+Status PlanSave(const FieldEdits& edits, const OfficerFields& fields, bool against_read,
                 const Head& head, const SaveOptions& options, std::vector<PlannedField>* planned) {
   std::vector<FieldId> conflicts;
   for (const FieldId field : kAllFields) {
-    const std::optional<std::string>& edit = edits[IndexOf(field)];
+    const std::optional<std::string>& edit = edits[FieldIndex(field)];
     if (!edit) continue;
-    const std::vector<uint8_t> on_disk = HeadFieldBytes(tables, head, field);
+    const std::vector<uint8_t> on_disk = HeadFieldBytes(fields, head, field);
     const std::span<const uint8_t> disk_text = FieldTextBytes(field, on_disk);
     const std::span<const uint8_t> base =
-        record ? FieldTextBytes(field, FieldReadBytes(*record, field)) : disk_text;
+        against_read ? FieldTextBytes(field, FieldReadBytes(fields, field)) : disk_text;
     const FieldEncoder encoder(field, base, options.view);
     // Unchanged: not one byte is written.
     if (SameFieldText(field, *edit, encoder.old_display())) continue;
@@ -175,14 +168,14 @@ Status PlanSave(const FieldEdits& edits, const OfficerFields& tables, const Offi
     if (!encoded.ok()) return Status::Failure(encoded.error());
     const bool changed_on_disk =
         !std::equal(base.begin(), base.end(), disk_text.begin(), disk_text.end());
-    if (record && changed_on_disk && !options.overwrite_changes_on_disk[IndexOf(field)]) {
+    if (against_read && changed_on_disk && !options.overwrite_changes_on_disk[FieldIndex(field)]) {
       conflicts.push_back(field);
     }
     planned->push_back({field, FieldBuffer(field, encoded.value())});
   }
   if (!conflicts.empty()) {
     Error error{ErrorKind::kConflict,
-                "changed in the file since it was read: " + FieldList(conflicts)};
+                "changed in the file since it was read: " + FieldNames(conflicts)};
     error.conflicts = std::move(conflicts);
     return Status::Failure(std::move(error));
   }
@@ -192,26 +185,29 @@ Status PlanSave(const FieldEdits& edits, const OfficerFields& tables, const Offi
 Status WriteRuns(OpenFile& file, const std::vector<Run>& runs, bool sync) {
   for (size_t i = 0; i < runs.size(); ++i) {
     if (Status written = file.WriteAt(runs[i].offset, runs[i].bytes); !written.ok()) {
-      return Status::Failure(WithReason(written.error(), written.reason() + WrittenSoFar(runs, i)));
+      return Status::Failure(WriteFailed(written.error(), runs, i));
     }
   }
   Status status = sync ? file.Sync() : Status::Ok();
   if (status.ok()) status = file.Close();
   if (!status.ok()) {
-    return Status::Failure(WithReason(
-        status.error(), status.reason() + "; the saved texts may not all have reached the disk"));
+    Error error = WithReason(
+        status.error(), status.reason() + "; the saved texts may not all have reached the disk");
+    error.maybe_not_on_disk = true;
+    return Status::Failure(std::move(error));
   }
   return Status::Ok();
 }
 
-// The record now holds what the file holds in the written fields.
-void UpdateRecord(OfficerFields& record, const std::vector<PlannedField>& planned) {
+// The read buffers now hold what the file holds in the written fields.
+void UpdateReadBuffers(OfficerFields& fields, const std::vector<PlannedField>& planned) {
   for (const PlannedField& plan : planned) {
     if (plan.field == FieldId::kBiography) {
-      std::copy(plan.buffer.begin(), plan.buffer.end(), record.BiographyBytes.begin());
+      std::copy(plan.buffer.begin(), plan.buffer.end(), fields.BiographyBytes.begin());
     } else {
-      std::copy(plan.buffer.begin(), plan.buffer.end(),
-                record.NameBytes.begin() + static_cast<long>(IndexOf(plan.field) * kNameFieldSize));
+      std::copy(
+          plan.buffer.begin(), plan.buffer.end(),
+          fields.NameBytes.begin() + static_cast<long>(FieldIndex(plan.field) * kNameFieldSize));
     }
   }
 }
@@ -257,22 +253,22 @@ Result<OfficerTexts> ReadOfficerFile(OfficerFields& fields, const std::string& p
   return texts;
 }
 
-std::string RecordedText(const OfficerFields& record, FieldId field, TextView view) {
-  return FieldBytesToDisplay(field, FieldTextBytes(field, FieldReadBytes(record, field)), view);
+std::string RecordedText(const OfficerFields& fields, FieldId field, TextView view) {
+  return FieldBytesToDisplay(field, FieldTextBytes(field, FieldReadBytes(fields, field)), view);
 }
 
-FieldEdits EditedFields(const OfficerFields& record, const OfficerTexts& texts, TextView view) {
+FieldEdits EditedFields(const OfficerFields& fields, const OfficerTexts& texts, TextView view) {
   FieldEdits edits;
   for (const FieldId field : kAllFields) {
-    if (!SameFieldText(field, texts.Text(field), RecordedText(record, field, view))) {
-      edits[IndexOf(field)] = texts.Text(field);
+    if (!SameFieldText(field, texts.Text(field), RecordedText(fields, field, view))) {
+      edits[FieldIndex(field)] = texts.Text(field);
     }
   }
   return edits;
 }
 
 Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& edits,
-                                    OfficerFields* record, const SaveOptions& options,
+                                    OfficerFields* fields, const SaveOptions& options,
                                     FileSystem& file_system) {
   // Without the dictionaries a text would be written in the wrong characters.
   if (Status loaded = LoadMappings(options.view, true); !loaded.ok()) return loaded;
@@ -285,26 +281,28 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
   if (status.ok()) status = ReadHead(*file, &head);
   if (!status.ok()) return status;
 
-  OfficerFields own_tables;
-  InitFieldPositions(own_tables);
-  const OfficerFields& tables = record ? *record : own_tables;
+  // Without the caller's read, the edits are checked against the disk alone
+  // and only the position tables are needed.
+  static const OfficerFields kPositionsOnly = PositionedFields();
+  const OfficerFields& known = fields ? *fields : kPositionsOnly;
   std::array<uint8_t, kSignatureLength> signature{};
-  if (Status officer = CheckOfficerFile(signature, tables, head); !officer.ok()) {
+  if (Status officer = CheckOfficerFile(signature, known, head); !officer.ok()) {
     return WithReason(officer.error(), "not an officer file: " + officer.reason());
   }
   std::vector<PlannedField> planned;
-  if (Status plan = PlanSave(edits, tables, record, head, options, &planned); !plan.ok()) {
+  if (Status plan = PlanSave(edits, known, fields != nullptr, head, options, &planned);
+      !plan.ok()) {
     return plan;
   }
   SaveSummary summary;
-  for (const PlannedField& plan : planned) summary.written[IndexOf(plan.field)] = true;
+  for (const PlannedField& plan : planned) summary.written[FieldIndex(plan.field)] = true;
   if (options.dry_run || planned.empty()) return summary;
 
-  if (Status written = WriteRuns(*file, ContiguousRuns(tables, planned), options.sync);
+  if (Status written = WriteRuns(*file, ContiguousRuns(known, planned), options.sync);
       !written.ok()) {
     return written;
   }
-  if (record) UpdateRecord(*record, planned);
+  if (fields) UpdateReadBuffers(*fields, planned);
   return summary;
 }
 

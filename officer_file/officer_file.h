@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "base/status.h"
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
-#include "officer_file/status.h"
 
 namespace s13pk {
 
@@ -30,25 +30,27 @@ struct OfficerTexts {
 
 // Reads the officer file at path and returns its four texts in view.
 // Fills fields.SignatureBytes always, and NameBytes and BiographyBytes only
-// on success: they are then the record of this read, which a later save
-// compares the file with. Opens read-only; never creates, waits on or
-// changes anything. Errors: kFileAccess, kNotOfficerFile (also for a file
-// shorter than the 576 bytes that hold the fields), kNoMapping.
+// on success: they are then the bytes of this read, which a later save
+// compares the file with. Opens read-only and takes a shared lock, so it
+// waits (five seconds at most) while a save holds the file; never creates or
+// changes anything. Errors: kFileAccess, kNotRegularFile, kNotOfficerFile
+// (also for a file shorter than the 576 bytes that hold the fields),
+// kNoMapping.
 // Requires InitFieldPositions(fields).
 Result<OfficerTexts> ReadOfficerFile(OfficerFields& fields, const std::string& path,
                                      TextView view = TextView::kSimplified,
                                      FileSystem& file_system = SystemFileSystem());
 
-// The text of one field as the record's bytes show it in view.
-std::string RecordedText(const OfficerFields& record, FieldId field, TextView view);
+// The text of one field as the read buffers show it in view.
+std::string RecordedText(const OfficerFields& fields, FieldId field, TextView view);
 
 // The texts a save writes, indexed by FieldId; a field without a text is not
 // written at all.
-using FieldEdits = std::array<std::optional<std::string>, 4>;
+using FieldEdits = PerField<std::optional<std::string>>;
 
-// The fields whose text differs from what the record shows in view (a
+// The fields whose text differs from what the read buffers show in view (a
 // biography's carriage returns aside: no save stores them).
-FieldEdits EditedFields(const OfficerFields& record, const OfficerTexts& texts, TextView view);
+FieldEdits EditedFields(const OfficerFields& fields, const OfficerTexts& texts, TextView view);
 
 struct SaveOptions {
   TextView view = TextView::kSimplified;
@@ -57,12 +59,12 @@ struct SaveOptions {
   // Do everything but write: lock, check and encode.
   bool dry_run = false;
   // Per field: write it even if its bytes on disk changed since the read.
-  std::array<bool, 4> overwrite_changes_on_disk{};
+  PerField<bool> overwrite_changes_on_disk{};
 };
 
 struct SaveSummary {
   // Per field: whether its bytes were (or, in a dry run, would be) written.
-  std::array<bool, 4> written{};
+  PerField<bool> written{};
 };
 
 // Saves edits into the officer file at path, in place.
@@ -72,27 +74,28 @@ struct SaveSummary {
 // fields are read, encoded and written on that one descriptor, synced, and
 // the lock released.
 //
-// An edit is encoded against a base: the record's bytes when record is given
-// (the read the user edited), else the bytes read under the lock. A field
+// An edit is encoded against a base: the read buffers of fields when fields
+// is given (the read the user edited), else the bytes read under the lock. A field
 // whose text equals what its base shows (a biography's carriage returns
 // aside) is not written: none of its bytes change. A written field gets its Big5 bytes, the
 // terminator and zeros to the field's end. Each character the edit kept keeps its bytes unless the
 // edit changes how its neighbours convert it (see EncodeFieldText).
 //
-// With a record, a written field whose bytes on disk are no longer those the
-// record holds is a kConflict (listing every such field) and nothing is
+// With fields, a written field whose bytes on disk are no longer those its
+// read buffer holds is a kConflict (listing every such field) and nothing is
 // written, unless options allow overwriting that field. On success the
-// record's buffers of the written fields hold the bytes written.
+// read buffers of the written fields hold the bytes written.
 //
 // Refuses, writing nothing: a file that is not (or no longer) an officer
 // file of at least 576 bytes (kNotOfficerFile), a text that is not UTF-8 or
 // holds a NUL (kInvalidText), a character without a complete Big5 code
 // (kUnencodable), a text longer than its field (kTextTooLong). Never creates
-// or lengthens a file. A failure while writing names the positions already
-// written. Success is reported only once the bytes are written and synced.
-// Requires InitFieldPositions on the record, if one is given.
+// or lengthens a file. A failure while writing gives the positions already
+// written (written_before_failure), one while syncing or closing says the
+// bytes may not have reached the disk (maybe_not_on_disk). Success is reported only once the bytes
+// are written and synced. Requires InitFieldPositions on fields, if given.
 Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& edits,
-                                    OfficerFields* record, const SaveOptions& options = {},
+                                    OfficerFields* fields, const SaveOptions& options = {},
                                     FileSystem& file_system = SystemFileSystem());
 
 }  // namespace s13pk

@@ -141,7 +141,8 @@ class PosixFileSystem final : public FileSystem {
     struct stat info {};
     if (::fstat(descriptor, &info) != 0) return SystemFailure("cannot inspect", errno);
     if (S_ISDIR(info.st_mode)) return SystemFailure("cannot open", EISDIR);
-    if (!S_ISREG(info.st_mode)) return Status::Failure("cannot open: not a regular file");
+    if (!S_ISREG(info.st_mode))
+      return Status::Failure(Error{ErrorKind::kNotRegularFile, "cannot open: not a regular file"});
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
       return SystemFailure("cannot open", errno);

@@ -195,7 +195,7 @@ class WindowsFileSystem final : public FileSystem {
     auto opened = std::make_unique<WindowsOpenFile>(handle);
     // A console, a pipe or a device (CON, NUL, COM1) opens too.
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
-      return Status::Failure("cannot open: not a regular file");
+      return Status::Failure(Error{ErrorKind::kNotRegularFile, "cannot open: not a regular file"});
     }
     *file = std::move(opened);
     return Status::Ok();

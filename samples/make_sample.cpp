@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: s13pk-make-sample OUTPUT\n";
     return 1;
   }
-  s13pk::OfficerFields fields;
-  s13pk::InitFieldPositions(fields);
+  const s13pk::OfficerFields fields = s13pk::PositionedFields();
   std::vector<uint8_t> bytes = GameBytes();
   std::copy(s13pk::kSignature.begin(), s13pk::kSignature.end(), bytes.begin());
   for (const int16_t position : fields.NamePositions) bytes[position - 1] = 0;
@@ -52,7 +51,7 @@ int main(int argc, char** argv) {
   s13pk::FieldEdits edits;
   for (const auto field : {s13pk::FieldId::kSurname, s13pk::FieldId::kGivenName,
                            s13pk::FieldId::kCourtesyName, s13pk::FieldId::kBiography}) {
-    edits[static_cast<size_t>(field)] = texts.Text(field);
+    edits[s13pk::FieldIndex(field)] = texts.Text(field);
   }
   const auto saved = s13pk::SaveOfficerFile(argv[1], edits, nullptr);
   if (!saved.ok()) {

@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "cli/edit_line.h"
+#include "cli/field_texts.h"
 #include "cli/line_reader.h"
 
 namespace s13pk {
@@ -33,14 +34,14 @@ TEST_P(EditLineTest, Parses) {
   const EditLineCase& c = GetParam();
   const auto parsed = ParseEditLine(c.line);
   if (c.status != kExitDone) {
-    ASSERT_TRUE(std::holds_alternative<LineProblem>(parsed));
-    const LineProblem& problem = std::get<LineProblem>(parsed);
-    EXPECT_EQ(problem.status, c.status) << problem.reason;
+    ASSERT_FALSE(parsed.ok());
+    const Error& problem = parsed.error();
+    EXPECT_EQ(ExitStatusOf(problem), c.status) << problem.reason;
     EXPECT_NE(problem.reason.find(c.expected.at(0)), std::string::npos) << problem.reason;
     return;
   }
-  ASSERT_TRUE(std::holds_alternative<EditLine>(parsed)) << std::get<LineProblem>(parsed).reason;
-  const EditLine& edit = std::get<EditLine>(parsed);
+  ASSERT_TRUE(parsed.ok()) << parsed.error().reason;
+  const EditLine& edit = parsed.value();
   std::vector<std::string> got = {edit.file};
   for (const auto& text : edit.texts) got.push_back(text ? *text : "<none>");
   EXPECT_EQ(got, c.expected);

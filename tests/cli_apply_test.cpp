@@ -32,10 +32,7 @@ std::string ShowJson(const std::string& file) {
 
 class ApplyTest : public ::testing::Test {
  protected:
-  std::string Write(const std::string& name, const Bytes& bytes) {
-    testing::WriteBytes(dir_.Path(name), bytes);
-    return dir_.Path(name);
-  }
+  std::string Write(const std::string& name, const Bytes& bytes) { return dir_.Write(name, bytes); }
   std::string Sample(const std::string& name) {
     return Write(name, testing::ReadBytes(S13PK_SAMPLE_FILE));
   }
@@ -107,9 +104,7 @@ TEST_F(ApplyTest, ShowJsonThenApplyLeavesEveryFileByteIdentical) {
 TEST_F(ApplyTest, GoesOnPastFailingLinesAndReportsEachWithItsLineNumber) {
   const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk"), c = Sample("c.s13pk");
   const Bytes b_before = testing::ReadBytes(b);
-  Bytes not_officer = testing::OfficerBytes(700);
-  not_officer[0] = 'x';
-  const std::string d = Write("d.s13pk", not_officer);
+  const std::string d = Write("d.s13pk", testing::NotOfficerBytes());
   const std::string lines =
       "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n" + "{\"file\":\"" + b +
       "\",\"courtesy_name\":\"子龙子龙子\"}\n" + "\n" +  // blank lines are passed over

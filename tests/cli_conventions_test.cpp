@@ -66,9 +66,7 @@ class ConventionTest : public ::testing::TestWithParam<ConventionCase> {
     testing::WriteBytes(dir_.Path("gbk.txt"), testing::BytesOf("\xB3\xA3\xC9\xBD"));  // 常山
     testing::WriteBytes(dir_.Path("bom.txt"), testing::BytesOf("\xEF\xBB\xBF关羽\r\n"));
     std::filesystem::create_directory(dir_.Path("folder"));
-    Bytes not_officer = testing::OfficerBytes(700);
-    not_officer[0] = 'x';
-    testing::WriteBytes(dir_.Path("not_officer.s13pk"), not_officer);
+    dir_.Write("not_officer.s13pk", testing::NotOfficerBytes());
   }
 
   std::string Expand(std::string text) const {

@@ -26,8 +26,7 @@ CommandRun S13pk(const std::vector<std::string>& arguments) {
 class CliTest : public ::testing::Test {
  protected:
   std::string Sample(const std::string& name = "sample.s13pk") {
-    testing::WriteBytes(dir_.Path(name), testing::ReadBytes(S13PK_SAMPLE_FILE));
-    return dir_.Path(name);
+    return dir_.Write(name, testing::ReadBytes(S13PK_SAMPLE_FILE));
   }
   testing::TempDir dir_;
 };
@@ -60,9 +59,7 @@ TEST_F(CliTest, ShowPrintsJsonOrTheStoredTraditionalForms) {
 }
 
 TEST_F(CliTest, ShowGoesOnPastBadFilesAndReportsTheFirst) {
-  Bytes not_officer = testing::OfficerBytes(700);
-  not_officer[0] = 'x';
-  testing::WriteBytes(dir_.Path("bad.s13pk"), not_officer);
+  dir_.Write("bad.s13pk", testing::NotOfficerBytes());
   const CommandRun run =
       S13pk({"show", "--json", dir_.Path("bad.s13pk"), dir_.Path("missing.s13pk"), Sample()});
   EXPECT_EQ(run.status, kExitNotOfficerFile);
@@ -121,16 +118,11 @@ TEST_F(CliTest, SetRefusesWhatDoesNotFitAndLeavesTheFileAlone) {
 
 TEST_F(CliTest, UsageErrors) {
   const std::string file = Sample();
+  // The conventions' table has the rest.
   const std::vector<std::vector<std::string>> bad = {
-      {},
-      {"frobnicate"},
       {"show"},
-      {"show", "--xml", file},
-      {"set", file},
       {"set", "--surname", "赵"},
-      {"set", file, "--surname"},
       {"set", file, "--nickname", "x"},
-      {"set", file, "--biography", "x", "--biography-file", "y"},
   };
   for (const auto& arguments : bad) {
     const CommandRun run = S13pk(arguments);

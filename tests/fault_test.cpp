@@ -19,15 +19,12 @@ using testing::InstrumentedFileSystem;
 
 class FaultTest : public ::testing::Test {
  protected:
-  FaultTest() { InitFieldPositions(fields_); }
-
   std::string Officer(const std::string& name) {
-    testing::WriteBytes(dir_.Path(name), testing::OfficerBytes(700));
-    return dir_.Path(name);
+    return dir_.Write(name, testing::OfficerBytes(700));
   }
 
   testing::TempDir dir_;
-  OfficerFields fields_;
+  OfficerFields fields_ = PositionedFields();
   const OfficerTexts texts_{"赵", "云", "子龙", "常山"};
 };
 
@@ -65,8 +62,8 @@ TEST_F(FaultTest, DirectoryAndFifoAreRefusedWithoutWaiting) {
   // that waited for data, would hang here.
   const std::string fifo = dir_.Path("pipe.s13pk");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, fifo)));
-  EXPECT_EQ(testing::SaveAll(fifo, texts_).error().kind, ErrorKind::kFileAccess);
+  EXPECT_TRUE(testing::FailedWith(ErrorKind::kNotRegularFile, ReadOfficerFile(fields_, fifo)));
+  EXPECT_EQ(testing::SaveAll(fifo, texts_).error().kind, ErrorKind::kNotRegularFile);
 }
 
 TEST_F(FaultTest, HugeSparseFileIsReadAndSavedTouchingOnlyTheFields) {

@@ -162,9 +162,7 @@ class Form1Test : public QObject {
 
  private:
   QString MakeOfficerFile(const QString& name, const Bytes& bytes) {
-    const std::string path = dir_->Path(name.toStdString());
-    testing::WriteBytes(path, bytes);
-    return QString::fromStdString(path);
+    return QString::fromStdString(dir_->Write(name.toStdString(), bytes));
   }
   QString SampleCopy(const QString& name = QStringLiteral("sample.s13pk")) {
     return MakeOfficerFile(name, testing::ReadBytes(S13PK_SAMPLE_FILE));
@@ -301,9 +299,11 @@ void Form1Test::qtTextsAreChinese() {
   for (const QAbstractButton* button : box.buttons()) {
     QVERIFY2(HasChineseCharacter(button->text()), qPrintable(button->text()));
   }
+#ifndef Q_OS_WIN  // Windows names file types itself, in its own language
   // The file dialog's Type column.
   const QString folder_type = QFileIconProvider().type(QFileInfo(QDir::tempPath()));
   QVERIFY2(HasChineseCharacter(folder_type), qPrintable(folder_type));
+#endif
 }
 
 void Form1Test::readsEditsAndSavesAFile() {
@@ -446,8 +446,7 @@ void Form1Test::saveRefusals() {
 
 void Form1Test::rejectedFileIsNeverSaved() {
   ReadThroughDialog(SampleCopy());
-  Bytes not_officer = testing::OfficerBytes(700);
-  not_officer[0] = 's';
+  const Bytes not_officer = testing::NotOfficerBytes();
   const QString bad = MakeOfficerFile(QStringLiteral("bad.s13pk"), not_officer);
   ReadThroughDialog(bad);
   QCOMPARE(messages_.size(), 1);
@@ -560,26 +559,29 @@ void Form1Test::failureReasonsAreChinese() {
 void Form1Test::failureReasonText_data() {
   QTest::addColumn<int>("system_error");
   QTest::addColumn<QString>("reason");
+  QTest::addColumn<bool>("nothing_written");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("read-only file system") << EROFS << "cannot open: Read-only file system"
+  QTest::newRow("read-only file system") << EROFS << "cannot open: Read-only file system" << false
                                          << QStringLiteral("文件所在的磁碟是唯讀的，不能寫入");
 #ifdef EDQUOT
   QTest::newRow("over quota, no byte written")
-      << EDQUOT << "write failed: Disk quota exceeded; no byte of the file was changed"
+      << EDQUOT << "write failed: Disk quota exceeded; no byte of the file was changed" << true
       << QStringLiteral("磁碟已滿（超出配額）（文件沒有被改動）");
 #endif
-  QTest::newRow("errno known only from the system's words")
-      << 0 << "cannot open: Permission denied" << QStringLiteral("沒有存取這個文件的權限");
   QTest::newRow("a cause the window does not word is shown as the core gives it")
-      << ELOOP << "cannot open: Too many levels of symbolic links"
+      << ELOOP << "cannot open: Too many levels of symbolic links" << false
       << QStringLiteral("cannot open: Too many levels of symbolic links");
 }
 
 void Form1Test::failureReasonText() {
   QFETCH(int, system_error);
   QFETCH(QString, reason);
+  QFETCH(bool, nothing_written);
   QFETCH(QString, shown);
-  QCOMPARE(FailureReasonText(system_error, reason.toStdString()), shown);
+  Error error{ErrorKind::kFileAccess, reason.toStdString()};
+  error.system_error = system_error;
+  if (nothing_written) error.written_before_failure.emplace();
+  QCOMPARE(FailureReasonText(error), shown);
 }
 
 void Form1Test::savedPictureLastsUntilTheNextEdit() {
@@ -848,7 +850,9 @@ void Form1Test::typedTextIsStoredAsTheViewSays() {
   QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_[0].prompt));
   QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
 
-  const size_t first = box == "Text1" ? 23 : box == "Text2" ? 28 : 58;
+  const size_t first = testing::FieldStart(box == "Text1"   ? FieldId::kSurname
+                                           : box == "Text2" ? FieldId::kGivenName
+                                                            : FieldId::kCourtesyName);
   const Bytes after = testing::ReadBytes(path.toStdString());
   QCOMPARE(Bytes(after.begin() + first - 1, after.begin() + first - 1 + stored.size()), stored);
   QCOMPARE(OutsideField(after, first, 5), OutsideField(before, first, 5));

@@ -19,11 +19,8 @@ using testing::PutField;
 
 class ReadTest : public ::testing::Test {
  protected:
-  ReadTest() { InitFieldPositions(fields_); }
-
   Result<OfficerTexts> Read(const Bytes& bytes, const std::string& name = "officer.s13pk") {
-    testing::WriteBytes(dir_.Path(name), bytes);
-    return ReadOfficerFile(fields_, dir_.Path(name));
+    return ReadOfficerFile(fields_, dir_.Write(name, bytes));
   }
 
   OfficerTexts ReadTexts(const Bytes& bytes) {
@@ -33,7 +30,7 @@ class ReadTest : public ::testing::Test {
   }
 
   testing::TempDir dir_;
-  OfficerFields fields_;
+  OfficerFields fields_ = PositionedFields();
 };
 
 TEST(InitFieldPositions, FillsTheTables) {
@@ -142,9 +139,10 @@ TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {
 #ifndef _WIN32  // Windows has no FIFOs in its file system, nor /dev
   // A FIFO with no writer would block an ordinary open forever.
   ASSERT_EQ(::mkfifo(dir_.Path("pipe.s13pk").c_str(), 0600), 0);
-  EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess,
+  EXPECT_TRUE(testing::FailedWith(ErrorKind::kNotRegularFile,
                                   ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
-  EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, "/dev/zero")));
+  EXPECT_TRUE(
+      testing::FailedWith(ErrorKind::kNotRegularFile, ReadOfficerFile(fields_, "/dev/zero")));
 #endif
 }
 

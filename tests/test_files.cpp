@@ -37,15 +37,34 @@ Bytes OfficerBytes(size_t size, uint32_t seed) {
   return bytes;
 }
 
-void PutField(Bytes& file, FieldId field, const Bytes& text) {
+Bytes NotOfficerBytes() {
+  Bytes bytes = OfficerBytes(700);
+  bytes[0] = 's';
+  return bytes;
+}
+
+size_t FieldStart(FieldId field) {
   static constexpr size_t kFirstPosition[] = {23, 28, 58, 76};
-  const size_t first = kFirstPosition[static_cast<size_t>(field)];
+  return kFirstPosition[FieldIndex(field)];
+}
+
+size_t FieldSize(FieldId field) {
+  return field == FieldId::kBiography ? 501 : 5;
+}
+
+void PutField(Bytes& file, FieldId field, const Bytes& text) {
+  const size_t first = FieldStart(field);
   for (size_t i = 0; i < text.size(); ++i) file.at(first - 1 + i) = text[i];
 }
 
 bool IsFieldPosition(size_t position) {
   return (position >= 23 && position <= 32) || (position >= 58 && position <= 62) ||
          (position >= 76 && position <= 576);
+}
+
+std::string TempDir::Write(const std::string& name, const Bytes& bytes) const {
+  WriteBytes(Path(name), bytes);
+  return Path(name);
 }
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {

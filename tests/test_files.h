@@ -27,6 +27,8 @@ class TempDir {
     const std::u8string path = (root_ / std::filesystem::u8path(name)).generic_u8string();
     return std::string(path.begin(), path.end());
   }
+  // Writes a file of these bytes in the folder and returns its path.
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
 
  private:
   std::filesystem::path root_;
@@ -36,6 +38,16 @@ class TempDir {
 // of different sizes differ. Starts with "SAN13ENTRY" when size allows, and
 // every field is zero.
 Bytes OfficerBytes(size_t size, uint32_t seed = 1);
+
+// An officer file's bytes but for the signature's first letter, in lower
+// case: no read or save may take it for an officer file.
+Bytes NotOfficerBytes();
+
+// The 1-based position of the field's first byte, and its size with the
+// terminator, as the file's format fixes them (not taken from the code under
+// test).
+size_t FieldStart(FieldId field);
+size_t FieldSize(FieldId field);
 
 // Puts text bytes (no terminator) into a field of an image of the file.
 void PutField(Bytes& file, FieldId field, const Bytes& text);

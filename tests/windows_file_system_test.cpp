@@ -50,16 +50,12 @@ class OtherProgram {
 
 class WindowsFileSystemTest : public ::testing::Test {
  protected:
-  WindowsFileSystemTest() { InitFieldPositions(fields_); }
-
   std::string Officer(const std::string& name) {
-    const std::string path = dir_.Path(name);
-    testing::WriteBytes(path, testing::ReadBytes(S13PK_SAMPLE_FILE));
-    return path;
+    return dir_.Write(name, testing::ReadBytes(S13PK_SAMPLE_FILE));
   }
 
   testing::TempDir dir_;
-  OfficerFields fields_;
+  OfficerFields fields_ = PositionedFields();
   const OfficerTexts texts_{"张", "飞", "翼德", "涿郡人。"};
 };
 
@@ -93,9 +89,7 @@ TEST_P(RefusedFileTest, SaveIsRefusedWithTheSystemsReasonAndChangesNothing) {
 }
 
 std::string SampleCopy(testing::TempDir& dir, const std::string& name) {
-  const std::string path = dir.Path(name);
-  testing::WriteBytes(path, testing::ReadBytes(S13PK_SAMPLE_FILE));
-  return path;
+  return dir.Write(name, testing::ReadBytes(S13PK_SAMPLE_FILE));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowsFileSystemTest, DeviceIsNotAnOfficerFile) {
   const Result<OfficerTexts> read = ReadOfficerFile(fields_, "NUL");
-  ASSERT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, read));
-  EXPECT_NE(read.error().reason.find("not a regular file"), std::string::npos);
+  EXPECT_TRUE(testing::FailedWith(ErrorKind::kNotRegularFile, read));
 }
 
 TEST_F(WindowsFileSystemTest, ReadsAndSavesWhileAnotherProgramReadsTheFile) {
@@ -182,7 +175,7 @@ TEST_F(WindowsFileSystemTest, ConcurrentSavesOfDifferentFieldsKeepBoth) {
   auto save_field = [&](FieldId field, const std::string& prefix) {
     for (int i = 0; i < 20; ++i) {
       FieldEdits edits;
-      edits[static_cast<size_t>(field)] = prefix + std::to_string(i);
+      edits[FieldIndex(field)] = prefix + std::to_string(i);
       EXPECT_TRUE(SaveOfficerFile(path, edits, nullptr).ok());
     }
   };

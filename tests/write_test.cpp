@@ -25,11 +25,8 @@ using testing::PutField;
 
 class WriteTest : public ::testing::Test {
  protected:
-  WriteTest() { InitFieldPositions(fields_); }
-
   std::string MakeFile(const Bytes& bytes, const std::string& name = "officer.s13pk") {
-    testing::WriteBytes(dir_.Path(name), bytes);
-    return dir_.Path(name);
+    return dir_.Write(name, bytes);
   }
 
   OfficerTexts ReadBack(const std::string& path) {
@@ -39,7 +36,7 @@ class WriteTest : public ::testing::Test {
   }
 
   testing::TempDir dir_;
-  OfficerFields fields_;
+  OfficerFields fields_ = PositionedFields();
 };
 
 Bytes Slice(const Bytes& bytes, size_t first_position, size_t count) {
@@ -189,7 +186,7 @@ TEST_F(WriteTest, WritesWithoutSyncWhenAskedTo) {
 
 FieldEdits Edit(FieldId field, const std::string& text) {
   FieldEdits edits;
-  edits[static_cast<size_t>(field)] = text;
+  edits[FieldIndex(field)] = text;
   return edits;
 }
 
@@ -206,7 +203,7 @@ TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
 
   const Result<SaveSummary> saved = SaveOfficerFile(path, Edit(FieldId::kGivenName, "云"), nullptr);
   ASSERT_TRUE(saved.ok());
-  EXPECT_EQ(saved.value().written, (std::array<bool, 4>{false, true, false, false}));
+  EXPECT_EQ(saved.value().written, (PerField<bool>{false, true, false, false}));
   const Bytes after = testing::ReadBytes(path);
   EXPECT_EQ(Slice(after, 23, 5), Slice(before, 23, 5));
   EXPECT_EQ(Slice(after, 28, 5), (Bytes{0xB6, 0xB3, 0, 0, 0}));

@@ -55,24 +55,33 @@ std::string BytesToHex(std::span<const uint8_t> bytes) {
   return hex;
 }
 
-std::string HexToText(std::string_view hex) {
+std::vector<HexCharacter> HexCharacters(std::string_view hex) {
   const std::string digits = RemoveChar(hex, " ");
-  std::string carrier;
+  std::vector<HexCharacter> characters;
   size_t at = 0;
   while (at < digits.size()) {
+    const size_t token = at / 2;
     const std::optional<unsigned> value = ParseHex(std::string_view(digits).substr(at, 2));
     if (!value || *value <= 0x7F) {
-      if (value) carrier += static_cast<char>(*value);
+      if (value)
+        characters.push_back({std::string(1, static_cast<char>(*value)), token, token + 1});
       at += 2;
       continue;
     }
     const std::optional<unsigned> code = ParseHex(std::string_view(digits).substr(at, 4));
     if (code && digits.size() - at >= 4 && IsCodePage936Pair(*code >> 8, *code & 0xFF)) {
-      carrier += static_cast<char>(*code >> 8);
-      carrier += static_cast<char>(*code & 0xFF);
+      characters.push_back(
+          {std::string{static_cast<char>(*code >> 8), static_cast<char>(*code & 0xFF)}, token,
+           token + 2});
     }
     at += 4;
   }
+  return characters;
+}
+
+std::string HexToText(std::string_view hex) {
+  std::string carrier;
+  for (const HexCharacter& character : HexCharacters(hex)) carrier += character.carrier;
   return carrier;
 }
 

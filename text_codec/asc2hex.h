@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text_codec/gb2big.h"
 
@@ -25,6 +26,19 @@ std::string BytesToHex(std::span<const uint8_t> bytes);
 // takes the next two digits too; a code that is no character adds nothing,
 // and neither does a lead byte with nothing after it.
 std::string HexToText(std::string_view hex);
+
+// One character of the carrier text HexToText makes, with the bytes of the
+// hex text it came from: byte tokens first..end-1, counted from 0 with the
+// spaces ignored (two digits a byte).
+struct HexCharacter {
+  std::string carrier;
+  size_t first = 0;
+  size_t end = 0;
+};
+
+// The walk of HexToText, character by character: HexToText is these
+// carriers joined. Bytes that make no character are in no range.
+std::vector<HexCharacter> HexCharacters(std::string_view hex);
 
 // A carrier text to hex text, one token per byte of each code page 936
 // character: control characters 1..31 as "0" and their digits ("0A ", "01B "),

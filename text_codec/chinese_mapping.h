@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "officer_file/status.h"
+#include "base/status.h"
 
 namespace s13pk {
 

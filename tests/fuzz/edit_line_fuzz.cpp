@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "cli/edit_line.h"
+#include "cli/field_texts.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "text_codec/utf8.h"
 
@@ -16,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   const auto parsed = ParseEditLine(line);
-  if (const auto* problem = std::get_if<LineProblem>(&parsed)) {
-    FUZZ_REQUIRE(problem->status != 0);
-    FUZZ_REQUIRE(!problem->reason.empty());
+  if (!parsed.ok()) {
+    FUZZ_REQUIRE(ExitStatusOf(parsed.error()) != 0);
+    FUZZ_REQUIRE(!parsed.error().reason.empty());
     return 0;
   }
-  const EditLine& edit = std::get<EditLine>(parsed);
+  const EditLine& edit = parsed.value();
   FUZZ_REQUIRE(!edit.file.empty());
   for (const auto& text : edit.texts) {
     if (text) FUZZ_REQUIRE(FirstIllFormedByte(*text) == std::string_view::npos);

@@ -26,8 +26,9 @@ void RequireOnlyFieldsChanged(const std::vector<uint8_t>& before,
       FUZZ_REQUIRE(before[position - 1] == after[position - 1]);
   }
   // A field that was written ends in its terminator.
-  for (const auto& [first, field_size] :
-       {std::pair<size_t, size_t>{23, 5}, {28, 5}, {58, 5}, {76, 501}}) {
+  for (const FieldId field : kAllFields) {
+    const size_t first = testing::FieldStart(field);
+    const size_t field_size = testing::FieldSize(field);
     const auto begin = static_cast<long>(first - 1);
     const auto end = static_cast<long>(first - 1 + field_size);
     if (!std::equal(before.begin() + begin, before.begin() + end, after.begin() + begin)) {
@@ -42,11 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
   // One set of tables for every input, as the window keeps one for all its
   // reads: what an earlier input left in the buffers must never matter.
-  static OfficerFields fields = [] {
-    OfficerFields f;
-    InitFieldPositions(f);
-    return f;
-  }();
+  static OfficerFields fields = PositionedFields();
   testing::MemoryFileSystem files;
   const std::vector<uint8_t> original(data, data + size);
   files.files["officer"] = original;

@@ -1,8 +1,11 @@
-// The one error shape of the core (codec and officer file): every step that can fail returns a
-// Status (success or an Error) or a Result<T> (a value or an Error). Nothing
-// fails silently and nothing throws across the core's boundary.
+// The one error shape of the core (codec and officer file) and of the
+// command line: every step that can fail returns a Status (success or an
+// Error) or a Result<T> (a value or an Error), and nothing throws across the
+// core's boundary. An Error carries what a caller needs to word it in its own
+// language; its reason is English for messages and logs, never to be parsed.
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -10,18 +13,27 @@
 #include <variant>
 #include <vector>
 
-#include "officer_file/field_layout.h"
+#include "base/field_id.h"
 
 namespace s13pk {
 
 enum class ErrorKind {
   kFileAccess,      // cannot open, lock, read, write, sync or close the file
+  kNotRegularFile,  // the path names a device, a pipe or a socket, not a file
   kNotOfficerFile,  // no "SAN13ENTRY" signature, or too short to hold the fields
   kTextTooLong,     // a text's Big5 form is longer than its field holds
   kUnencodable,     // a text holds characters with no complete Big5 code
   kInvalidText,     // a text is not valid UTF-8, or holds a NUL
   kConflict,        // a field the user changed was also changed on disk since the read
   kNoMapping,       // the simplified/traditional dictionaries cannot be loaded
+  kUsage,           // the command line: a request or an edit line that is not well formed
+};
+
+// Positions first..last (1-based, inclusive) of the file.
+struct PositionRange {
+  size_t first = 0;
+  size_t last = 0;
+  friend bool operator==(const PositionRange&, const PositionRange&) = default;
 };
 
 struct Error {
@@ -43,6 +55,12 @@ struct Error {
   size_t byte_offset = 0;
   // kConflict: the changed fields whose bytes on disk differ from the read.
   std::vector<FieldId> conflicts;
+  // A kFileAccess while a save wrote: the positions already written, in the
+  // order written (empty: no byte of the file was changed).
+  std::optional<std::vector<PositionRange>> written_before_failure;
+  // A kFileAccess syncing or closing after every byte was written: the saved
+  // texts may not all have reached the disk.
+  bool maybe_not_on_disk = false;
 };
 
 class [[nodiscard]] Status {
