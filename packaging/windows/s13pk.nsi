@@ -4,7 +4,9 @@
 ; it, so the uninstaller removes exactly the files the installer put there.
 ; Installs for the current user by default (no administrator needed); /S
 ; installs silently, /D=<folder> picks the folder.
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs where the program does,
+; and also where no 32-bit layer is installed (wine without wine32).
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
