@@ -136,6 +136,55 @@ void BM_BiographyKeystrokeCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_BiographyKeystrokeCheck)->Arg(0)->Arg(1)->ArgName("pasted_1MB");
 
+// A biography of the same length that differs from LongBiography
+// throughout: what the window holds once a biography is pasted over or
+// rewritten, so that every keystroke's edit spans the whole text.
+std::string EditedBiography() {
+  std::string text;
+  const std::string phrase = "先主败走当阳子龙抱弱子保护甘夫人皆得免难迁牙门将军";
+  while (CountCharacters(text) < 250) text += phrase;
+  return text;
+}
+
+// The window's check after each keystroke in an edited biography: the
+// count, the encoding against the file's biography, and the tooltip's text
+// of the bytes a save would write. The keystrokes type a word into the
+// middle of the text and take it out again, one character at a time, so
+// the text stays within the field.
+void BM_EditedBiographyKeystrokeCheck(benchmark::State& state) {
+  const std::string old_big5 = SimplifiedToBig5Text(LongBiography());
+  const std::vector<uint8_t> old_bytes(old_big5.begin(), old_big5.end());
+  const FieldEncoder encoder(FieldId::kBiography, old_bytes, TextView::kSimplified);
+  const std::vector<std::string> characters = SplitCharacters(EditedBiography());
+  const std::vector<std::string> typed = SplitCharacters("建安中从先主征讨所向有功身长八尺");
+  std::vector<std::string> texts;  // one a keystroke, each one character from the last
+  for (size_t count = 0; count <= typed.size(); ++count) {
+    std::string text;
+    for (size_t i = 0; i < 230; ++i) {
+      if (i == 115) {
+        for (size_t k = 0; k < count; ++k) text += typed[k];
+      }
+      text += characters[i];
+    }
+    texts.push_back(text);
+  }
+  for (size_t count = typed.size(); count-- > 1;) texts.push_back(texts[count]);
+  size_t next = 0;
+  for (auto _ : state) {
+    const std::string& text = texts[next];
+    next = (next + 1) % texts.size();
+    benchmark::DoNotOptimize(CountCodePageBytes(CodePage::k936, text, kBiographyTextLimit));
+    const Result<std::vector<uint8_t>> encoded = encoder.Encode(text);
+    if (!encoded.ok()) {
+      state.SkipWithError(encoded.error().reason.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(
+        FieldBytesToDisplay(FieldId::kBiography, encoded.value(), TextView::kTraditional));
+  }
+}
+BENCHMARK(BM_EditedBiographyKeystrokeCheck);
+
 void BM_BiographyByteCountDirectBaseline(benchmark::State& state) {
   const std::string edited = LongBiography() + "字";
   for (auto _ : state) {

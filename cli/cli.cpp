@@ -37,8 +37,11 @@ set saves the fields given and nothing else. It locks the file, reads its
 fields, and writes each given field whose text differs; the other fields
 keep every byte, and so does each character of a changed text that stayed
 as it was. Two saves of one file by s13pk never interleave. A line break in
-the biography, given as a line feed or as a carriage return and line feed,
-is stored as one 0x0A byte. A text whose Big5 form is longer than its field
+the biography, given as a line feed, a carriage return and line feed, or a
+lone carriage return, is stored as one 0x0A byte; a 0x0D byte the file
+stores keeps its byte while the text keeps it. Where the traditional form of
+a character has no Big5 code, the next form that has one is stored (并州 as
+並州). A text whose Big5 form is longer than its field
 (4 bytes a name, 500 the biography), that holds a character Big5 cannot
 store, or that is not UTF-8 text or holds a NUL is refused, with the field
 and the characters named; the file is then left untouched.
@@ -71,7 +74,8 @@ Set options:
       --biography-file PATH  read the biography from a UTF-8 file: a regular
                              file or a pipe of at most 64 KiB; a byte order
                              mark at its start and one line break at its end
-                             are dropped
+                             are dropped; LF, CR LF and a lone CR each break
+                             a line
       --traditional          take the texts as traditional characters, stored
                              as given
 

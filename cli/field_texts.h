@@ -21,8 +21,10 @@ std::string JsonKey(FieldId field);
 std::string ExportedText(FieldId field, std::string_view display);
 std::string DisplayText(FieldId field, std::string_view exported);
 
-// A biography typed or read from a file: a line feed, or a carriage return
-// and line feed, is one line break.
+// A biography typed or read from a file: a line feed, a carriage return and
+// line feed, or a lone carriage return is one line break. The lone carriage
+// return stays in the display text: a save stores it as a line feed unless
+// it stands where the file stores a 0x0D, which it then keeps.
 std::string TypedText(FieldId field, std::string_view typed);
 
 int ExitStatusOf(const Error& error);

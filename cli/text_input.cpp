@@ -135,9 +135,11 @@ Result<std::string> ReadBiographyInput(const std::string& path) {
   // Editors on Windows start UTF-8 files with a byte order mark; it is no
   // part of the text.
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  // The file's last line end is no part of the text, in any of the three
+  // styles (an old-style file ends its lines with a carriage return alone).
   if (text.ends_with("\r\n")) {
     text.resize(text.size() - 2);
-  } else if (text.ends_with("\n")) {
+  } else if (text.ends_with("\n") || text.ends_with("\r")) {
     text.pop_back();
   }
   return input;

@@ -30,14 +30,26 @@ const char kNotOfficerFile[] = "这不是《三国志13》新武将文件！";
 const char kReadFirst[] = "请先读取新武将文件";
 const char kSaved[] = "已保存";
 const char kNotSaved[] = "未保存";
-// Display text has carriage return and line feed line breaks; the text box
-// has line feeds alone.
+// Shows, in the text box, a 0x0D that the biography stores: a box breaks
+// the line at a carriage return, and its text would then store a line feed.
+// Drawn as the return arrow (which the CJK fonts have, unlike the control
+// picture U+240D), so it is seen and can be deleted like any character.
+constexpr char16_t kStoredCarriageReturn = u'\u21B5';
+
+// Display text has carriage return and line feed line breaks, and a lone
+// carriage return where the file stores a 0x0D; the text box has line feeds
+// alone and shows the 0x0D as kStoredCarriageReturn.
 std::string DisplayFromBox(const QString& plain) {
-  return QString(plain).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+  return QString(plain)
+      .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
+      .replace(QChar(kStoredCarriageReturn), QLatin1Char('\r'))
+      .toStdString();
 }
 
 QString BoxFromDisplay(const std::string& display) {
-  return QString::fromStdString(display).remove(QLatin1Char('\r'));
+  return QString::fromStdString(display)
+      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QLatin1Char('\r'), QChar(kStoredCarriageReturn));
 }
 
 QFont TahomaFont(double points, bool bold) {
@@ -106,8 +118,11 @@ QString SavedFormTip(FieldId field, const Result<std::vector<uint8_t>>& encoded)
   return QString();  // too long: the red caption says so
 }
 
-bool TooLong(const Result<std::vector<uint8_t>>& encoded) {
-  return !encoded.ok() && encoded.error().kind == ErrorKind::kTextTooLong;
+// A text too long for its field, or with a character the file cannot
+// store: either way it does not fit, and its caption turns red.
+bool DoesNotFit(const Result<std::vector<uint8_t>>& encoded) {
+  return !encoded.ok() && (encoded.error().kind == ErrorKind::kTextTooLong ||
+                           encoded.error().kind == ErrorKind::kUnencodable);
 }
 
 // The checks count bytes as the view's text is typed: GBK for simplified
@@ -339,7 +354,7 @@ void Form1::CheckNameField(FieldId field) {
   const std::string text = FieldText(field);
   const size_t count = CountCodePageBytes(CountedCodePage(view_), text, kNameTextLimit);
   const Result<std::vector<uint8_t>> encoded = EncodeForFile(field, text);
-  const bool over = count > kNameTextLimit || TooLong(encoded);
+  const bool over = count > kNameTextLimit || DoesNotFit(encoded);
   controls.caption->setForeColor(over ? kRed : kSystemTooltipBackground);
   controls.box->setToolTip(SavedFormTip(field, encoded));
 }
@@ -355,11 +370,13 @@ void Form1::CheckBiographyField() {
     return;
   }
   const std::string text = FieldText(FieldId::kBiography);
-  // Counted in full up to what four digits show; a longer paste costs no more.
-  const size_t count = CountCodePageBytes(CountedCodePage(view_), text, kLargestCountShown);
+  // Counted in full up to what four digits show; a longer paste costs no
+  // more. A line break counts the one byte it is stored as.
+  const size_t count = CountCodePageBytes(
+      CountedCodePage(view_), StoredLineBreaks(FieldId::kBiography, text), kLargestCountShown);
   ShowBiographyCount(count);
   const Result<std::vector<uint8_t>> encoded = EncodeForFile(FieldId::kBiography, text);
-  const bool over = count > kBiographyTextLimit || TooLong(encoded);
+  const bool over = count > kBiographyTextLimit || DoesNotFit(encoded);
   Label4->setForeColor(over ? kRed : kCyan);
   Text4->setToolTip(SavedFormTip(FieldId::kBiography, encoded));
 }
@@ -449,7 +466,7 @@ void Form1::Command2_Click() {
   const bool over_limit = Label4->foreColor() == kRed || Label3->foreColor() == kRed ||
                           Label2->foreColor() == kRed || Label1->foreColor() == kRed;
   if (over_limit) {
-    ShowErrorMessage(QString::fromUtf8(kOverLimit));
+    ReportRedCaptions();
     SetStatusPicture(StatusPicture::kIdle);
     return;
   }

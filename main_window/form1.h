@@ -89,6 +89,7 @@ class Form1 : public QWidget {
   void CheckBiographyField();
   void ReadChosenFile();
   void ReportSaveFailure(const Error& error);
+  void ReportRedCaptions();
   bool SaveEdits(const FieldEdits& edits);
   bool AllowOverwriting(const std::vector<FieldId>& fields);
   OfficerTexts ShownTexts() const;

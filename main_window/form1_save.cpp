@@ -66,6 +66,21 @@ bool Form1::AllowOverwriting(const std::vector<FieldId>& fields) {
                         Traditional(QStringLiteral("保存"))) == kAnswerYes;
 }
 
+// Why a save is refused while a caption is red: the characters the file
+// cannot store, where a field has any (the caption alone does not say
+// which), else the text that is too long.
+void Form1::ReportRedCaptions() {
+  for (const FieldId field : kAllFields) {
+    if (!encoders_[FieldIndex(field)]) break;
+    const Result<std::vector<uint8_t>> encoded = EncodeForFile(field, FieldText(field));
+    if (!encoded.ok() && encoded.error().kind == ErrorKind::kUnencodable) {
+      ReportSaveFailure(encoded.error());
+      return;
+    }
+  }
+  ShowErrorMessage(QString::fromUtf8(kOverLimit));
+}
+
 void Form1::ReportSaveFailure(const Error& error) {
   const QString reason = FailureReasonText(error);
   const FieldId field = error.field.value_or(FieldId::kSurname);

@@ -1,6 +1,8 @@
 #include "officer_file/field_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <unordered_map>
 
 #include "text_codec/asc2hex.h"
 #include "text_codec/code_page.h"
@@ -78,21 +80,95 @@ std::vector<uint8_t> Big5CodeOf(const std::string& traditional) {
   return reads_back ? bytes : std::vector<uint8_t>();
 }
 
-template <typename Same>
-std::vector<int> LongestCommonSubsequence(size_t n, size_t m, Same same) {
-  std::vector<uint16_t> table((n + 1) * (m + 1), 0);
-  auto at = [&](size_t i, size_t j) -> uint16_t& { return table[i * (m + 1) + j]; };
-  for (size_t i = n; i-- > 0;) {
-    for (size_t j = m; j-- > 0;) {
-      at(i, j) = same(i, j) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
-                            : std::max(at(i + 1, j), at(i, j + 1));
+// A character as one number, so that aligning texts compares numbers, not
+// strings: its UTF-8 bytes packed, for a character of one code point. A
+// longer "character" (an old code decoding to more than one) gets a number
+// no code point packs to, distinct for each index, so it matches nothing.
+uint64_t CharacterCode(const std::string& character, size_t index) {
+  if (character.size() > 4) return (uint64_t{1} << 40) | index;
+  uint64_t code = 0;
+  for (const char byte : character) code = (code << 8) | static_cast<uint8_t>(byte);
+  return code;
+}
+
+std::vector<uint64_t> CharacterCodes(const std::vector<std::string>& characters) {
+  std::vector<uint64_t> codes(characters.size());
+  for (size_t j = 0; j < characters.size(); ++j) codes[j] = CharacterCode(characters[j], j);
+  return codes;
+}
+
+// The lengths of the longest common subsequences of the suffixes of a and
+// b, computed bit-parallel (Allison and Dix; Hyyrö): a keystroke in an
+// edited biography aligns hundreds of characters against hundreds. Row r
+// holds, for the last r elements of a, one bit per element of b counted
+// from b's end; the zero bits among the lowest c count the subsequence's
+// length against b's last c elements.
+class SuffixLcsTable {
+ public:
+  SuffixLcsTable(std::span<const uint64_t> a, std::span<const uint64_t> b,
+                 std::vector<uint64_t>& rows)
+      : n_(a.size()), m_(b.size()), words_((b.size() + 63) / 64), rows_(rows) {
+    std::unordered_map<uint64_t, size_t> mask_of;
+    std::vector<uint64_t> masks;
+    for (size_t k = 0; k < m_; ++k) {
+      const auto [found, added] = mask_of.emplace(b[m_ - 1 - k], masks.size() / words_);
+      if (added) masks.resize(masks.size() + words_, 0);
+      masks[found->second * words_ + k / 64] |= uint64_t{1} << (k % 64);
+    }
+    rows_.assign((n_ + 1) * words_, ~uint64_t{0});
+    for (size_t r = 1; r <= n_; ++r) {
+      const uint64_t* previous = &rows_[(r - 1) * words_];
+      uint64_t* row = &rows_[r * words_];
+      const auto found = mask_of.find(a[n_ - r]);
+      if (found == mask_of.end()) {
+        std::copy(previous, previous + words_, row);
+        continue;
+      }
+      const uint64_t* mask = &masks[found->second * words_];
+      unsigned carry = 0;
+      for (size_t w = 0; w < words_; ++w) {
+        const uint64_t v = previous[w];
+        const uint64_t u = v & mask[w];
+        const uint64_t sum = v + u + carry;
+        carry = (sum < v || (carry && sum == v)) ? 1 : 0;
+        row[w] = sum | (v & ~u);
+      }
     }
   }
+
+  // The length of a longest common subsequence of a[i:] and b[j:].
+  size_t At(size_t i, size_t j) const {
+    const uint64_t* row = &rows_[(n_ - i) * words_];
+    const size_t columns = m_ - j;
+    size_t ones = 0;
+    for (size_t w = 0; w < columns / 64; ++w) ones += std::popcount(row[w]);
+    if (columns % 64 != 0) {
+      ones += std::popcount(row[columns / 64] & ((uint64_t{1} << (columns % 64)) - 1));
+    }
+    return columns - ones;
+  }
+
+ private:
+  size_t n_;
+  size_t m_;
+  size_t words_;
+  std::vector<uint64_t>& rows_;
+};
+
+// A longest common subsequence of a and b: for each element of b, the index
+// of the element of a it is matched with, or -1. Of several, the one that
+// matches each element as early as it can. rows is scratch space.
+std::vector<int> LongestCommonSubsequence(std::span<const uint64_t> a, std::span<const uint64_t> b,
+                                          std::vector<uint64_t>& rows) {
+  const size_t n = a.size();
+  const size_t m = b.size();
   std::vector<int> kept(m, -1);
+  if (n == 0 || m == 0) return kept;
+  const SuffixLcsTable table(a, b, rows);
   for (size_t i = 0, j = 0; i < n && j < m;) {
-    if (same(i, j)) {
+    if (a[i] == b[j]) {
       kept[j++] = static_cast<int>(i++);
-    } else if (at(i + 1, j) >= at(i, j + 1)) {
+    } else if (table.At(i + 1, j) >= table.At(i, j + 1)) {
       ++i;
     } else {
       ++j;
@@ -102,38 +178,30 @@ std::vector<int> LongestCommonSubsequence(size_t n, size_t m, Same same) {
 }
 
 // How many characters the two texts share at their start and, after that,
-// at their end, compared as shown.
-template <typename Old>
-std::pair<size_t, size_t> CommonEnds(const std::vector<Old>& old_characters,
-                                     const std::vector<std::string>& new_characters) {
-  const size_t n = old_characters.size();
-  const size_t m = new_characters.size();
+// at their end.
+std::pair<size_t, size_t> CommonEnds(std::span<const uint64_t> a, std::span<const uint64_t> b) {
+  const size_t n = a.size();
+  const size_t m = b.size();
   size_t head = 0;
-  while (head < n && head < m && old_characters[head].shown == new_characters[head]) ++head;
+  while (head < n && head < m && a[head] == b[head]) ++head;
   size_t tail = 0;
-  while (tail < n - head && tail < m - head &&
-         old_characters[n - 1 - tail].shown == new_characters[m - 1 - tail]) {
-    ++tail;
-  }
+  while (tail < n - head && tail < m - head && a[n - 1 - tail] == b[m - 1 - tail]) ++tail;
   return {head, tail};
 }
 
 // For each new character, the index of the old character it keeps, or -1:
 // a longest common subsequence of the two texts as shown. The common head
 // and tail are matched first, so a keystroke aligns in linear time.
-template <typename Old>
-std::vector<int> AlignWithOld(const std::vector<Old>& old_characters,
-                              const std::vector<std::string>& new_characters, size_t head,
-                              size_t tail) {
-  const size_t n = old_characters.size();
-  const size_t m = new_characters.size();
+std::vector<int> AlignWithOld(std::span<const uint64_t> old_codes,
+                              std::span<const uint64_t> new_codes, size_t head, size_t tail,
+                              std::vector<uint64_t>& table) {
+  const size_t n = old_codes.size();
+  const size_t m = new_codes.size();
   std::vector<int> kept(m, -1);
   for (size_t j = 0; j < head; ++j) kept[j] = static_cast<int>(j);
   for (size_t k = 0; k < tail; ++k) kept[m - 1 - k] = static_cast<int>(n - 1 - k);
-  const std::vector<int> middle =
-      LongestCommonSubsequence(n - head - tail, m - head - tail, [&](size_t i, size_t j) {
-        return old_characters[head + i].shown == new_characters[head + j];
-      });
+  const std::vector<int> middle = LongestCommonSubsequence(
+      old_codes.subspan(head, n - head - tail), new_codes.subspan(head, m - head - tail), table);
   for (size_t j = 0; j < middle.size(); ++j) {
     if (middle[j] >= 0) kept[head + j] = static_cast<int>(head) + middle[j];
   }
@@ -150,10 +218,16 @@ std::vector<std::string> ConvertedCharacters(FieldId field, TextView view,
   return converted.size() == characters.size() ? converted : characters;
 }
 
-bool HasMoreCharactersThan(std::string_view text, size_t limit, bool skip_carriage_returns) {
+bool IsLineBreakCarriageReturn(std::string_view text, size_t at) {
+  return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+}
+
+// Counts characters as stored: in a biography a carriage return and line
+// feed is one line break.
+bool HasMoreCharactersThan(std::string_view text, size_t limit, bool biography) {
   size_t count = 0;
   for (size_t at = 0; at < text.size(); at = NextCharacterEnd(text, at)) {
-    if (skip_carriage_returns && text[at] == '\r') continue;
+    if (biography && IsLineBreakCarriageReturn(text, at)) continue;
     if (++count > limit) return true;
   }
   return false;
@@ -185,13 +259,25 @@ std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_byt
   return view == TextView::kSimplified ? HexToDisplay(hex) : HexToTraditional(hex);
 }
 
+std::string StoredLineBreaks(FieldId field, std::string_view display) {
+  if (field != FieldId::kBiography) return std::string(display);
+  std::string text;
+  text.reserve(display.size());
+  for (size_t at = 0; at < display.size(); ++at) {
+    if (!IsLineBreakCarriageReturn(display, at)) text += display[at];
+  }
+  return text;
+}
+
 bool SameFieldText(FieldId field, std::string_view a, std::string_view b) {
   if (a == b) return true;
   if (field != FieldId::kBiography) return false;
+  // Compared in place, as StoredLineBreaks would give them: a pasted book
+  // is told apart at its first difference, without a copy.
   size_t i = 0, j = 0;
   while (true) {
-    while (i < a.size() && a[i] == '\r') ++i;
-    while (j < b.size() && b[j] == '\r') ++j;
+    if (i < a.size() && IsLineBreakCarriageReturn(a, i)) ++i;
+    if (j < b.size() && IsLineBreakCarriageReturn(b, j)) ++j;
     if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
     if (a[i++] != b[j++]) return false;
   }
@@ -235,7 +321,10 @@ FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_byte
   for (size_t u = 0; u < units.size(); ++u) {
     std::string character;
     for (size_t k = 0; k < lengths[u] && next < shown.size(); ++k) character += shown[next++];
-    if (character != "\r") old_characters_.push_back({character, {}, units[u].first, units[u].end});
+    // The carriage return the reader adds before a line feed is no stored
+    // byte; a 0x0D the field stores is a character like any other.
+    const bool added = character == "\r" && old_bytes_[units[u].first] == kLineFeed;
+    if (!added) old_characters_.push_back({character, {}, units[u].first, units[u].end});
   }
   // Mapping keeps one character for one, so this holds but for a mapping
   // that could not be loaded; then nothing is kept.
@@ -257,6 +346,7 @@ void FieldEncoder::ConvertOldCharacters() const {
   }
   const std::vector<std::string> converted = ConvertedCharacters(field_, view_, characters, text);
   for (size_t i = 0; i < old_characters_.size(); ++i) old_characters_[i].converted = converted[i];
+  old_codes_ = CharacterCodes(characters);
 }
 
 // A phrase reaches this many characters at most, in OpenCC's dictionaries
@@ -264,14 +354,28 @@ void FieldEncoder::ConvertOldCharacters() const {
 constexpr size_t kPhraseReach = 16;
 
 std::vector<std::string> FieldEncoder::ConvertedInContext(
-    const std::vector<std::string>& characters, const std::vector<int>& kept, size_t head,
-    size_t tail) const {
+    const std::vector<std::string>& characters, const std::vector<uint64_t>& codes) const {
   const size_t m = characters.size();
   if (view_ == TextView::kTraditional) return characters;
+  // The text converted last, the previous keystroke's or the old text,
+  // whichever shares more with this one at its ends: those shared
+  // characters convert as they did there, but for a phrase's reach beside
+  // the edited middle.
+  const auto [old_head, old_tail] = CommonEnds(old_codes_, codes);
+  const bool from_last = last_ && [&] {
+    const auto [head, tail] = CommonEnds(last_->codes, codes);
+    return head + tail > old_head + old_tail;
+  }();
+  const auto [head, tail] =
+      from_last ? CommonEnds(last_->codes, codes) : std::pair<size_t, size_t>(old_head, old_tail);
+  const size_t reference_size = from_last ? last_->codes.size() : old_characters_.size();
+  auto reference_converted = [&](size_t index) -> const std::string& {
+    return from_last ? last_->converted[index] : old_characters_[index].converted;
+  };
   // Only the edited middle and a phrase's reach on each side can convert
-  // differently from before; the rest converts as it did in the old text.
-  // The window converted has a second reach of context on each side, so
-  // every character trusted from it saw its whole phrase.
+  // differently from before. The window converted has a second reach of
+  // context on each side, so every character trusted from it saw its whole
+  // phrase.
   const size_t trusted_begin = head > kPhraseReach ? head - kPhraseReach : 0;
   const size_t trusted_end = std::min(m, m - tail + kPhraseReach);
   const size_t window_begin = trusted_begin > kPhraseReach ? trusted_begin - kPhraseReach : 0;
@@ -287,12 +391,21 @@ std::vector<std::string> FieldEncoder::ConvertedInContext(
   for (size_t j = 0; j < m; ++j) {
     if (j >= trusted_begin && j < trusted_end) {
       converted[j] = window_converted[j - window_begin];
+    } else if (j < trusted_begin) {
+      converted[j] = reference_converted(j);  // in the common head
     } else {
-      // In the common head or tail, so kept.
-      converted[j] = old_characters_[static_cast<size_t>(kept[j])].converted;
+      converted[j] = reference_converted(reference_size - (m - j));  // in the common tail
     }
   }
   return converted;
+}
+
+// The Big5 code of a character in its traditional form, looked up once per
+// encoder: a keystroke meets the same few hundred characters again.
+const std::vector<uint8_t>& FieldEncoder::CodeOf(const std::string& traditional) const {
+  auto found = codes_.find(traditional);
+  if (found == codes_.end()) found = codes_.emplace(traditional, Big5CodeOf(traditional)).first;
+  return found->second;
 }
 
 Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) const {
@@ -314,13 +427,14 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
     error.reason = "the " + std::string(FieldName(field_)) + ": " + error.reason;
     return error;
   }
-  const std::string text =
-      field_ == FieldId::kBiography ? RemoveChar(display, "\r") : std::string(display);
+  const std::string text = StoredLineBreaks(field_, display);
   const std::vector<std::string> characters = SplitCharacters(text);
-  const auto [head, tail] = CommonEnds(old_characters_, characters);
-  const std::vector<int> kept = AlignWithOld(old_characters_, characters, head, tail);
   ConvertOldCharacters();
-  const std::vector<std::string> converted = ConvertedInContext(characters, kept, head, tail);
+  const std::vector<uint64_t> codes = CharacterCodes(characters);
+  const auto [head, tail] = CommonEnds(old_codes_, codes);
+  const std::vector<int> kept = AlignWithOld(old_codes_, codes, head, tail, table_);
+  const std::vector<std::string> converted = ConvertedInContext(characters, codes);
+  last_ = LastKeystroke{codes, converted};
   std::vector<uint8_t> bytes;
   std::vector<std::string> unencodable;
   for (size_t j = 0; j < characters.size(); ++j) {
@@ -332,7 +446,13 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
         continue;
       }
     }
-    const std::vector<uint8_t> code = Big5CodeOf(converted[j]);
+    // A carriage return that keeps no stored 0x0D was typed or pasted: a
+    // line break, stored as every line break is.
+    if (field_ == FieldId::kBiography && characters[j] == "\r") {
+      bytes.push_back(kLineFeed);
+      continue;
+    }
+    const std::vector<uint8_t>& code = CodeOf(converted[j]);
     if (code.empty()) {
       if (std::find(unencodable.begin(), unencodable.end(), characters[j]) == unencodable.end()) {
         unencodable.push_back(characters[j]);

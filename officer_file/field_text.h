@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/status.h"
@@ -25,9 +27,15 @@ std::span<const uint8_t> FieldTextBytes(FieldId field, std::span<const uint8_t> 
 std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_bytes,
                                 TextView view = TextView::kSimplified);
 
-// True when two display texts of the field store the same: a biography's
-// carriage returns are dropped by every save (a text box may show or drop
-// them), so texts that differ only in them are one text.
+// A biography's display text with each line break (carriage return and
+// line feed) as the one line feed it is stored as; a lone carriage return
+// stays. Other fields' text as it is. Counts made on this text count bytes
+// as the field stores them.
+std::string StoredLineBreaks(FieldId field, std::string_view display);
+
+// True when two display texts of the field store the same: in a biography
+// a line break is stored alike whether shown as a carriage return and line
+// feed or a line feed alone.
 bool SameFieldText(FieldId field, std::string_view a, std::string_view b);
 
 // Null when the text can be stored whole: else kInvalidText naming the first
@@ -45,8 +53,11 @@ Status CheckTextInput(std::string_view text);
 // conversion in the old one: 頭髮 edited to 发现 stores 發現, while 皇后
 // stored as written stays 皇后 when text is added elsewhere. In the
 // traditional view nothing is mapped: new characters are stored as typed.
-// A biography's carriage returns are dropped, so each line break is stored
-// as the single byte 0x0A. Not for use by two threads at once.
+// In a biography each line break is stored as the single byte 0x0A: a
+// carriage return and line feed, a line feed, or a lone carriage return
+// typed or pasted. A 0x0D the field stores shows as a lone carriage return
+// and keeps its byte while the edit keeps it. Not for use by two threads at
+// once.
 class FieldEncoder {
  public:
   FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view);
@@ -67,12 +78,21 @@ class FieldEncoder {
     size_t end = 0;
   };
 
+  // The last text encoded, as character codes, and the traditional form of
+  // each of its characters in context.
+  struct LastKeystroke {
+    std::vector<uint64_t> codes;
+    std::vector<std::string> converted;
+  };
+
   // The traditional form of each new character in the context of the new
-  // text; head and tail are the counts of characters shared with the old
-  // text at its ends, which kept aligns.
+  // text. Only the characters near the edit are converted anew: the rest
+  // convert as in the text converted last (the previous keystroke's, or the
+  // old text), whichever shares more with this one.
   std::vector<std::string> ConvertedInContext(const std::vector<std::string>& characters,
-                                              const std::vector<int>& kept, size_t head,
-                                              size_t tail) const;
+                                              const std::vector<uint64_t>& codes) const;
+
+  const std::vector<uint8_t>& CodeOf(const std::string& traditional) const;
 
   void ConvertOldCharacters() const;
 
@@ -84,7 +104,14 @@ class FieldEncoder {
   // broken code): then nothing is kept and the whole text is converted.
   // Their converted forms are filled at the first edit.
   mutable std::vector<OldCharacter> old_characters_;
+  mutable std::vector<uint64_t> old_codes_;  // old_characters_ as character codes
   mutable bool old_converted_ = false;
+  // Kept from keystroke to keystroke, so each redoes only what the edit
+  // changed: the last text converted, the Big5 codes met so far, and the
+  // alignment's table.
+  mutable std::optional<LastKeystroke> last_;
+  mutable std::unordered_map<std::string, std::vector<uint8_t>> codes_;
+  mutable std::vector<uint64_t> table_;
 };
 
 }  // namespace s13pk

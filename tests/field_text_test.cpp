@@ -127,6 +127,84 @@ TEST(FieldEncoder, RefusesWhatWouldNotBeStoredWhole) {
   EXPECT_NE(gbk.error().reason.find("not UTF-8 text"), std::string::npos);
 }
 
+// A carriage return typed or pasted is a line break; a 0x0D the biography
+// stores is a character that keeps its byte until it is deleted.
+TEST(FieldEncoder, StoresCarriageReturnsAsTypedLineBreaksOrKeptBytes) {
+  const struct {
+    const char* name;
+    std::string stored;
+    const char* edited;
+    std::string expected;
+  } cases[] = {
+      {"lone CR typed", "", "甲\r乙", "甲\n乙"},
+      {"CR LF typed", "", "甲\r\n乙", "甲\n乙"},
+      {"old-style lines", "", "甲\r乙\r丙", "甲\n乙\n丙"},
+      {"stored 0x0D kept by an edit elsewhere", "甲\r乙", "甲\r乙丙", "甲\r乙丙"},
+      {"stored 0x0D before a line feed kept", "甲\r\n乙", "甲\r\r\n乙丙", "甲\r\n乙丙"},
+      {"stored 0x0D deleted", "甲\r乙", "甲乙丙", "甲乙丙"},
+      {"stored 0x0D replaced by a line break", "甲\r乙", "甲\r\n乙", "甲\n乙"},
+      {"CR typed beside a stored one", "甲\r乙", "甲\r乙\r", "甲\r乙\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Encode(FieldId::kBiography, testing::Big5Bytes(c.stored), c.edited),
+              testing::Big5Bytes(c.expected))
+        << c.name;
+  }
+  EXPECT_EQ(FieldBytesToDisplay(FieldId::kBiography, testing::Big5Bytes("甲\r\n乙")), "甲\r\r\n乙");
+  EXPECT_TRUE(SameFieldText(FieldId::kBiography, "甲\r\n乙", "甲\n乙"));
+  EXPECT_FALSE(SameFieldText(FieldId::kBiography, "甲\r乙", "甲乙"));
+}
+
+TEST(FieldEncoder, CountsALineBreakAsTheOneByteItIsStoredAs) {
+  // 498 bytes of text and two line breaks: exactly the field's 500.
+  const std::string line(249, 'a');
+  const std::string text = line + "\r\n" + line.substr(0, 248) + "\r\nb";
+  ASSERT_EQ(StoredLineBreaks(FieldId::kBiography, text).size(), 500u);
+  EXPECT_EQ(Encode(FieldId::kBiography, {}, text).size(), 500u);
+  const Result<std::vector<uint8_t>> over =
+      FieldEncoder(FieldId::kBiography, {}, TextView::kSimplified).Encode(text + "\r\n");
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error().kind, ErrorKind::kTextTooLong);
+}
+
+// The encoder keeps what it worked out for the last keystroke; whatever came
+// before, each text must encode as a fresh encoder encodes it. The
+// keystrokes type and take back characters that change how their
+// neighbours convert (发 after 头, 后 after 皇), far from and next to the
+// old text's own phrases, in a biography long enough to hold many phrases.
+TEST(FieldEncoder, EncodesEachKeystrokeAsAFreshEncoderDoes) {
+  std::string stored;
+  for (int i = 0; i < 12; ++i) stored += "皇后理髮，頭髮後來\n";
+  const Bytes old_bytes = testing::Big5Bytes(stored);
+  const FieldEncoder kept(FieldId::kBiography, old_bytes, TextView::kSimplified);
+  std::string shown = FieldBytesToDisplay(FieldId::kBiography, old_bytes);
+  std::vector<std::string> texts;
+  const std::string typed[] = {"头", "发", "皇", "后", "来", "了"};
+  for (const size_t at : {size_t{0}, shown.size() / 2, shown.size()}) {
+    std::string text = shown;
+    size_t cursor = at;
+    for (const std::string& character : typed) {
+      text.insert(cursor, character);
+      cursor += character.size();
+      texts.push_back(text);
+    }
+    while (cursor > at) {
+      cursor -= 3;
+      text.erase(cursor, 3);
+      texts.push_back(text);
+    }
+  }
+  texts.push_back("皇后来了");  // the whole text replaced
+  texts.push_back(shown.substr(0, shown.size() / 3) + "头发");
+  for (const std::string& text : texts) {
+    const FieldEncoder fresh(FieldId::kBiography, old_bytes, TextView::kSimplified);
+    const Result<std::vector<uint8_t>> expected = fresh.Encode(text);
+    const Result<std::vector<uint8_t>> encoded = kept.Encode(text);
+    ASSERT_EQ(encoded.ok(), expected.ok()) << text;
+    if (expected.ok()) EXPECT_EQ(encoded.value(), expected.value()) << text;
+  }
+}
+
 TEST(FieldEncoder, NeverBringsBackBytesTheReaderDropped) {
   // A lead byte before a line feed takes the widened carriage return with it
   // when the reader walks the hex text, so the display is "\nA"; a save of an

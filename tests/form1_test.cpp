@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -159,6 +160,7 @@ class Form1Test : public QObject {
   void changeOnDiskIsAskedAbout_data();
   void changeOnDiskIsAskedAbout();
   void aSaveKeepsTheRecordOfFieldsItDidNotWrite();
+  void aBiographyShowsTheLineBreaksAndCarriageReturnsItStores();
 
  private:
   QString MakeOfficerFile(const QString& name, const Bytes& bytes) {
@@ -346,6 +348,9 @@ void Form1Test::nameCheck_data() {
   QTest::newRow("four ASCII") << QStringLiteral("abcd") << false;
   QTest::newRow("five ASCII") << QStringLiteral("abcde") << true;
   QTest::newRow("euro signs: 3 bytes here, 6 in Big5") << QStringLiteral("€€€") << true;
+  // A text that cannot be stored does not fit its field either.
+  QTest::newRow("a character Big5 cannot store") << QStringLiteral("云😀") << true;
+  QTest::newRow("a character stored in its next form") << QStringLiteral("并") << false;
   QTest::newRow("empty") << QString() << false;
 }
 
@@ -378,10 +383,21 @@ void Form1Test::biographyCounter_data() {
       << false << Repeat(QStringLiteral("字"), 250) << "500" << false;
   QTest::newRow("one more ASCII") << false << Repeat(QStringLiteral("字"), 250) + "a"
                                   << "501" << true;
-  QTest::newRow("two lines") << false << QStringLiteral("A\nB") << "4" << false;
+  QTest::newRow("two lines") << false << QStringLiteral("A\nB") << "3" << false;
+  // A line break is the one byte it is stored as.
   QTest::newRow("500 bytes with line breaks")
-      << false << Repeat(QStringLiteral("字字字字\n"), 55) + Repeat(QStringLiteral("x"), 5) << "555"
+      << false << Repeat(QStringLiteral("字字字字\n"), 55) + Repeat(QStringLiteral("x"), 5) << "500"
+      << false;
+  QTest::newRow("501 bytes with line breaks")
+      << false << Repeat(QStringLiteral("字字字字\n"), 55) + Repeat(QStringLiteral("x"), 6) << "501"
       << true;
+  QTest::newRow("traditional view: 500 bytes with line breaks")
+      << true << Repeat(QStringLiteral("龍龍龍龍\n"), 55) + Repeat(QStringLiteral("x"), 5) << "500"
+      << false;
+  QTest::newRow("a character Big5 cannot store")
+      << false << QStringLiteral("长坂坡") << "6" << true;
+  QTest::newRow("a character stored in its next form")
+      << false << QStringLiteral("并州") << "4" << false;
   QTest::newRow("250 euro signs: 250 GBK bytes, but 500 in Big5")
       << false << Repeat(QStringLiteral("€"), 250) << "250" << false;
   QTest::newRow("251 euro signs: 502 bytes in Big5")
@@ -806,7 +822,7 @@ void Form1Test::traditionalViewShowsTheStoredText() {
   QCOMPARE(form_->Text3->text(), QStringLiteral("子龍"));
   QVERIFY(form_->Text4->toPlainText().startsWith(QStringLiteral("常山真定人。身長八尺")));
   QVERIFY(form_->Text4->toPlainText().contains(QStringLiteral("後歸劉備")));
-  QCOMPARE(form_->Label4->caption(), QStringLiteral("158"));
+  QCOMPARE(form_->Label4->caption(), QStringLiteral("155"));  // three line breaks of one byte
   QCOMPARE(form_->Label1->foreColor(), kSystemTooltipBackground);
   QVERIFY(messages_.isEmpty());
 
@@ -880,7 +896,7 @@ void Form1Test::switchingViewsKeepsEdits() {
   QCOMPARE(form_->Text2->text(), with_nul);
   QCOMPARE(form_->Text3->text(), QStringLiteral("長坂"));
   QVERIFY(form_->Text4->toPlainText().endsWith(QStringLiteral("\n頭髮")));
-  QCOMPARE(form_->Label3->foreColor(), kSystemTooltipBackground);
+  QCOMPARE(form_->Label3->foreColor(), kRed);  // 坂 still cannot be stored
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
 
   QTest::mouseClick(form_->Label_View, Qt::LeftButton);
@@ -948,6 +964,44 @@ void Form1Test::aSaveKeepsTheRecordOfFieldsItDidNotWrite() {
   QCOMPARE(messages_.size(), 1);
   QVERIFY(messages_[0].prompt.contains(QStringLiteral("「字」")));
   QCOMPARE(testing::ReadBytes(path.toStdString()), expected);
+}
+
+// A biography of exactly 500 stored bytes with line breaks fits, and a 0x0D
+// it stores is shown, kept by an edit elsewhere, and gone once deleted.
+void Form1Test::aBiographyShowsTheLineBreaksAndCarriageReturnsItStores() {
+  Bytes file = testing::ReadBytes(S13PK_SAMPLE_FILE);
+  Bytes biography = testing::Big5Bytes("甲\r乙\n\n");
+  biography.resize(500, 'x');
+  testing::PutField(file, FieldId::kBiography, biography);
+  file.at(575) = 0;  // the terminator at the field's last position
+  const QString path = MakeOfficerFile(QStringLiteral("returns.s13pk"), file);
+  ReadThroughDialog(path);
+  QCOMPARE(form_->Label4->caption(), QStringLiteral("500"));
+  QCOMPARE(form_->Label4->foreColor(), kCyan);
+  QVERIFY(form_->Text4->toPlainText().startsWith(QStringLiteral("甲\u21B5乙\n\nx")));
+
+  form_->Text1->setText(QStringLiteral("张"));
+  form_->Command2->click();
+  QVERIFY(messages_.isEmpty());
+  PutBytes(file, 23, {0xB1, 0x69, 0x00, 0x00, 0x00});  // 張
+  QCOMPARE(testing::ReadBytes(path.toStdString()), file);
+
+  QTextCursor cursor(form_->Text4->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.deletePreviousChar();
+  form_->Command2->click();
+  QVERIFY(messages_.isEmpty());
+  biography.back() = 0;
+  testing::PutField(file, FieldId::kBiography, biography);
+  QCOMPARE(testing::ReadBytes(path.toStdString()), file);
+
+  cursor.setPosition(1);
+  cursor.deleteChar();
+  form_->Command2->click();
+  QVERIFY(messages_.isEmpty());
+  biography.erase(biography.begin() + 2);
+  testing::PutField(file, FieldId::kBiography, biography);
+  QCOMPARE(testing::ReadBytes(path.toStdString()), file);
 }
 
 QTEST_MAIN(Form1Test)

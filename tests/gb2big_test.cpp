@@ -4,9 +4,13 @@
 
 #include <opencc/Config.hpp>
 #include <opencc/Converter.hpp>
+#include <opencc/Lexicon.hpp>
+#include <opencc/MarisaDict.hpp>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "text_codec/chinese_mapping.h"
@@ -80,6 +84,100 @@ TEST(ToTraditional, MapsToFormsBig5Has) {
       {"", ""}, {"赵云", "趙雲"}, {"为", "為"}, {"启", "啟"}, {"群", "群"}, {"ABC 123", "ABC 123"},
   };
   for (const Case& c : cases) EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
+}
+
+TEST(ToTraditional, TakesTheNextFormBig5HasWhereTheMappedOneHasNone) {
+  struct Case {
+    const char* simplified;
+    const char* traditional;
+  };
+  // The phrase table gives 幷州 朱儁 兼收幷蓄 滙豐 叶韻, each with a character
+  // Big5 lacks.
+  const std::vector<Case> cases = {
+      {"吕布，并州人", "呂布，並州人"},
+      {"朱俊", "朱俊"},
+      {"兼收并蓄", "兼收並蓄"},
+      {"汇丰", "匯豐"},
+      {"叶韵", "葉韻"},
+      {"并州牧丁原", "並州牧丁原"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
+    EXPECT_TRUE(CharactersWithoutBig5(c.simplified).empty()) << c.simplified;
+  }
+  EXPECT_EQ(ToTraditional("并", TextRole::kSurname), "並");
+  // Only a character with no form Big5 has is refused, named as typed.
+  EXPECT_EQ(CharactersWithoutBig5("并州😀"), (std::vector<std::string>{"😀"}));
+}
+
+bool HasBig5Form(const std::string& character) {
+  std::vector<std::string> forms = TraditionalFormsOf(character);
+  forms.push_back(character);
+  return std::any_of(forms.begin(), forms.end(), [](const std::string& form) {
+    return CharactersMissingFrom(CodePage::k950, form).empty();
+  });
+}
+
+TEST(ToTraditional, StoresEveryPhraseWhoseCharactersAllHaveABig5Form) {
+  FILE* file = std::fopen(S13PK_OPENCC_DICTIONARIES "/STPhrases.ocd2", "rb");
+  ASSERT_NE(file, nullptr);
+  const opencc::MarisaDictPtr phrases = opencc::MarisaDict::NewFromFile(file);
+  std::fclose(file);
+  size_t checked = 0;
+  for (const auto& entry : *phrases->GetLexicon()) {
+    const std::string phrase = entry->Key();
+    const std::vector<std::string> characters = SplitCharacters(phrase);
+    if (!std::all_of(characters.begin(), characters.end(), HasBig5Form)) continue;
+    ++checked;
+    EXPECT_TRUE(CharactersWithoutBig5(phrase).empty()) << phrase << " -> " << ToTraditional(phrase);
+  }
+  EXPECT_GT(checked, 10000u);
+}
+
+// Names of the era inside any text convert as names; the ordinary words
+// around them, and the same characters in ordinary words, do not change.
+TEST(ToTraditional, ConvertsTheErasNamesAsNamesInEveryField) {
+  struct Case {
+    const char* simplified;
+    const char* traditional;
+  };
+  const std::vector<Case> cases = {
+      {"与于诠同行", "與于詮同行"},
+      {"为范疆、张达所害", "為范疆、張達所害"},
+      {"凌统之父凌操", "凌統之父凌操"},
+      {"干宝著搜神记", "干寶著搜神記"},
+      {"颜良文丑", "顏良文醜"},
+      {"钟会伐蜀", "鍾會伐蜀"},
+      {"吕范、朱然", "呂範、朱然"},
+      {"曹冲称象", "曹沖稱象"},
+      {"于是于禁降", "於是于禁降"},
+      {"范围干燥丑陋", "範圍乾燥醜陋"},
+      {"凌晨", "凌晨"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
+  }
+  EXPECT_EQ(ToTraditional("于诠", TextRole::kSurname), "于詮");
+}
+
+// Our table of names: each name maps one character for one to forms Big5
+// stores, and wins over OpenCC's phrases wherever it stands.
+TEST(ToTraditional, TakesEveryNameOfTheTableAsTheTableGivesIt) {
+  std::ifstream table(MappingDataDirectory() + "/names.txt");
+  ASSERT_TRUE(table) << MappingDataDirectory();
+  std::string line;
+  size_t names = 0;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string simplified, traditional;
+    ASSERT_TRUE(std::getline(fields, simplified, '\t') && std::getline(fields, traditional))
+        << line;
+    ++names;
+    EXPECT_EQ(CountCharacters(simplified), CountCharacters(traditional)) << line;
+    EXPECT_TRUE(CharactersMissingFrom(CodePage::k950, traditional).empty()) << line;
+    EXPECT_EQ(ToTraditional("，" + simplified + "。"), "，" + traditional + "。") << line;
+  }
+  EXPECT_GT(names, 300u);
 }
 
 TEST(ToTraditional, MapsTheToolsOwnTextsCharacterByCharacter) {

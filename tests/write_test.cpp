@@ -213,18 +213,24 @@ TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
     }
   }
 
-  // A biography stored with carriage returns shows them doubled; a text box
-  // drops them. Either way the text is the one stored: nothing is written.
+  // A biography's stored 0x0D bytes show as lone carriage returns, before
+  // the one the reader adds to a line feed. The text shown is the one
+  // stored: nothing is written. A text without them deletes them.
   Bytes with_returns = after;
   PutField(with_returns, FieldId::kBiography, testing::BytesOf("A\r\nB\rC"));
   testing::WriteBytes(path, with_returns);
   const OfficerTexts read = ReadBack(path);
-  OfficerTexts shown = read;
-  shown.biography = "A\r\nBC";  // as a text box gives it back
-  EXPECT_FALSE(EditedFields(fields_, shown, TextView::kSimplified)[3]);
-  shown.biography = "A\nBC";
-  ASSERT_TRUE(SaveOfficerFile(path, Edit(FieldId::kBiography, shown.biography), nullptr).ok());
+  ASSERT_EQ(read.biography, "A\r\r\nB\rC");
+  EXPECT_FALSE(EditedFields(fields_, read, TextView::kSimplified)[3]);
+  const Result<SaveSummary> unchanged =
+      SaveOfficerFile(path, Edit(FieldId::kBiography, read.biography), nullptr);
+  ASSERT_TRUE(unchanged.ok());
+  EXPECT_FALSE(unchanged.value().written[3]);
   EXPECT_EQ(testing::ReadBytes(path), with_returns);
+  ASSERT_TRUE(SaveOfficerFile(path, Edit(FieldId::kBiography, "A\nBC"), nullptr).ok());
+  EXPECT_EQ(Slice(testing::ReadBytes(path), 76, 6),
+            testing::BytesOf(std::string_view("A\nBC\0\0", 6)));
+  testing::WriteBytes(path, with_returns);
 
   SaveOptions dry_run;
   dry_run.dry_run = true;

@@ -2,8 +2,10 @@
 
 #include <opencc/Config.hpp>
 #include <opencc/Converter.hpp>
+#include <opencc/MarisaDict.hpp>
 
 #include <array>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -141,7 +143,31 @@ std::string Convert(const opencc::Converter& converter, const std::string& text)
   }
 }
 
+// OpenCC's character table alone, for the other forms of a character: the
+// converters hold it only inside their dictionary groups.
+opencc::MarisaDictPtr LoadCharacterTable() {
+  const std::string path = std::string(S13PK_OPENCC_DICTIONARIES) + "/STCharacters.ocd2";
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return nullptr;
+  opencc::MarisaDictPtr table;
+  try {
+    table = opencc::MarisaDict::NewFromFile(file);
+  } catch (...) {
+    table = nullptr;
+  }
+  std::fclose(file);
+  return table;
+}
+
 }  // namespace
+
+std::vector<std::string> TraditionalFormsOf(std::string_view character) {
+  static const opencc::MarisaDictPtr table = LoadCharacterTable();
+  if (!table || character.empty()) return {};
+  const auto entry = table->Match(character.data(), character.size());
+  if (entry.IsNull()) return {};
+  return entry.Get()->Values();
+}
 
 std::string MappingDataDirectory() {
   const std::filesystem::path program_directory = ProgramDirectory();

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 
@@ -32,6 +33,11 @@ std::string MapChinese(Mapping mapping, std::string_view utf8);
 // usable, else kNoMapping with the reason. Each mapping is loaded once a
 // process, at its first use.
 Status LoadMapping(Mapping mapping);
+
+// The traditional forms OpenCC's character table gives one simplified
+// character, in the table's order (the first is the one a mapping takes);
+// empty when the table has none or cannot be loaded.
+std::vector<std::string> TraditionalFormsOf(std::string_view character);
 
 // The folder holding our OpenCC configurations and the surname table: the
 // "opencc" folder beside the running program, else the installed data folder

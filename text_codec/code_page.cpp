@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <memory>
+#include <mutex>
 
 #include "text_codec/utf8.h"
 
@@ -154,8 +156,9 @@ size_t CountCodePageBytes(CodePage page, std::string_view utf8, size_t limit) {
   return std::min(EncodeCodePage(page, utf8.substr(0, prefix_end)).size(), limit + 1);
 }
 
-bool IsCodePage936Pair(unsigned char lead, unsigned char trail) {
-  if (lead < 0x81 || lead == 0xFF || trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+namespace {
+
+bool DecodesAsCodePage936Pair(unsigned char lead, unsigned char trail) {
   UConverter* converter = Converter(CodePage::k936, Purpose::kDecodeStrict);
   if (!converter) return false;
   const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
@@ -163,6 +166,23 @@ bool IsCodePage936Pair(unsigned char lead, unsigned char trail) {
   UErrorCode status = U_ZERO_ERROR;
   ucnv_toUChars(converter, out, 4, pair, 2, &status);
   return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING;
+}
+
+}  // namespace
+
+// Asked for every byte pair of every text read or shown: the answers for a
+// lead byte are worked out once, at its first use, rather than a decode a
+// pair.
+bool IsCodePage936Pair(unsigned char lead, unsigned char trail) {
+  if (lead < 0x81 || lead == 0xFF || trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+  static std::array<std::once_flag, 256> worked_out;
+  static std::array<std::bitset<256>, 256> pairs;
+  std::call_once(worked_out[lead], [lead] {
+    for (unsigned t = 0x40; t < 0xFF; ++t) {
+      pairs[lead][t] = t != 0x7F && DecodesAsCodePage936Pair(lead, static_cast<unsigned char>(t));
+    }
+  });
+  return pairs[lead][trail];
 }
 
 }  // namespace s13pk

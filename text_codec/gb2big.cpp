@@ -7,17 +7,49 @@
 #include "text_codec/utf8.h"
 
 namespace s13pk {
+namespace {
+
+bool HasBig5Code(const std::string& character) {
+  return CharactersMissingFrom(CodePage::k950, character).empty();
+}
+
+// The mapped text with each character that Big5 cannot store replaced by
+// the next form of the typed character that it can: the character table's
+// other traditional forms in their order, then the typed character itself
+// (并州 maps to 幷州, which Big5 lacks; 並州 is stored). A character with no
+// such form keeps its mapped form, for the checks to refuse it.
+std::string WithBig5Forms(std::string_view typed, std::string mapped) {
+  if (CharactersMissingFrom(CodePage::k950, mapped).empty()) return mapped;
+  const std::vector<std::string> typed_characters = SplitCharacters(typed);
+  std::vector<std::string> mapped_characters = SplitCharacters(mapped);
+  if (typed_characters.size() != mapped_characters.size()) return mapped;
+  std::string result;
+  for (size_t i = 0; i < mapped_characters.size(); ++i) {
+    std::string& character = mapped_characters[i];
+    if (!HasBig5Code(character)) {
+      std::vector<std::string> forms = TraditionalFormsOf(typed_characters[i]);
+      forms.push_back(typed_characters[i]);
+      const auto storable = std::find_if(forms.begin(), forms.end(), HasBig5Code);
+      if (storable != forms.end()) character = *storable;
+    }
+    result += character;
+  }
+  return result;
+}
+
+}  // namespace
 
 std::string ToTraditional(std::string_view text, TextRole role) {
+  const std::string_view typed = UpToNul(text);
   switch (role) {
     case TextRole::kSurname:
-      return MapChinese(Mapping::kToTraditionalSurname, UpToNul(text));
+      return WithBig5Forms(typed, MapChinese(Mapping::kToTraditionalSurname, typed));
     case TextRole::kInterface:
-      return MapChinese(Mapping::kToTraditionalCharacters, UpToNul(text));
+      return MapChinese(Mapping::kToTraditionalCharacters, typed);
     case TextRole::kGeneral:
       break;
   }
-  return MapChinese(Mapping::kToTraditional, UpToNul(text));
+  return WithBig5Forms(typed, MapChinese(Mapping::kToTraditional, typed));
 }
 
 std::string ToSimplified(std::string_view text) {

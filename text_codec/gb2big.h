@@ -18,7 +18,9 @@ enum class TextRole {
 };
 
 // The text up to its first NUL, simplified characters mapped to the
-// traditional forms Big5 has; one character for one.
+// traditional forms Big5 has; one character for one. Where the mapped form
+// of a character has no Big5 code, the next form that has one is taken (the
+// character table's other forms, then the character as typed).
 std::string ToTraditional(std::string_view text, TextRole role = TextRole::kGeneral);
 
 // The text up to its first NUL, traditional characters mapped to simplified;
