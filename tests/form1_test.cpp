@@ -345,9 +345,11 @@ void Form1Test::qtTextsAreChinese() {
   for (const QAbstractButton* button : box.buttons()) {
     QVERIFY2(HasChineseCharacter(button->text()), qPrintable(button->text()));
   }
+#ifndef Q_OS_WIN  // Windows names file types itself, in its own language
   // The file dialog's Type column.
   const QString folder_type = QFileIconProvider().type(QFileInfo(QDir::tempPath()));
   QVERIFY2(HasChineseCharacter(folder_type), qPrintable(folder_type));
+#endif
 }
 
 void Form1Test::readsEditsAndSavesAFile() {
@@ -597,8 +599,12 @@ void Form1Test::failureReasonsAreChinese() {
     path = QString::fromStdString(dir_->Path("folder.s13pk"));
     std::filesystem::create_directory(path.toStdString());
   } else {
+#ifdef _WIN32
+    path = QStringLiteral("NUL");  // a device: Windows keeps no FIFOs among its files
+#else
     path = QString::fromStdString(dir_->Path("pipe.s13pk"));
     QCOMPARE(::mkfifo(path.toStdString().c_str(), 0600), 0);
+#endif
   }
   form.OpenFile(path);
   if (file == QStringLiteral("sample")) {
@@ -620,9 +626,11 @@ void Form1Test::failureReasonText_data() {
   QTest::addColumn<QString>("shown");
   QTest::newRow("read-only file system") << EROFS << "cannot open: Read-only file system" << false
                                          << QStringLiteral("文件所在的磁碟是唯讀的，不能寫入");
+#ifdef EDQUOT
   QTest::newRow("over quota, no byte written")
       << EDQUOT << "write failed: Disk quota exceeded; no byte of the file was changed" << true
       << QStringLiteral("磁碟已滿（超出配額）（文件沒有被改動）");
+#endif
   QTest::newRow("a cause the window does not word is shown as the core gives it")
       << ELOOP << "cannot open: Too many levels of symbolic links" << false
       << QStringLiteral("cannot open: Too many levels of symbolic links");

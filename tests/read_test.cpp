@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -126,16 +128,18 @@ TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {
   EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess,
                                   ReadOfficerFile(fields_, dir_.Path("folder.s13pk"))));
 
+#ifndef _WIN32  // Windows has no FIFOs in its file system, nor /dev
   // A FIFO with no writer would block an ordinary open forever.
   ASSERT_EQ(::mkfifo(dir_.Path("pipe.s13pk").c_str(), 0600), 0);
   EXPECT_TRUE(testing::FailedWith(ErrorKind::kNotRegularFile,
                                   ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
   EXPECT_TRUE(
       testing::FailedWith(ErrorKind::kNotRegularFile, ReadOfficerFile(fields_, "/dev/zero")));
+#endif
 }
 
 TEST_F(ReadTest, ReadsPathsWithChineseNamesAndSpaces) {
-  std::filesystem::create_directory(dir_.Path("我的 武将"));
+  std::filesystem::create_directory(std::filesystem::u8path(dir_.Path("我的 武将")));
   const std::string path = dir_.Path("我的 武将/赵 云.s13pk");
   testing::WriteBytes(path, OfficerBytes(600));
   EXPECT_TRUE((ReadOfficerFile(fields_, path).ok()));

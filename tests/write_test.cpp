@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32  // Windows: windows_file_system_test holds the locking tests
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -263,6 +265,7 @@ TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
   EXPECT_TRUE(SaveOfficerFile(path, given_name_only, &fields_).ok());
 }
 
+#ifndef _WIN32
 // A child process that saves; returns its pid. The child closes its copy of
 // descriptor not_inherited, whose lock would otherwise live on in it.
 pid_t SaveInChild(const std::string& path, FieldId field, const std::vector<std::string>& texts,
@@ -327,6 +330,7 @@ TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
   EXPECT_EQ(after.surname, surnames.back());
   EXPECT_EQ(after.biography, biographies.back());
 }
+#endif
 
 }  // namespace
 }  // namespace s13pk

@@ -1,6 +1,5 @@
 #include "text_codec/chinese_mapping.h"
 
-#include <unistd.h>
 #include <opencc/Config.hpp>
 #include <opencc/Converter.hpp>
 #include <opencc/MarisaDict.hpp>
@@ -13,6 +12,12 @@
 
 #include "text_codec/opencc_config.h"
 #include "text_codec/utf8.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "text_codec/wide_text.h"
+#endif
 
 namespace s13pk {
 namespace {
@@ -34,10 +39,43 @@ const char* ConfigFileName(Mapping mapping) {
   return "";
 }
 
+#ifdef _WIN32
+std::filesystem::path ProgramDirectory() {
+  std::wstring program(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+    if (length == 0) return {};
+    if (length < program.size()) {
+      program.resize(length);
+      return std::filesystem::path(program).parent_path();
+    }
+    program.resize(program.size() * 2);
+  }
+}
+
+// The folder as UTF-8, the text the rest of the codec and OpenCC take.
+std::string PathText(const std::filesystem::path& path) {
+  return Utf8FromWide(path.native());
+}
+#else
 std::filesystem::path ProgramDirectory() {
   std::error_code error;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path() : program.parent_path();
+}
+
+std::string PathText(const std::filesystem::path& path) {
+  return path.string();
+}
+#endif
+
+// OpenCC's dictionaries: the system's folder the build found, or, when the
+// build names none (the Windows build), the folder of our own data that
+// `data_directory` is, where they travel with the program.
+std::string DictionaryDirectory(const std::string& data_directory) {
+  return std::string_view(S13PK_OPENCC_DICTIONARIES).empty() ? data_directory
+                                                             : S13PK_OPENCC_DICTIONARIES;
 }
 
 LoadedMapping Load(Mapping mapping) {
@@ -48,13 +86,14 @@ LoadedMapping Load(Mapping mapping) {
     return loaded;
   }
   const std::string config = directory + "/" + ConfigFileName(mapping);
+  const std::string dictionaries = DictionaryDirectory(directory);
   // One loader for all mappings: it keeps each dictionary it has loaded, so
   // the large phrase table both traditional mappings use is read once.
   static opencc::Config loader;
   static std::mutex loader_mutex;
   try {
     const std::lock_guard lock(loader_mutex);
-    loaded.converter = LoadOpenccConfig(loader, config, S13PK_OPENCC_DICTIONARIES, directory);
+    loaded.converter = LoadOpenccConfig(loader, config, dictionaries, directory);
   } catch (const std::exception& exception) {
     loaded.error = "cannot load " + config + ": " + exception.what();
   }
@@ -81,7 +120,7 @@ std::string Convert(const opencc::Converter& converter, const std::string& text)
 // OpenCC's character table alone, for the other forms of a character: the
 // converters hold it only inside their dictionary groups.
 opencc::MarisaDictPtr LoadCharacterTable() {
-  const std::string path = std::string(S13PK_OPENCC_DICTIONARIES) + "/STCharacters.ocd2";
+  const std::string path = DictionaryDirectory(MappingDataDirectory()) + "/STCharacters.ocd2";
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return nullptr;
   opencc::MarisaDictPtr table;
@@ -113,7 +152,7 @@ std::string MappingDataDirectory() {
                                 program_directory / S13PK_DATA_FROM_PROGRAM / "s13pk" / "opencc"}) {
     std::error_code error;
     if (std::filesystem::is_regular_file(candidate / "to_simplified.json", error)) {
-      return std::filesystem::weakly_canonical(candidate, error).string();
+      return PathText(std::filesystem::weakly_canonical(candidate, error));
     }
   }
   return {};
