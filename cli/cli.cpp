@@ -223,6 +223,9 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) {
   const Reporter report{out, err};
   CLI::App app("Shows and edits the texts of 三国志13 PK officer files", "s13pk");
+  // On Windows CLI11 would take /tmp/x for an option; every command's
+  // options are inherited from here.
+  app.allow_windows_style_options(false);
   app.set_help_flag("-h,--help", "Print this help and exit");
   app.set_version_flag("--version", std::string(kVersion), "Print the version and exit");
   app.require_subcommand(1);

@@ -1,6 +1,12 @@
 #include "cli/messages.h"
 
+#ifndef _WIN32
 #include <libintl.h>
+#else
+// The Windows build has no GNU gettext: its messages are English.
+#define dgettext(domain, text) (text)
+#define dngettext(domain, one, many, n) ((n) == 1 ? (one) : (many))
+#endif
 
 #include <clocale>
 #include <filesystem>
@@ -26,6 +32,7 @@ std::string CatalogueDirectory() {
 }  // namespace
 
 void InitMessages() {
+#ifndef _WIN32
   std::setlocale(LC_ALL, "");
   // Numbers are printed by the program itself, never by the C library's
   // locale; only the language of messages and of the system's reasons
@@ -35,6 +42,7 @@ void InitMessages() {
   if (!directory.empty()) bindtextdomain(kDomain, directory.c_str());
   bind_textdomain_codeset(kDomain, "UTF-8");
   textdomain(kDomain);
+#endif
 }
 
 const char* Tr(const char* english) {

@@ -12,10 +12,41 @@
 #include "cli/cli.h"
 #include "officer_file/field_text.h"
 
+#ifdef _WIN32
+#include <io.h>
+
+#include <filesystem>
+
+#include "text_codec/wide_text.h"
+#endif
+
 namespace s13pk {
 namespace {
 
 constexpr size_t kBiographyInputCap = 64 * 1024;
+
+#ifdef _WIN32
+// Through the wide call, so that any name arrives whatever the code page;
+// in binary mode, which Windows does not take by default. Windows refuses
+// to open a folder as "access denied": it is said what it is instead.
+int OpenPath(const std::string& path) {
+  std::wstring wide;
+  if (!WideFromUtf8(path, &wide)) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int descriptor = _wopen(wide.c_str(), O_RDONLY | O_BINARY);
+  std::error_code ignored;
+  if (descriptor < 0 && errno == EACCES && std::filesystem::is_directory(wide, ignored)) {
+    errno = EISDIR;
+  }
+  return descriptor;
+}
+#else
+int OpenPath(const std::string& path) {
+  return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+}
+#endif
 
 Error SystemFailure(int system_error) {
   Error error{ErrorKind::kFileAccess, std::strerror(system_error)};
@@ -72,8 +103,7 @@ Error ByteOffsetFailure(std::string_view text, size_t offset) {
 }  // namespace
 
 int OpenInput(const std::string& path, Error* failure) {
-  const int descriptor =
-      path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  const int descriptor = path == "-" ? STDIN_FILENO : OpenPath(path);
   if (descriptor < 0) {
     *failure = SystemFailure(errno);
     return -1;

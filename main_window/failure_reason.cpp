@@ -20,7 +20,9 @@ constexpr SystemReason kSystemReasons[] = {
     {EROFS, "文件所在的磁碟是唯讀的，不能寫入"},
     {EISDIR, "這是資料夾，不是文件"},
     {ENOSPC, "磁碟已滿"},
+#ifdef EDQUOT  // Windows has no quota errno: its quota failure is a full disk
     {EDQUOT, "磁碟已滿（超出配額）"},
+#endif
     {EIO, "磁碟讀寫錯誤"},
     {EWOULDBLOCK, "文件被其他程式鎖定，請稍後再試"},
 };

@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <optional>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "main_window/command_line.h"
 #include "main_window/first_frame.h"
 #include "main_window/font_check.h"
@@ -23,11 +27,25 @@ void NameTheApplication() {
   QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
 }
 
+#ifdef Q_OS_WIN
+// As Windows holds them, in UTF-16: argv comes through the ANSI code page,
+// which has no room for most Chinese file names. (QCoreApplication does the
+// same, but there is no application yet.)
+QStringList ArgumentsOf(int, char**) {
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  QStringList arguments;
+  for (int i = 0; wide && i < count; ++i) arguments << QString::fromWCharArray(wide[i]);
+  ::LocalFree(wide);
+  return arguments;
+}
+#else
 QStringList ArgumentsOf(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   return arguments;
 }
+#endif
 
 // Help, the version and usage errors are printed without a window, so they
 // work where no display is reachable.

@@ -49,15 +49,21 @@ bool InstallQtTranslations() {
   const QLocale taiwan(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
   QLocale::setDefault(taiwan);
   QCoreApplication::installTranslator(new MissingQtTexts(QCoreApplication::instance()));
-  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-  // "qt_" is a catalog of the modules' catalogs; where a distribution ships
-  // only the modules' own, qtbase holds every text the window shows.
-  for (const QString& catalog : {QStringLiteral("qt_zh_TW"), QStringLiteral("qtbase_zh_TW")}) {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(catalog, folder) && QCoreApplication::installTranslator(translator)) {
-      return true;
+  // Qt's own folder on a system that has one; on Windows, where Qt travels
+  // with the program, the program's translations folder.
+  const QString folders[] = {
+      QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+      QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+  for (const QString& folder : folders) {
+    // "qt_" is a catalog of the modules' catalogs; where a distribution ships
+    // only the modules' own, qtbase holds every text the window shows.
+    for (const QString& catalog : {QStringLiteral("qt_zh_TW"), QStringLiteral("qtbase_zh_TW")}) {
+      auto* translator = new QTranslator(QCoreApplication::instance());
+      if (translator->load(catalog, folder) && QCoreApplication::installTranslator(translator)) {
+        return true;
+      }
+      delete translator;
     }
-    delete translator;
   }
   return false;
 }

@@ -53,14 +53,16 @@ class ConventionTest : public ::testing::TestWithParam<ConventionCase> {
     const Bytes sample = testing::ReadBytes(S13PK_SAMPLE_FILE);
     testing::WriteBytes(dir_.Path("officer.s13pk"), sample);
     testing::WriteBytes(dir_.Path("-j"), sample);
+#ifndef _WIN32  // Windows file names are UTF-16: none holds bytes that are not UTF-8
     testing::WriteBytes(dir_.Path(kGbkName), sample);
+#endif
     testing::WriteBytes(dir_.Path(kC1Name), sample);
     // A shared file whose texts hold escape sequences.
     Bytes hostile = testing::OfficerBytes(1200);
     testing::PutField(hostile, FieldId::kSurname, testing::BytesOf("\x1B[2J"));
     testing::PutField(hostile, FieldId::kBiography, testing::BytesOf("a\x1B]0;pwned\x07z"));
     testing::WriteBytes(dir_.Path("hostile.s13pk"), hostile);
-    testing::WriteBytes(dir_.Path("nul.txt"), testing::BytesOf(std::string_view("ab\0cd", 5)));
+    testing::WriteBytes(dir_.Path("with_nul.txt"), testing::BytesOf(std::string_view("ab\0cd", 5)));
     testing::WriteBytes(dir_.Path("gbk.txt"), testing::BytesOf("\xB3\xA3\xC9\xBD"));  // 常山
     testing::WriteBytes(dir_.Path("bom.txt"), testing::BytesOf("\xEF\xBB\xBF关羽\r\n"));
     std::filesystem::create_directory(dir_.Path("folder"));
@@ -186,13 +188,15 @@ const ConventionCase kConventions[] = {
      "/dev/full"},
     {"FullDiskLabelled", {"show", "{F}"}, kExitFileAccess, "", "No space left", "", "/dev/full"},
     {"FullDiskVersion", {"--version"}, kExitFileAccess, "", "standard output", "", "/dev/full"},
-    // Output stays valid JSON, and plain output cannot drive the terminal.
+// Output stays valid JSON, and plain output cannot drive the terminal.
+#ifndef _WIN32  // nor do its command lines
     {"FileNameNotUtf8",
      {"show", "--json", kGbkName},
      kExitDone,
      "{\"file\":\"\xEF\xBF\xBD\xEF\xBF\xBD.s13pk\",\"surname\":\"赵\"",
      "not UTF-8"},
     {"FileNameNotUtf8Labelled", {"show", kGbkName}, kExitDone, "\\xda\\xd4.s13pk\n", ""},
+#endif
     {"ControlCharactersEscaped",
      {"show", "hostile.s13pk"},
      kExitDone,
@@ -246,10 +250,10 @@ const ConventionCase kConventions[] = {
      "",
      "{D}none.txt: No such file or directory"},
     {"BiographyFileNul",
-     {"set", "{F}", "--biography-file", "{D}nul.txt"},
+     {"set", "{F}", "--biography-file", "{D}with_nul.txt"},
      kExitTextRefused,
      "",
-     "{D}nul.txt: not text: a NUL byte at byte offset 2"},
+     "{D}with_nul.txt: not text: a NUL byte at byte offset 2"},
     {"BiographyFileNotUtf8",
      {"set", "{F}", "--biography-file", "{D}gbk.txt"},
      kExitTextRefused,
@@ -261,11 +265,13 @@ const ConventionCase kConventions[] = {
      "",
      "standard input: longer than the 64 KiB",
      std::string(64 * 1024 + 1, 'a')},
+#ifndef _WIN32
     {"TextArgumentNotUtf8",
      {"set", "{F}", "--surname", "\xDA\xD4"},
      kExitTextRefused,
      "",
      "the surname: not UTF-8 text (byte offset 0)"},
+#endif
     {"TextArgumentWithNul",
      {"set", "{F}", "--biography-file", "-"},
      kExitTextRefused,

@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "officer_file/officer_file.h"
+#include "tests/expect_failure.h"
 #include "tests/instrumented_file_system.h"
+#include "tests/officer_file_fixture.h"
 #include "tests/test_files.h"
 
 namespace s13pk {
@@ -17,14 +19,12 @@ namespace {
 using testing::Bytes;
 using testing::InstrumentedFileSystem;
 
-class FaultTest : public ::testing::Test {
+class FaultTest : public testing::OfficerFileTest {
  protected:
   std::string Officer(const std::string& name) {
-    return dir_.Write(name, testing::OfficerBytes(700));
+    return MakeFile(testing::OfficerBytes(700), name);
   }
 
-  testing::TempDir dir_;
-  OfficerFields fields_ = PositionedFields();
   const OfficerTexts texts_{"赵", "云", "子龙", "常山"};
 };
 
@@ -37,16 +37,12 @@ TEST_F(FaultTest, ReadOnlyFileIsReportedAndKept) {
   // check, so the same refusal also comes through the file layer.
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   if (::geteuid() != 0) {
-    const auto result = testing::SaveAll(path, texts_);
-    EXPECT_EQ(result.error().kind, ErrorKind::kFileAccess);
-    EXPECT_NE(result.error().reason.find("Permission denied"), std::string::npos)
-        << result.error().reason;
+    EXPECT_TRUE(testing::FailedWithReason(ErrorKind::kFileAccess, "Permission denied",
+                                          testing::SaveAll(path, texts_)));
   }
   InstrumentedFileSystem read_only(InstrumentedFileSystem::Fault::kOpenForWriting);
-  const auto result = testing::SaveAll(path, texts_, {}, read_only);
-  EXPECT_EQ(result.error().kind, ErrorKind::kFileAccess);
-  EXPECT_NE(result.error().reason.find("Permission denied"), std::string::npos)
-      << result.error().reason;
+  EXPECT_TRUE(testing::FailedWithReason(ErrorKind::kFileAccess, "Permission denied",
+                                        testing::SaveAll(path, texts_, {}, read_only)));
   EXPECT_EQ(testing::ReadBytes(path), before);
 
   // A save with nothing to write needs no permission to write: the texts
@@ -97,10 +93,8 @@ TEST_F(FaultTest, BackupIsTheFileBeforeTheSaveWithItsPermissions) {
 TEST_F(FaultTest, DirectoryAndFifoAreRefusedWithoutWaiting) {
   const std::string directory = dir_.Path("folder.s13pk");
   std::filesystem::create_directory(directory);
-  const auto on_directory = testing::SaveAll(directory, texts_);
-  EXPECT_EQ(on_directory.error().kind, ErrorKind::kFileAccess);
-  EXPECT_NE(on_directory.error().reason.find("Is a directory"), std::string::npos)
-      << on_directory.error().reason;
+  EXPECT_TRUE(testing::FailedWithReason(ErrorKind::kFileAccess, "Is a directory",
+                                        testing::SaveAll(directory, texts_)));
 
   // Nobody writes to the FIFO: an open that waited for a writer, or a read
   // that waited for data, would hang here.
@@ -134,7 +128,7 @@ TEST_F(FaultTest, HugeSparseFileIsReadAndSavedTouchingOnlyTheFields) {
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_size, kGiB);
   EXPECT_LT(info.st_blocks * 512, 1 << 20) << "the save filled in the holes of the file";
-  EXPECT_EQ(testing::ValueOf(ReadOfficerFile(fields_, path)), texts_);
+  EXPECT_EQ(ReadTexts(path), texts_);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
@@ -191,6 +192,12 @@ class Form1Test : public QObject {
     ChooseInDialog(path);
     form_->Command1->click();
   }
+  // A copy of the sample, read through the dialog; returns its path.
+  QString ReadSampleCopy() {
+    const QString path = SampleCopy();
+    ReadThroughDialog(path);
+    return path;
+  }
   // A control of the window by the name its layout gives it.
   QWidget* Control(const QString& name) const {
     const std::pair<const char*, QWidget*> controls[] = {
@@ -338,9 +345,11 @@ void Form1Test::qtTextsAreChinese() {
   for (const QAbstractButton* button : box.buttons()) {
     QVERIFY2(HasChineseCharacter(button->text()), qPrintable(button->text()));
   }
+#ifndef Q_OS_WIN  // Windows names file types itself, in its own language
   // The file dialog's Type column.
   const QString folder_type = QFileIconProvider().type(QFileInfo(QDir::tempPath()));
   QVERIFY2(HasChineseCharacter(folder_type), qPrintable(folder_type));
+#endif
 }
 
 void Form1Test::readsEditsAndSavesAFile() {
@@ -510,8 +519,7 @@ void Form1Test::rejectedFileIsNeverSaved() {
 }
 
 void Form1Test::cancellingTheDialogKeepsTheFile() {
-  const QString path = SampleCopy();
-  ReadThroughDialog(path);
+  const QString path = ReadSampleCopy();
   form_->Text1->setText(QStringLiteral("张"));
   answers_ = {kAnswerYes};               // discard the edits: the dialog comes next
   ReadThroughDialog(QString());          // cancel
@@ -533,8 +541,7 @@ void Form1Test::unreadableAndUnwritableFilesAreReported() {
   QVERIFY(CurrentFilePath.isEmpty());
   QVERIFY(!std::filesystem::exists(missing.toStdString()));
 
-  const QString path = SampleCopy();
-  ReadThroughDialog(path);
+  const QString path = ReadSampleCopy();
   std::filesystem::remove(path.toStdString());  // deleted behind the editor's back
   form_->Text1->setText(QStringLiteral("于"));
   form_->Command2->click();
@@ -592,8 +599,12 @@ void Form1Test::failureReasonsAreChinese() {
     path = QString::fromStdString(dir_->Path("folder.s13pk"));
     std::filesystem::create_directory(path.toStdString());
   } else {
+#ifdef _WIN32
+    path = QStringLiteral("NUL");  // a device: Windows keeps no FIFOs among its files
+#else
     path = QString::fromStdString(dir_->Path("pipe.s13pk"));
     QCOMPARE(::mkfifo(path.toStdString().c_str(), 0600), 0);
+#endif
   }
   form.OpenFile(path);
   if (file == QStringLiteral("sample")) {
@@ -615,9 +626,11 @@ void Form1Test::failureReasonText_data() {
   QTest::addColumn<QString>("shown");
   QTest::newRow("read-only file system") << EROFS << "cannot open: Read-only file system" << false
                                          << QStringLiteral("文件所在的磁碟是唯讀的，不能寫入");
+#ifdef EDQUOT
   QTest::newRow("over quota, no byte written")
       << EDQUOT << "write failed: Disk quota exceeded; no byte of the file was changed" << true
       << QStringLiteral("磁碟已滿（超出配額）（文件沒有被改動）");
+#endif
   QTest::newRow("a cause the window does not word is shown as the core gives it")
       << ELOOP << "cannot open: Too many levels of symbolic links" << false
       << QStringLiteral("cannot open: Too many levels of symbolic links");
@@ -840,6 +853,18 @@ void PutBytes(Bytes& file, size_t position, std::initializer_list<uint8_t> bytes
   std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(position - 1));
 }
 
+// What another program does after the read: puts bytes at 1-based
+// positions of the file. Returns what the file then holds.
+Bytes ChangeOnDisk(const QString& path, std::initializer_list<std::pair<size_t, Bytes>> changes) {
+  Bytes changed = testing::ReadBytes(path.toStdString());
+  for (const auto& [position, bytes] : changes) {
+    std::copy(bytes.begin(), bytes.end(),
+              changed.begin() + static_cast<std::ptrdiff_t>(position - 1));
+  }
+  testing::WriteBytes(path.toStdString(), changed);
+  return changed;
+}
+
 // The file's bytes outside the field that starts at first and spans size.
 Bytes OutsideField(Bytes file, size_t first, size_t size) {
   file.erase(file.begin() + static_cast<std::ptrdiff_t>(first - 1),
@@ -963,12 +988,9 @@ void Form1Test::changeOnDiskIsAskedAbout_data() {
 // read; the user changes the given name and saves.
 void Form1Test::changeOnDiskIsAskedAbout() {
   QFETCH(int, answer);
-  const QString path = SampleCopy();
-  ReadThroughDialog(path);
-  Bytes changed = testing::ReadBytes(path.toStdString());
-  PutBytes(changed, 28, {0xC1, 0x6C, 0x00});        // 翼
-  PutBytes(changed, 58, {0xBC, 0x77, 0xA4, 0x6C});  // 德子
-  testing::WriteBytes(path.toStdString(), changed);
+  const QString path = ReadSampleCopy();
+  const Bytes changed = ChangeOnDisk(path, {{28, {0xC1, 0x6C, 0x00}},          // 翼
+                                            {58, {0xBC, 0x77, 0xA4, 0x6C}}});  // 德子
 
   form_->Text2->setText(QStringLiteral("子"));
   answers_ = {answer};
@@ -998,11 +1020,8 @@ void Form1Test::afterASaveUnwrittenFieldsShowTheFile_data() {
 // an edit of it saves without a question of a change on disk.
 void Form1Test::afterASaveUnwrittenFieldsShowTheFile() {
   QFETCH(bool, typed_back);
-  const QString path = SampleCopy();
-  ReadThroughDialog(path);
-  Bytes changed = testing::ReadBytes(path.toStdString());
-  PutBytes(changed, 58, {0xBC, 0x77, 0xA4, 0x6C});  // 德子
-  testing::WriteBytes(path.toStdString(), changed);
+  const QString path = ReadSampleCopy();
+  const Bytes changed = ChangeOnDisk(path, {{58, {0xBC, 0x77, 0xA4, 0x6C}}});  // 德子
   if (typed_back) {
     Type(form_->Text3, QStringLiteral("x"));
     form_->Text3->backspace();
@@ -1097,8 +1116,7 @@ void Form1Test::askedBeforeDiscardingEdits_data() {
 void Form1Test::askedBeforeDiscardingEdits() {
   QFETCH(bool, by_drop);
   QFETCH(int, answer);
-  const QString path = SampleCopy();
-  ReadThroughDialog(path);
+  const QString path = ReadSampleCopy();
   form_->Text3->setText(QStringLiteral("翼德"));
   Bytes other_bytes = testing::ReadBytes(S13PK_SAMPLE_FILE);
   PutBytes(other_bytes, 23, {0xB1, 0x69, 0x00});  // 張

@@ -15,6 +15,7 @@
 
 #include "text_codec/chinese_mapping.h"
 #include "text_codec/code_page.h"
+#include "text_codec/opencc_config.h"
 #include "text_codec/utf8.h"
 
 namespace s13pk {
@@ -28,17 +29,10 @@ TEST(ChineseMapping, LoadsFromTheDataFolderBesideTheProgram) {
 }
 
 // An OpenCC configuration of ours that names the dictionaries through the
-// placeholder, loaded straight through OpenCC.
+// placeholder, loaded the way the codec loads it.
 opencc::ConverterPtr OpenccMapping(const char* path) {
-  std::ifstream in(path);
-  std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string placeholder = "@OPENCC_DICTIONARIES@";
-  for (size_t at = config.find(placeholder); at != std::string::npos;
-       at = config.find(placeholder)) {
-    config.replace(at, placeholder.size(), S13PK_OPENCC_DICTIONARIES);
-  }
   static opencc::Config loader;
-  return loader.NewFromString(config, S13PK_OPENCC_DICTIONARIES);
+  return LoadOpenccConfig(loader, path, S13PK_OPENCC_DICTIONARIES, S13PK_OPENCC_DICTIONARIES);
 }
 
 // Every character the code page has as a pair of bytes, in code order.
@@ -73,26 +67,30 @@ TEST(ToSimplified, MapsInOneStepAsTheTwoStepsDo) {
   }
 }
 
+// A text and what the mapping to traditional characters (no role) gives.
+struct TraditionalCase {
+  const char* simplified;
+  const char* traditional;
+};
+
+void ExpectToTraditional(const std::vector<TraditionalCase>& cases) {
+  for (const TraditionalCase& c : cases) {
+    EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
+  }
+}
+
 TEST(ToTraditional, MapsToFormsBig5Has) {
-  struct Case {
-    const char* simplified;
-    const char* traditional;
-  };
   // Plain s2t would give 爲 啓 羣, which Big5 lacks.
-  const std::vector<Case> cases = {
+  const std::vector<TraditionalCase> cases = {
       {"", ""}, {"赵云", "趙雲"}, {"为", "為"}, {"启", "啟"}, {"群", "群"}, {"ABC 123", "ABC 123"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
+  ExpectToTraditional(cases);
 }
 
 TEST(ToTraditional, TakesTheNextFormBig5HasWhereTheMappedOneHasNone) {
-  struct Case {
-    const char* simplified;
-    const char* traditional;
-  };
   // The phrase table gives 幷州 朱儁 兼收幷蓄 滙豐 叶韻, each with a character
   // Big5 lacks.
-  const std::vector<Case> cases = {
+  const std::vector<TraditionalCase> cases = {
       {"吕布，并州人", "呂布，並州人"},
       {"朱俊", "朱俊"},
       {"兼收并蓄", "兼收並蓄"},
@@ -100,8 +98,8 @@ TEST(ToTraditional, TakesTheNextFormBig5HasWhereTheMappedOneHasNone) {
       {"叶韵", "葉韻"},
       {"并州牧丁原", "並州牧丁原"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
+  ExpectToTraditional(cases);
+  for (const TraditionalCase& c : cases) {
     EXPECT_TRUE(CharactersWithoutBig5(c.simplified).empty()) << c.simplified;
   }
   EXPECT_EQ(ToTraditional("并", TextRole::kSurname), "並");
@@ -136,11 +134,7 @@ TEST(ToTraditional, StoresEveryPhraseWhoseCharactersAllHaveABig5Form) {
 // Names of the era inside any text convert as names; the ordinary words
 // around them, and the same characters in ordinary words, do not change.
 TEST(ToTraditional, ConvertsTheErasNamesAsNamesInEveryField) {
-  struct Case {
-    const char* simplified;
-    const char* traditional;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<TraditionalCase> cases = {
       {"与于诠同行", "與于詮同行"},
       {"为范疆、张达所害", "為范疆、張達所害"},
       {"凌统之父凌操", "凌統之父凌操"},
@@ -153,9 +147,7 @@ TEST(ToTraditional, ConvertsTheErasNamesAsNamesInEveryField) {
       {"范围干燥丑陋", "範圍乾燥醜陋"},
       {"凌晨", "凌晨"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
-  }
+  ExpectToTraditional(cases);
   EXPECT_EQ(ToTraditional("于诠", TextRole::kSurname), "于詮");
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
 #include "officer_file/officer_file.h"
+#include "tests/expect_failure.h"
+#include "tests/officer_file_fixture.h"
 #include "tests/test_files.h"
 
 namespace s13pk {
@@ -15,20 +19,11 @@ using testing::BytesOf;
 using testing::OfficerBytes;
 using testing::PutField;
 
-class ReadTest : public ::testing::Test {
+class ReadTest : public testing::OfficerFileTest {
  protected:
   Result<OfficerTexts> Read(const Bytes& bytes, const std::string& name = "officer.s13pk") {
-    return ReadOfficerFile(fields_, dir_.Write(name, bytes));
+    return ReadOfficerFile(fields_, MakeFile(bytes, name));
   }
-
-  OfficerTexts ReadTexts(const Bytes& bytes) {
-    Result<OfficerTexts> outcome = Read(bytes);
-    EXPECT_TRUE((outcome).ok());
-    return outcome.ok() ? testing::ValueOf(outcome) : OfficerTexts{};
-  }
-
-  testing::TempDir dir_;
-  OfficerFields fields_ = PositionedFields();
 };
 
 TEST(InitFieldPositions, FillsTheTables) {
@@ -101,7 +96,7 @@ TEST_F(ReadTest, ReadsEachFieldUpToItsTerminator) {
   PutField(bytes, FieldId::kGivenName,
            {0xB6, 0xB3, 0xA4, 0xA4, 0x41});  // 雲中, and a non-zero fifth byte
   PutField(bytes, FieldId::kBiography, {0x41, 0x0A, 0x42});
-  const OfficerTexts texts = ReadTexts(bytes);
+  const OfficerTexts texts = ReadTexts(MakeFile(bytes));
   EXPECT_EQ(texts.surname, "赵");
   EXPECT_EQ(texts.given_name, "云中");
   EXPECT_EQ(texts.courtesy_name, "");
@@ -111,39 +106,40 @@ TEST_F(ReadTest, ReadsEachFieldUpToItsTerminator) {
 TEST_F(ReadTest, ShowsAllOf501BytesWithoutATerminator) {
   Bytes bytes = OfficerBytes(1024);
   PutField(bytes, FieldId::kBiography, Bytes(501, 'x'));
-  EXPECT_EQ(ReadTexts(bytes).biography, std::string(501, 'x'));
+  EXPECT_EQ(ReadTexts(MakeFile(bytes)).biography, std::string(501, 'x'));
 }
 
 TEST_F(ReadTest, NeverShowsBytesAnEarlierFileLeftInTheBuffer) {
   Bytes long_biography = OfficerBytes(1024);
   PutField(long_biography, FieldId::kBiography, Bytes(300, 'L'));
-  ASSERT_EQ(ReadTexts(long_biography).biography.size(), 300u);
+  ASSERT_EQ(ReadTexts(MakeFile(long_biography)).biography.size(), 300u);
   Bytes short_biography = OfficerBytes(1024, 2);
   PutField(short_biography, FieldId::kBiography, BytesOf("short"));
-  EXPECT_EQ(ReadTexts(short_biography).biography, "short");
+  EXPECT_EQ(ReadTexts(MakeFile(short_biography)).biography, "short");
 }
 
 TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {
   const std::string missing = dir_.Path("missing.s13pk");
   Result<OfficerTexts> outcome = ReadOfficerFile(fields_, missing);
-  ASSERT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, outcome));
-  EXPECT_NE(outcome.error().reason.find("No such file"), std::string::npos);
+  EXPECT_TRUE(testing::FailedWithReason(ErrorKind::kFileAccess, "No such file", outcome));
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a read must not create the file";
 
   std::filesystem::create_directory(dir_.Path("folder.s13pk"));
   EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess,
                                   ReadOfficerFile(fields_, dir_.Path("folder.s13pk"))));
 
+#ifndef _WIN32  // Windows has no FIFOs in its file system, nor /dev
   // A FIFO with no writer would block an ordinary open forever.
   ASSERT_EQ(::mkfifo(dir_.Path("pipe.s13pk").c_str(), 0600), 0);
   EXPECT_TRUE(testing::FailedWith(ErrorKind::kNotRegularFile,
                                   ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
   EXPECT_TRUE(
       testing::FailedWith(ErrorKind::kNotRegularFile, ReadOfficerFile(fields_, "/dev/zero")));
+#endif
 }
 
 TEST_F(ReadTest, ReadsPathsWithChineseNamesAndSpaces) {
-  std::filesystem::create_directory(dir_.Path("我的 武将"));
+  std::filesystem::create_directory(std::filesystem::u8path(dir_.Path("我的 武将")));
   const std::string path = dir_.Path("我的 武将/赵 云.s13pk");
   testing::WriteBytes(path, OfficerBytes(600));
   EXPECT_TRUE((ReadOfficerFile(fields_, path).ok()));

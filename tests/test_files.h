@@ -21,7 +21,12 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+  // name and the path are UTF-8, on Windows too, where the path has
+  // forward slashes so that tests can put it into JSON as it is.
+  std::string Path(const std::string& name) const {
+    const std::u8string path = (root_ / std::filesystem::u8path(name)).generic_u8string();
+    return std::string(path.begin(), path.end());
+  }
   // Writes a file of these bytes in the folder and returns its path.
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
 

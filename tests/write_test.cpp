@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32  // Windows: windows_file_system_test holds the locking tests
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -10,7 +12,9 @@
 
 #include "officer_file/field_text.h"
 #include "officer_file/officer_file.h"
+#include "tests/expect_failure.h"
 #include "tests/instrumented_file_system.h"
+#include "tests/officer_file_fixture.h"
 #include "tests/test_files.h"
 
 namespace s13pk {
@@ -21,21 +25,7 @@ using testing::BytesOf;
 using testing::OfficerBytes;
 using testing::PutField;
 
-class WriteTest : public ::testing::Test {
- protected:
-  std::string MakeFile(const Bytes& bytes, const std::string& name = "officer.s13pk") {
-    return dir_.Write(name, bytes);
-  }
-
-  OfficerTexts ReadBack(const std::string& path) {
-    Result<OfficerTexts> outcome = ReadOfficerFile(fields_, path);
-    EXPECT_TRUE((outcome).ok());
-    return outcome.ok() ? testing::ValueOf(outcome) : OfficerTexts{};
-  }
-
-  testing::TempDir dir_;
-  OfficerFields fields_ = PositionedFields();
-};
+using WriteTest = testing::OfficerFileTest;
 
 Bytes Slice(const Bytes& bytes, size_t first_position, size_t count) {
   return Bytes(bytes.begin() + static_cast<long>(first_position - 1),
@@ -61,7 +51,7 @@ TEST_F(WriteTest, WritesTheFieldsAndNoOtherByte) {
     Bytes biography(501, 0);
     biography[0] = 0x41, biography[1] = 0x0A, biography[2] = 0x42;
     EXPECT_EQ(Slice(after, 76, 501), biography);
-    EXPECT_EQ(ReadBack(path), texts);
+    EXPECT_EQ(ReadTexts(path), texts);
   }
 }
 
@@ -79,7 +69,7 @@ TEST_F(WriteTest, EmptyTextsClearTheirFields) {
 TEST_F(WriteTest, SavingWhatWasReadChangesNoByte) {
   const std::string path = MakeFile(testing::ReadBytes(S13PK_SAMPLE_FILE));
   const Bytes before = testing::ReadBytes(path);
-  ASSERT_TRUE(testing::SaveAll(path, ReadBack(path)).ok());
+  ASSERT_TRUE(testing::SaveAll(path, ReadTexts(path)).ok());
   EXPECT_EQ(testing::ReadBytes(path), before);
 
   // Characters whose mapping does not round-trip keep their bytes too.
@@ -89,7 +79,7 @@ TEST_F(WriteTest, SavingWhatWasReadChangesNoByte) {
   PutField(tricky, FieldId::kBiography, empress_and_ten);
   PutField(tricky, FieldId::kSurname, {0xA4, 0x5F});  // 于
   const std::string tricky_path = MakeFile(tricky, "tricky.s13pk");
-  ASSERT_TRUE(testing::SaveAll(tricky_path, ReadBack(tricky_path)).ok());
+  ASSERT_TRUE(testing::SaveAll(tricky_path, ReadTexts(tricky_path)).ok());
   EXPECT_EQ(testing::ReadBytes(tricky_path), tricky);
 }
 
@@ -131,7 +121,7 @@ TEST_F(WriteTest, FitsExactlyAtTheLimit) {
   const Bytes after = testing::ReadBytes(path);
   EXPECT_EQ(after[576 - 1], 0);
   EXPECT_NE(after[575 - 1], 0);
-  EXPECT_EQ(ReadBack(path).biography, biography);
+  EXPECT_EQ(ReadTexts(path).biography, biography);
 }
 
 TEST_F(WriteTest, RefusesAFileThatIsNoLongerAnOfficerFile) {
@@ -160,9 +150,7 @@ TEST_F(WriteTest, ReportsAFailingDiskAndWhatReachedTheFile) {
   testing::InstrumentedFileSystem failing_write(
       testing::InstrumentedFileSystem::Fault::kSecondWrite);
   const auto result = testing::SaveAll(halfway, texts, {}, failing_write);
-  EXPECT_EQ(result.error().kind, ErrorKind::kFileAccess);
-  EXPECT_NE(result.error().reason.find("No space left"), std::string::npos)
-      << result.error().reason;
+  EXPECT_TRUE(testing::FailedWithReason(ErrorKind::kFileAccess, "No space left", result));
   EXPECT_NE(result.error().reason.find("23-32"), std::string::npos) << result.error().reason;
   const Bytes after = testing::ReadBytes(halfway);
   EXPECT_EQ(Slice(after, 23, 2), (Bytes{0xBB, 0xAF})) << "the first run was written";
@@ -179,7 +167,7 @@ TEST_F(WriteTest, ReportsAFailingDiskAndWhatReachedTheFile) {
 TEST_F(WriteTest, WritesWithoutSyncWhenAskedTo) {
   const std::string path = MakeFile(OfficerBytes(700));
   ASSERT_TRUE(testing::SaveAll(path, {"赵", "", "", ""}, {.sync = false}).ok());
-  EXPECT_EQ(ReadBack(path).surname, "赵");
+  EXPECT_EQ(ReadTexts(path).surname, "赵");
 }
 
 FieldEdits Edit(FieldId field, const std::string& text) {
@@ -217,7 +205,7 @@ TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
   Bytes with_returns = after;
   PutField(with_returns, FieldId::kBiography, testing::BytesOf("A\r\nB\rC"));
   testing::WriteBytes(path, with_returns);
-  const OfficerTexts read = ReadBack(path);
+  const OfficerTexts read = ReadTexts(path);
   ASSERT_EQ(read.biography, "A\r\r\nB\rC");
   EXPECT_FALSE(EditedFields(fields_, read, TextView::kSimplified)[3]);
   const Result<SaveSummary> unchanged =
@@ -241,7 +229,7 @@ TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
 
 TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
   const std::string path = MakeFile(testing::ReadBytes(S13PK_SAMPLE_FILE));
-  OfficerTexts texts = ReadBack(path);  // the record of what the user saw
+  OfficerTexts texts = ReadTexts(path);  // the record of what the user saw
 
   // Another program changes the given name and the biography meanwhile.
   Bytes changed = testing::ReadBytes(path);
@@ -277,6 +265,7 @@ TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
   EXPECT_TRUE(SaveOfficerFile(path, given_name_only, &fields_).ok());
 }
 
+#ifndef _WIN32
 // A child process that saves; returns its pid. The child closes its copy of
 // descriptor not_inherited, whose lock would otherwise live on in it.
 pid_t SaveInChild(const std::string& path, FieldId field, const std::vector<std::string>& texts,
@@ -300,7 +289,7 @@ int ExitStatusOf(pid_t child) {
 
 TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
   const std::string path = MakeFile(testing::ReadBytes(S13PK_SAMPLE_FILE));
-  ASSERT_TRUE(ReadBack(path).given_name == "云");  // loads the dictionaries before forking
+  ASSERT_TRUE(ReadTexts(path).given_name == "云");  // loads the dictionaries before forking
 
   // While another holder has the field bytes locked, a save waits.
   const int holder = ::open(path.c_str(), O_RDWR);
@@ -314,7 +303,7 @@ TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
   EXPECT_EQ(testing::ReadBytes(path), before) << "saved while the file was locked";
   ::close(holder);
   EXPECT_EQ(ExitStatusOf(waiting), 0);
-  EXPECT_EQ(ReadBack(path).surname, "张");
+  EXPECT_EQ(ReadTexts(path).surname, "张");
 
   // A holder that never lets go makes the save fail after a while, not hang.
   const int stuck = ::open(path.c_str(), O_RDWR);
@@ -337,10 +326,11 @@ TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
   const pid_t second = SaveInChild(path, FieldId::kBiography, biographies);
   EXPECT_EQ(ExitStatusOf(first), 0);
   EXPECT_EQ(ExitStatusOf(second), 0);
-  const OfficerTexts after = ReadBack(path);
+  const OfficerTexts after = ReadTexts(path);
   EXPECT_EQ(after.surname, surnames.back());
   EXPECT_EQ(after.biography, biographies.back());
 }
+#endif
 
 }  // namespace
 }  // namespace s13pk

@@ -1,6 +1,5 @@
 #include "text_codec/chinese_mapping.h"
 
-#include <unistd.h>
 #include <opencc/Config.hpp>
 #include <opencc/Converter.hpp>
 #include <opencc/Exception.hpp>
@@ -10,11 +9,16 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
+#include "text_codec/opencc_config.h"
 #include "text_codec/utf8.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "text_codec/wide_text.h"
+#endif
 
 namespace s13pk {
 namespace {
@@ -36,35 +40,45 @@ const char* ConfigFileName(Mapping mapping) {
   return "";
 }
 
+#ifdef _WIN32
+std::filesystem::path ProgramDirectory() {
+  std::wstring program(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+    if (length == 0) return {};
+    if (length < program.size()) {
+      program.resize(length);
+      return std::filesystem::path(program).parent_path();
+    }
+    program.resize(program.size() * 2);
+  }
+}
+
+// The folder as UTF-8, the text the rest of the codec and OpenCC take.
+std::string PathText(const std::filesystem::path& path) {
+  return Utf8FromWide(path.native());
+}
+#else
 std::filesystem::path ProgramDirectory() {
   std::error_code error;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path() : program.parent_path();
 }
 
-std::string ReadConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::string PathText(const std::filesystem::path& path) {
+  return path.string();
+}
+#endif
+
+// OpenCC's dictionaries: the system's folder the build found, or, when the
+// build names none (the Windows build), the folder of our own data that
+// `data_directory` is, where they travel with the program.
+std::string DictionaryDirectory(const std::string& data_directory) {
+  return std::string_view(S13PK_OPENCC_DICTIONARIES).empty() ? data_directory
+                                                             : S13PK_OPENCC_DICTIONARIES;
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
-// A path as it may stand inside a JSON string.
-std::string JsonEscaped(std::string_view path) {
-  std::string escaped;
-  for (const char c : path) {
-    if (c == '"' || c == '\\') escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
-}
-
-// Every dictionary in our configurations is named by its full path, filled
-// in here: OpenCC looks a bare name up in the current folder first.
 LoadedMapping Load(Mapping mapping) {
   LoadedMapping loaded;
   const std::string directory = MappingDataDirectory();
@@ -73,20 +87,14 @@ LoadedMapping Load(Mapping mapping) {
     return loaded;
   }
   const std::string config = directory + "/" + ConfigFileName(mapping);
-  std::string json = ReadConfig(config);
-  if (json.empty()) {
-    loaded.error = "cannot read " + config;
-    return loaded;
-  }
-  ReplaceAll(json, "@OPENCC_DICTIONARIES@", JsonEscaped(S13PK_OPENCC_DICTIONARIES));
-  ReplaceAll(json, "@S13PK_DATA@", JsonEscaped(directory));
+  const std::string dictionaries = DictionaryDirectory(directory);
   // One loader for all mappings: it keeps each dictionary it has loaded, so
   // the large phrase table both traditional mappings use is read once.
   static opencc::Config loader;
   static std::mutex loader_mutex;
   try {
     const std::lock_guard lock(loader_mutex);
-    loaded.converter = loader.NewFromString(json, directory);
+    loaded.converter = LoadOpenccConfig(loader, config, dictionaries, directory);
   } catch (const opencc::Exception& exception) {
     // OpenCC's own exceptions (a dictionary file missing or broken) are not
     // std::exceptions; their text names the file.
@@ -117,7 +125,7 @@ std::string Convert(const opencc::Converter& converter, const std::string& text)
 // OpenCC's character table alone, for the other forms of a character: the
 // converters hold it only inside their dictionary groups.
 opencc::MarisaDictPtr LoadCharacterTable() {
-  const std::string path = std::string(S13PK_OPENCC_DICTIONARIES) + "/STCharacters.ocd2";
+  const std::string path = DictionaryDirectory(MappingDataDirectory()) + "/STCharacters.ocd2";
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return nullptr;
   opencc::MarisaDictPtr table;
@@ -149,7 +157,7 @@ std::string MappingDataDirectory() {
                                 program_directory / S13PK_DATA_FROM_PROGRAM / "s13pk" / "opencc"}) {
     std::error_code error;
     if (std::filesystem::is_regular_file(candidate / "to_simplified.json", error)) {
-      return std::filesystem::weakly_canonical(candidate, error).string();
+      return PathText(std::filesystem::weakly_canonical(candidate, error));
     }
   }
   return {};

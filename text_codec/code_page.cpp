@@ -12,6 +12,13 @@
 
 #include "text_codec/utf8.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace s13pk {
 namespace {
 
@@ -48,19 +55,45 @@ ConverterPtr OpenConverter(CodePage page, Purpose purpose) {
   return U_SUCCESS(status) ? std::move(converter) : nullptr;
 }
 
+struct ConverterCache {
+  std::array<std::array<ConverterPtr, 4>, 2> converters;
+  std::array<std::array<bool, 4>, 2> opened{};
+};
+
+#ifdef _WIN32
+// MinGW frees a thread's thread_local storage before it runs the
+// destructors of its thread_local objects, which then close converters
+// through freed memory. A fiber-local slot hands its value to the callback
+// when the thread ends instead.
+ConverterCache& ThreadCache() {
+  static const DWORD slot =
+      ::FlsAlloc([](void* cache) { delete static_cast<ConverterCache*>(cache); });
+  auto* cache = static_cast<ConverterCache*>(::FlsGetValue(slot));
+  if (!cache) {
+    cache = new ConverterCache;
+    ::FlsSetValue(slot, cache);
+  }
+  return *cache;
+}
+#else
+ConverterCache& ThreadCache() {
+  thread_local ConverterCache cache;
+  return cache;
+}
+#endif
+
 // One converter per code page and purpose and thread, opened on first use
 // and reset before each: the field check runs these per character on every
 // keystroke. Null if ICU lacks the table.
 UConverter* Converter(CodePage page, Purpose purpose) {
-  thread_local std::array<std::array<ConverterPtr, 4>, 2> cache;
-  thread_local std::array<std::array<bool, 4>, 2> opened{};
+  ConverterCache& cache = ThreadCache();
   const auto p = static_cast<size_t>(page);
   const auto q = static_cast<size_t>(purpose);
-  if (!opened[p][q]) {
-    cache[p][q] = OpenConverter(page, purpose);
-    opened[p][q] = true;
+  if (!cache.opened[p][q]) {
+    cache.converters[p][q] = OpenConverter(page, purpose);
+    cache.opened[p][q] = true;
   }
-  UConverter* converter = cache[p][q].get();
+  UConverter* converter = cache.converters[p][q].get();
   if (converter) ucnv_reset(converter);
   return converter;
 }

@@ -19,23 +19,13 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
 
+#include "text_codec/opencc_config.h"
+
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
 
 // The code point of a text of exactly one character.
 UChar32 OnlyCodePoint(const std::string& text) {
@@ -71,11 +61,9 @@ int main(int argc, char** argv) {
   }
   const std::string dictionaries = argv[2];
   try {
-    std::string config = ReadFile(argv[1]);
-    if (config.empty()) throw std::runtime_error(std::string("cannot read ") + argv[1]);
-    ReplaceAll(config, "@OPENCC_DICTIONARIES@", dictionaries);
     opencc::Config loader;
-    const opencc::ConverterPtr mapping = loader.NewFromString(config, dictionaries);
+    const opencc::ConverterPtr mapping =
+        s13pk::LoadOpenccConfig(loader, argv[1], dictionaries, dictionaries);
 
     std::map<UChar32, UChar32> table;  // sorted by code point, for a binary search
     for (const char* name : {"STCharacters", "TWVariants"}) {

@@ -6,33 +6,20 @@
 // read looks each character up in half the tables.
 //
 //   make_simplified_phrases REFERENCE_CONFIG OPENCC_DICTIONARIES OUTPUT.ocd2
-#include <opencc/Config.hpp>
-#include <opencc/Converter.hpp>
 #include <opencc/Lexicon.hpp>
 #include <opencc/MarisaDict.hpp>
 #include <opencc/TextDict.hpp>
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
 
+#include "text_codec/opencc_config.h"
+
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
 
 // Adds every key of the dictionary, mapped by the reference converter.
 void AddKeys(const std::string& dictionary, const opencc::Converter& reference,
@@ -55,11 +42,9 @@ int main(int argc, char** argv) {
   }
   const std::string dictionaries = argv[2];
   try {
-    std::string config = ReadFile(argv[1]);
-    if (config.empty()) throw std::runtime_error(std::string("cannot read ") + argv[1]);
-    ReplaceAll(config, "@OPENCC_DICTIONARIES@", dictionaries);
     opencc::Config loader;
-    const opencc::ConverterPtr reference = loader.NewFromString(config, dictionaries);
+    const opencc::ConverterPtr reference =
+        s13pk::LoadOpenccConfig(loader, argv[1], dictionaries, dictionaries);
 
     std::map<std::string, std::string> entries;  // sorted, as a lexicon must be
     for (const char* name : {"TSPhrases", "TWVariantsRevPhrases", "TWVariantsRev"}) {

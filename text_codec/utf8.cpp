@@ -4,51 +4,53 @@
 
 namespace s13pk {
 
+namespace {
+
+// One character's decoding, the one walk every function here takes: where
+// the character that starts at byte offset at ends (an ill-formed sequence
+// counts as one), and whether it is well formed.
+struct DecodedCharacter {
+  size_t end;
+  bool well_formed;
+};
+
+DecodedCharacter DecodeAt(std::string_view utf8, size_t at) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  int32_t i = static_cast<int32_t>(at);
+  UChar32 c = 0;
+  U8_NEXT(bytes, i, static_cast<int32_t>(utf8.size()), c);
+  return {static_cast<size_t>(i), c >= 0};
+}
+
+}  // namespace
+
 std::vector<std::string> SplitCharacters(std::string_view utf8) {
   std::vector<std::string> characters;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-  const int32_t length = static_cast<int32_t>(utf8.size());
-  int32_t i = 0;
-  while (i < length) {
-    const int32_t start = i;
-    UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
-    if (c < 0) {
-      characters.emplace_back("\xEF\xBF\xBD");
+  for (size_t at = 0; at < utf8.size();) {
+    const DecodedCharacter character = DecodeAt(utf8, at);
+    if (character.well_formed) {
+      characters.emplace_back(utf8.substr(at, character.end - at));
     } else {
-      characters.emplace_back(utf8.substr(start, i - start));
+      characters.emplace_back("\xEF\xBF\xBD");
     }
+    at = character.end;
   }
   return characters;
 }
 
 size_t CountCharacters(std::string_view utf8) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-  const int32_t length = static_cast<int32_t>(utf8.size());
   size_t count = 0;
-  int32_t i = 0;
-  while (i < length) {
-    UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
-    ++count;
-  }
+  for (size_t at = 0; at < utf8.size(); at = DecodeAt(utf8, at).end) ++count;
   return count;
 }
 
 size_t NextCharacterEnd(std::string_view utf8, size_t start) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-  int32_t i = static_cast<int32_t>(start);
-  UChar32 c = 0;
-  U8_NEXT(bytes, i, static_cast<int32_t>(utf8.size()), c);
-  return static_cast<size_t>(i);
+  return DecodeAt(utf8, start).end;
 }
 
 size_t WellFormedLength(std::string_view utf8, size_t at) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
-  int32_t i = static_cast<int32_t>(at);
-  UChar32 c = 0;
-  U8_NEXT(bytes, i, static_cast<int32_t>(utf8.size()), c);
-  return c < 0 ? 0 : static_cast<size_t>(i) - at;
+  const DecodedCharacter character = DecodeAt(utf8, at);
+  return character.well_formed ? character.end - at : 0;
 }
 
 size_t FirstIllFormedByte(std::string_view utf8) {

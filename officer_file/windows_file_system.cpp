@@ -1,0 +1,212 @@
+// The operating system's files on Windows. Failures carry the errno that
+// matches the Windows error, so every caller words them as it does on
+// Linux (the window in Chinese, the command line in English).
+#include <windows.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "officer_file/field_layout.h"
+#include "officer_file/file_access.h"
+#include "text_codec/wide_text.h"
+
+namespace s13pk {
+namespace {
+
+// How long a save or read waits for another holder of the file's lock, as
+// on Linux.
+constexpr auto kLockWait = std::chrono::seconds(5);
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_PATHNAME:
+      return ENOENT;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_CANNOT_MAKE:
+      return EACCES;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EWOULDBLOCK;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    default:
+      return EIO;
+  }
+}
+
+Status WindowsFailure(const char* what, DWORD error) {
+  return Status::SystemFailure(what, ErrnoOf(error));
+}
+
+bool LocksUnsupported(DWORD error) {
+  return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION;
+}
+
+OVERLAPPED At(uint64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return at;
+}
+
+class WindowsOpenFile final : public OpenFile {
+ public:
+  explicit WindowsOpenFile(HANDLE handle) : handle_(handle) {}
+  ~WindowsOpenFile() override {
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+  }
+
+  Status ReadAt(uint64_t offset, std::span<uint8_t> buffer, size_t* count) override {
+    *count = 0;
+    while (*count < buffer.size()) {
+      OVERLAPPED at = At(offset + *count);
+      DWORD got = 0;
+      const DWORD want = static_cast<DWORD>(buffer.size() - *count);
+      if (!::ReadFile(handle_, buffer.data() + *count, want, &got, &at)) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_HANDLE_EOF) break;
+        return WindowsFailure("read failed", error);
+      }
+      if (got == 0) break;
+      *count += got;
+    }
+    return Status::Ok();
+  }
+
+  Status WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      OVERLAPPED at = At(offset + done);
+      DWORD put = 0;
+      const DWORD want = static_cast<DWORD>(bytes.size() - done);
+      if (!::WriteFile(handle_, bytes.data() + done, want, &put, &at)) {
+        return WindowsFailure("write failed", ::GetLastError());
+      }
+      if (put == 0) return Status::Failure("write failed: the disk took no bytes");
+      done += put;
+    }
+    return Status::Ok();
+  }
+
+  // Windows byte-range locks are mandatory: while a save holds the field
+  // bytes, another program's reads of them fail instead of seeing half a
+  // save, and an s13pk reader waits here for its shared lock.
+  Status Lock(LockKind kind) override {
+    const DWORD flags =
+        LOCKFILE_FAIL_IMMEDIATELY | (kind == LockKind::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (true) {
+      OVERLAPPED range = At(0);
+      if (::LockFileEx(handle_, flags, 0, static_cast<DWORD>(kMinimumFileSize), 0, &range)) {
+        locked_ = true;
+        return Status::Ok();
+      }
+      const DWORD error = ::GetLastError();
+      // As on Linux, a file system without locks still takes saves.
+      if (LocksUnsupported(error)) return Status::Ok();
+      if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) {
+        return WindowsFailure("cannot lock", error);
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        return Status::SystemFailure("cannot lock: another program keeps the file locked",
+                                     EWOULDBLOCK);
+      }
+      std::this_thread::sleep_for(kLockRetry);
+    }
+  }
+
+  Status Sync() override {
+    if (!::FlushFileBuffers(handle_)) {
+      return WindowsFailure("sync to disk failed", ::GetLastError());
+    }
+    return Status::Ok();
+  }
+
+  Status Close() override {
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    // Windows drops the lock with the handle too, but only "eventually":
+    // unlocking first lets the next holder in at once.
+    if (locked_) {
+      OVERLAPPED range = At(0);
+      ::UnlockFileEx(handle, 0, static_cast<DWORD>(kMinimumFileSize), 0, &range);
+    }
+    if (!::CloseHandle(handle)) return WindowsFailure("close failed", ::GetLastError());
+    return Status::Ok();
+  }
+
+ private:
+  HANDLE handle_;
+  bool locked_ = false;
+};
+
+bool IsDirectory(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+class WindowsFileSystem final : public FileSystem {
+ public:
+  Status Open(const std::string& path, OpenMode mode, std::unique_ptr<OpenFile>* file) override {
+    std::wstring wide_path;
+    if (!WideFromUtf8(path, &wide_path)) return Status::SystemFailure("cannot open", ENOENT);
+    const DWORD access = GENERIC_READ | (mode == OpenMode::kReadWrite ? GENERIC_WRITE : 0);
+    // Others may read and write the file while it is open here (the game,
+    // another s13pk); the lock on the field bytes keeps saves apart.
+    // A program that holds the file without sharing it (the game while it
+    // saves, a virus scanner) is waited for as a lock is.
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD error = ERROR_SUCCESS;
+    while (true) {
+      handle = ::CreateFileW(wide_path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      error = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+      if (error != ERROR_SHARING_VIOLATION || std::chrono::steady_clock::now() >= deadline) break;
+      std::this_thread::sleep_for(kLockRetry);
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+      // Windows refuses to open a folder as a file with "access denied".
+      if (error == ERROR_ACCESS_DENIED && IsDirectory(wide_path)) {
+        return Status::SystemFailure("cannot open", EISDIR);
+      }
+      return WindowsFailure("cannot open", error);
+    }
+    auto opened = std::make_unique<WindowsOpenFile>(handle);
+    // A console, a pipe or a device (CON, NUL, COM1) opens too.
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+      return Status::Failure(Error{ErrorKind::kNotRegularFile, "cannot open: not a regular file"});
+    }
+    *file = std::move(opened);
+    return Status::Ok();
+  }
+};
+
+}  // namespace
+
+FileSystem& SystemFileSystem() {
+  static WindowsFileSystem file_system;
+  return file_system;
+}
+
+}  // namespace s13pk

@@ -1,0 +1,44 @@
+#include "text_codec/opencc_config.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string_view>
+
+namespace s13pk {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+// A path as it may stand inside a JSON string.
+std::string JsonEscaped(std::string_view path) {
+  std::string escaped;
+  for (const char c : path) {
+    if (c == '"' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+}  // namespace
+
+opencc::ConverterPtr LoadOpenccConfig(opencc::Config& loader, const std::string& config_path,
+                                      const std::string& dictionaries,
+                                      const std::string& data_directory) {
+  std::string json = ReadFile(config_path);
+  if (json.empty()) throw std::runtime_error("cannot read " + config_path);
+  ReplaceAll(json, "@OPENCC_DICTIONARIES@", JsonEscaped(dictionaries));
+  ReplaceAll(json, "@S13PK_DATA@", JsonEscaped(data_directory));
+  return loader.NewFromString(json, data_directory);
+}
+
+}  // namespace s13pk

@@ -1,0 +1,27 @@
+#pragma once
+// Loading one of our OpenCC configurations, shared by the library and the
+// programs that build its tables. Our configurations name every dictionary
+// by its full path through placeholders: OpenCC looks a bare name up in the
+// current folder first, where any file of that name would take the
+// dictionary's place.
+
+#include <opencc/Config.hpp>
+#include <opencc/Converter.hpp>
+
+#include <string>
+
+namespace s13pk {
+
+// The converter of the configuration at `config_path`, with
+// @OPENCC_DICTIONARIES@ replaced by `dictionaries` and @S13PK_DATA@ by
+// `data_directory` (each escaped as a JSON string needs), which is also the
+// folder OpenCC resolves any other name against. `loader` keeps each
+// dictionary it has loaded, so one loader for several configurations reads a
+// shared dictionary once; it is not safe to use from two threads at once.
+// Throws std::runtime_error when the file cannot be read, and whatever
+// OpenCC throws for a configuration or dictionary it cannot load.
+opencc::ConverterPtr LoadOpenccConfig(opencc::Config& loader, const std::string& config_path,
+                                      const std::string& dictionaries,
+                                      const std::string& data_directory);
+
+}  // namespace s13pk
