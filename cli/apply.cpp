@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
@@ -159,8 +160,9 @@ class LineSaver {
   // only when a file has exactly that name, and warned about either way.
   static LineOutcome CheckReplacedName(const std::string& where, const std::string& file,
                                        std::string* warning) {
-    struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(file, error);
+    if (error || !std::filesystem::exists(status)) {
       return Failed(kExitUsage, where + ": " + file,
                     Tr("the file name holds U+FFFD, which show prints in place of bytes that are "
                        "not UTF-8, and no file has this name exactly; rename the file to a UTF-8 "

@@ -361,13 +361,12 @@ std::vector<std::string> FieldEncoder::ConvertedInContext(
   // whichever shares more with this one at its ends: those shared
   // characters convert as they did there, but for a phrase's reach beside
   // the edited middle.
-  const auto [old_head, old_tail] = CommonEnds(old_codes_, codes);
+  const std::pair<size_t, size_t> old_ends = CommonEnds(old_codes_, codes);
   const bool from_last = last_ && [&] {
     const auto [head, tail] = CommonEnds(last_->codes, codes);
-    return head + tail > old_head + old_tail;
+    return head + tail > old_ends.first + old_ends.second;
   }();
-  const auto [head, tail] =
-      from_last ? CommonEnds(last_->codes, codes) : std::pair<size_t, size_t>(old_head, old_tail);
+  const auto [head, tail] = from_last ? CommonEnds(last_->codes, codes) : old_ends;
   const size_t reference_size = from_last ? last_->codes.size() : old_characters_.size();
   auto reference_converted = [&](size_t index) -> const std::string& {
     return from_last ? last_->converted[index] : old_characters_[index].converted;
