@@ -2,9 +2,11 @@
 // real program where only a process shows it: CSV in and out, backups,
 // refused file names, a whole-file lock, a missing dictionary, and the
 // messages in Chinese.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,10 @@ TEST_F(BatchTest, BackupKeepsTheFileAsItWasBeforeTheRunsFirstChange) {
   EXPECT_EQ(testing::ReadBytes(a + "~"), changed);
 }
 
+// The rest needs POSIX: file names that are not UTF-8, flock, the program
+// copied without its libraries, and locales built with localedef. The
+// Windows build has no GNU gettext and speaks English.
+#ifndef _WIN32
 // Each input that once saved another file or lost a save: refused, with
 // the file unchanged.
 TEST_F(BatchTest, RefusesFileNamesThatCouldNameAnotherFile) {
@@ -250,5 +256,6 @@ TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
   EXPECT_NE(invisible.err.find("U+00A0 U+202E"), std::string::npos) << invisible.err;
 }
 
+#endif  // _WIN32
 }  // namespace
 }  // namespace s13pk
