@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
@@ -135,6 +136,34 @@ class WindowsOpenFile final : public OpenFile {
     }
   }
 
+  // The copy is written under a name of its own beside the backup, then
+  // moved over it: an interrupted copy never stands as the backup.
+  Status CopyTo(const std::string& backup_path) override {
+    std::wstring backup;
+    if (!WideFromUtf8(backup_path, &backup)) {
+      return Status::SystemFailure(("cannot make the backup " + backup_path).c_str(), ENOENT);
+    }
+    const std::wstring temporary = backup + L".s13pk-new";
+    const HANDLE copy = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (copy == INVALID_HANDLE_VALUE) {
+      return WindowsFailure(("cannot make the backup " + backup_path).c_str(), ::GetLastError());
+    }
+    Status status = CopyBytes(copy);
+    if (status.ok() && !::FlushFileBuffers(copy)) {
+      status = WindowsFailure("backup sync failed", ::GetLastError());
+    }
+    if (!::CloseHandle(copy) && status.ok()) {
+      status = WindowsFailure("backup close failed", ::GetLastError());
+    }
+    if (status.ok() && !::MoveFileExW(temporary.c_str(), backup.c_str(),
+                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      status = WindowsFailure(("cannot make the backup " + backup_path).c_str(), ::GetLastError());
+    }
+    if (!status.ok()) ::DeleteFileW(temporary.c_str());
+    return status;
+  }
+
   Status Sync() override {
     if (!::FlushFileBuffers(handle_)) {
       return WindowsFailure("sync to disk failed", ::GetLastError());
@@ -156,6 +185,20 @@ class WindowsOpenFile final : public OpenFile {
   }
 
  private:
+  Status CopyBytes(HANDLE copy) {
+    std::vector<uint8_t> buffer(64 * 1024);
+    for (uint64_t offset = 0;;) {
+      size_t got = 0;
+      if (Status read = ReadAt(offset, buffer, &got); !read.ok()) return read;
+      if (got == 0) return Status::Ok();
+      DWORD put = 0;
+      if (!::WriteFile(copy, buffer.data(), static_cast<DWORD>(got), &put, nullptr) || put != got) {
+        return WindowsFailure("backup write failed", ::GetLastError());
+      }
+      offset += got;
+    }
+  }
+
   HANDLE handle_;
   bool locked_ = false;
 };
