@@ -11,6 +11,7 @@
 
 #include "cli/cli.h"
 #include "tests/run_program.h"
+#include "tests/run_s13pk.h"
 #include "tests/test_files.h"
 
 namespace s13pk {
@@ -20,11 +21,7 @@ using testing::Bytes;
 using testing::BytesOf;
 using testing::ProgramRun;
 
-ProgramRun S13pk(const std::vector<std::string>& arguments, const std::string& input = "") {
-  testing::ProgramInput given;
-  given.standard_input = input;
-  return testing::RunProgram(S13PK_PROGRAM, arguments, given);
-}
+using testing::S13pk;
 
 std::string ShowJson(const std::string& file) {
   return S13pk({"show", "--json", "--traditional", file}).out;

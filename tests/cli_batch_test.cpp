@@ -18,6 +18,7 @@
 #include "cli/cli.h"
 #include "cli/csv_edits.h"
 #include "tests/run_program.h"
+#include "tests/run_s13pk.h"
 #include "tests/test_files.h"
 
 namespace s13pk {
@@ -27,11 +28,7 @@ using testing::Bytes;
 using testing::BytesOf;
 using testing::ProgramRun;
 
-ProgramRun S13pk(const std::vector<std::string>& arguments, const std::string& input = "") {
-  testing::ProgramInput given;
-  given.standard_input = input;
-  return testing::RunProgram(S13PK_PROGRAM, arguments, given);
-}
+using testing::S13pk;
 
 struct CsvCase {
   const char* name;
