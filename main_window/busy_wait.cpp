@@ -5,8 +5,6 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include <thread>
-
 namespace s13pk {
 namespace {
 
@@ -17,13 +15,11 @@ constexpr int kPollMilliseconds = 10;
 
 }  // namespace
 
-void WaitWithBusyCursor(const std::function<bool()>& done) {
-  const auto quiet_until = std::chrono::steady_clock::now() + kUnnoticedWait;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= quiet_until) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (done()) return;
+void WaitWithBusyCursor(const WaitForWork& wait_for) {
+  // Blocking, not polling: a read at start-up is on the way to the first
+  // frame, and a poll's period would be added to it.
+  if (wait_for(kUnnoticedWait)) return;
+  const auto done = [&wait_for] { return wait_for(std::chrono::milliseconds(0)); };
   QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
   // Events are handled here rather than in an event loop of its own: a
   // request to end the program made meanwhile then ends the loops that run,

@@ -55,9 +55,10 @@ bool InstallQtTranslations() {
       QLibraryInfo::path(QLibraryInfo::TranslationsPath),
       QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
   for (const QString& folder : folders) {
-    // "qt_" is a catalog of the modules' catalogs; where a distribution ships
-    // only the modules' own, qtbase holds every text the window shows.
-    for (const QString& catalog : {QStringLiteral("qt_zh_TW"), QStringLiteral("qtbase_zh_TW")}) {
+    // qtbase holds every text the window shows. "qt_" is a catalog of the
+    // modules' catalogs, which loads several files at start-up: only where
+    // qtbase's own is missing.
+    for (const QString& catalog : {QStringLiteral("qtbase_zh_TW"), QStringLiteral("qt_zh_TW")}) {
       auto* translator = new QTranslator(QCoreApplication::instance());
       if (translator->load(catalog, folder) && QCoreApplication::installTranslator(translator)) {
         return true;
