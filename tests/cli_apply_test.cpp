@@ -21,11 +21,9 @@ std::string ShowJson(const std::string& file) {
   return S13pk({"show", "--json", "--traditional", file}).out;
 }
 
-class ApplyTest : public ::testing::Test {
+class ApplyTest : public SampleCopiesTest {
  protected:
   std::string Write(const std::string& name, const Bytes& bytes) { return dir_.Write(name, bytes); }
-  std::string Sample(const std::string& name) { return Write(name, ReadBytes(S13PK_SAMPLE_FILE)); }
-  TempDir dir_;
 };
 
 // Files whose texts a careless export or import would change: line breaks
@@ -97,7 +95,6 @@ TEST_F(ApplyTest, ShowJsonOrCsvThenApplyLeavesEveryFileByteIdentical) {
 // are fixed (here: dropped) the good ones are written.
 TEST_F(ApplyTest, RefusesTheWholeBatchWhenAnyLineIsRefusedAndListsEachRefusal) {
   const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk"), c = Sample("c.s13pk");
-  const Bytes sample = ReadBytes(a);
   const std::string d = Write("d.s13pk", NotOfficerBytes());
   const std::string good_a = "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n";
   const std::string good_c = "{\"file\":\"" + c + "\",\"biography\":\"一\\n二\"}\n";
@@ -117,7 +114,7 @@ TEST_F(ApplyTest, RefusesTheWholeBatchWhenAnyLineIsRefusedAndListsEachRefusal) {
         edits + ":6: " + d + ": not an officer file", std::string("4 lines refused")}) {
     EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
   }
-  for (const std::string& file : {a, b, c}) EXPECT_EQ(ReadBytes(file), sample) << file;
+  for (const std::string& file : {a, b, c}) EXPECT_EQ(ReadBytes(file), sample_) << file;
 
   const ProgramRun good = S13pk({"apply", "-"}, good_a + good_c);
   EXPECT_EQ(good.status, kExitDone) << good.err;

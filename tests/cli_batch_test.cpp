@@ -85,17 +85,10 @@ TEST_P(CsvEditsTest, ReadsTheTableAsASpreadsheetWritesIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, CsvEditsTest, ::testing::ValuesIn(CsvCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class BatchTest : public ::testing::Test {
- protected:
-  std::string Sample(const std::string& name) {
-    return dir_.Write(name, ReadBytes(S13PK_SAMPLE_FILE));
-  }
-  TempDir dir_;
-};
+using BatchTest = SampleCopiesTest;
 
 TEST_F(BatchTest, ShowCsvThenApplyItUnchangedOrEditedInASpreadsheet) {
   const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
-  const Bytes sample = ReadBytes(a);
   const ProgramRun shown = S13pk({"show", "--csv", a, b});
   ASSERT_EQ(shown.status, kExitDone) << shown.err;
   EXPECT_TRUE(
@@ -106,7 +99,7 @@ TEST_F(BatchTest, ShowCsvThenApplyItUnchangedOrEditedInASpreadsheet) {
   WriteBytes(dir_.Path("officers.csv"), BytesOf(shown.out));
   const ProgramRun same = S13pk({"apply", dir_.Path("officers.csv")});
   EXPECT_EQ(same.status, kExitDone) << same.err;
-  EXPECT_EQ(ReadBytes(a), sample);
+  EXPECT_EQ(ReadBytes(a), sample_);
 
   // A spreadsheet's save: columns moved, a notes column, CRLF between rows and a
   // line feed inside a cell (a carriage return there is a byte of the text).
@@ -124,7 +117,6 @@ TEST_F(BatchTest, ShowCsvThenApplyItUnchangedOrEditedInASpreadsheet) {
 
 TEST_F(BatchTest, BackupKeepsTheFileAsItWasBeforeTheRunsFirstChange) {
   const std::string a = Sample("a.s13pk");
-  const Bytes sample = ReadBytes(a);
   ASSERT_EQ(S13pk({"set", "--backup", a, "--surname", "赵"}).status, kExitDone);
   EXPECT_FALSE(std::filesystem::exists(a + "~")) << "nothing changed, so nothing to back up";
 
@@ -132,8 +124,8 @@ TEST_F(BatchTest, BackupKeepsTheFileAsItWasBeforeTheRunsFirstChange) {
                             "\",\"given_name\":\"飞\"}\n";
   const ProgramRun run = S13pk({"apply", "--backup", "-"}, lines);
   ASSERT_EQ(run.status, kExitDone) << run.err;
-  EXPECT_EQ(ReadBytes(a + "~"), sample) << "the second line must not back up the first's";
-  EXPECT_NE(ReadBytes(a), sample);
+  EXPECT_EQ(ReadBytes(a + "~"), sample_) << "the second line must not back up the first's";
+  EXPECT_NE(ReadBytes(a), sample_);
 
   const Bytes changed = ReadBytes(a);
   ASSERT_EQ(S13pk({"set", "--backup", a, "--courtesy-name", "翼德"}).status, kExitDone);
@@ -148,14 +140,13 @@ TEST_F(BatchTest, BackupKeepsTheFileAsItWasBeforeTheRunsFirstChange) {
 // the file unchanged.
 TEST_F(BatchTest, RefusesFileNamesThatCouldNameAnotherFile) {
   const std::string a = Sample("a.s13pk");
-  const Bytes sample = ReadBytes(a);
   const ProgramRun nul =
       S13pk({"apply", "-"}, "{\"file\":\"" + a + "\\u0000x\",\"surname\":\"张\"}\n");
   EXPECT_EQ(nul.status, kExitUsage) << nul.err;
   EXPECT_NE(nul.err.find("NUL"), std::string::npos) << nul.err;
 
   // show --json prints a name that is not UTF-8 with U+FFFD in it.
-  const std::string odd = dir_.Write("o\xFF.s13pk", ReadBytes(S13PK_SAMPLE_FILE));
+  const std::string odd = Sample("o\xFF.s13pk");
   const ProgramRun shown = S13pk({"show", "--json", odd});
   EXPECT_NE(shown.err.find("U+FFFD"), std::string::npos) << shown.err;
   std::string line = shown.out;
@@ -167,8 +158,8 @@ TEST_F(BatchTest, RefusesFileNamesThatCouldNameAnotherFile) {
   const ProgramRun named = S13pk({"apply", "-"}, line);
   EXPECT_EQ(named.status, kExitDone) << named.err;
   EXPECT_NE(named.err.find("warning"), std::string::npos) << named.err;
-  EXPECT_EQ(ReadBytes(a), sample);
-  EXPECT_EQ(ReadBytes(odd), sample);
+  EXPECT_EQ(ReadBytes(a), sample_);
+  EXPECT_EQ(ReadBytes(odd), sample_);
 }
 
 TEST_F(BatchTest, WaitsForAWholeFileLockAsFlockTakesIt) {
@@ -217,7 +208,6 @@ class ChineseMessagesTest : public BatchTest {
 
 TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
   const std::string a = Sample("a.s13pk");
-  const Bytes sample = ReadBytes(a);
   const ProgramRun simplified =
       In("zh_CN.UTF-8", {"set", a, "--surname", "诸葛亮", "--courtesy-name", "孔明孔明孔"});
   EXPECT_EQ(simplified.status, kExitTextRefused);
@@ -227,7 +217,7 @@ TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
   EXPECT_NE(simplified.err.find("字的 Big5 编码"), std::string::npos)
       << "every field that does not fit, not only the first\n"
       << simplified.err;
-  EXPECT_EQ(ReadBytes(a), sample);
+  EXPECT_EQ(ReadBytes(a), sample_);
 
   const ProgramRun traditional = In("zh_TW.UTF-8", {"show", dir_.Path("none.s13pk")});
   EXPECT_EQ(traditional.status, kExitFileAccess);

@@ -121,10 +121,10 @@ class Form1Test : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
 
-  void initTestCase();
   void startsWithTraditionalCaptionsAndIdlePicture();
   void picturesAreTheCommittedFiles_data();
   void picturesAreTheCommittedFiles();
