@@ -218,23 +218,20 @@ void BM_NameKeystrokeCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_NameKeystrokeCheck);
 
-void BM_ToTraditionalBiography(benchmark::State& state) {
-  const std::string biography = LongBiography();
-  for (auto _ : state) benchmark::DoNotOptimize(ToTraditional(biography));
+// One conversion of the whole biography, timed: given makes its input once.
+void BM_BiographyConversion(benchmark::State& state, std::string (*given)(),
+                            std::string (*convert)(const std::string&)) {
+  const std::string input = given();
+  for (auto _ : state) benchmark::DoNotOptimize(convert(input));
 }
-BENCHMARK(BM_ToTraditionalBiography);
-
-void BM_ToSimplifiedBiography(benchmark::State& state) {
-  const std::string traditional = ToTraditional(LongBiography());
-  for (auto _ : state) benchmark::DoNotOptimize(ToSimplified(traditional));
-}
-BENCHMARK(BM_ToSimplifiedBiography);
-
-void BM_HexToDisplayBiography(benchmark::State& state) {
-  const std::string hex = BytesToHex(StoredBiography());
-  for (auto _ : state) benchmark::DoNotOptimize(HexToDisplay(hex));
-}
-BENCHMARK(BM_HexToDisplayBiography);
+BENCHMARK_CAPTURE(BM_BiographyConversion, ToTraditional, LongBiography,
+                  [](const std::string& text) { return ToTraditional(text); });
+BENCHMARK_CAPTURE(
+    BM_BiographyConversion, ToSimplified, [] { return ToTraditional(LongBiography()); },
+    [](const std::string& text) { return ToSimplified(text); });
+BENCHMARK_CAPTURE(
+    BM_BiographyConversion, HexToDisplay, [] { return BytesToHex(StoredBiography()); },
+    [](const std::string& hex) { return HexToDisplay(hex); });
 
 }  // namespace
 }  // namespace s13pk
