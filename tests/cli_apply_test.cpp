@@ -126,7 +126,6 @@ TEST_F(ApplyTest, RefusesTheWholeBatchWhenAnyLineIsRefusedAndListsEachRefusal) {
 
 TEST_F(ApplyTest, DryRunShowsEachChangeBeforeAndAfterAndWritesNothing) {
   const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
-  const Bytes before = ReadBytes(a);
   const std::string a_line =
       "{\"file\":\"" + a +
       "\",\"surname\":\"张\",\"given_name\":\"云\",\"biography\":\"一\\n二\"}\n";
@@ -144,8 +143,7 @@ TEST_F(ApplyTest, DryRunShowsEachChangeBeforeAndAfterAndWritesNothing) {
   EXPECT_EQ(refused.status, kExitTextRefused) << refused.err;
   EXPECT_NE(refused.err.find("standard input:2: " + b + ": the surname"), std::string::npos)
       << refused.err;
-  EXPECT_EQ(ReadBytes(a), before);
-  EXPECT_EQ(ReadBytes(b), before);
+  for (const std::string& file : {a, b}) EXPECT_EQ(ReadBytes(file), sample_) << file;
 }
 
 TEST_F(ApplyTest, TraditionalTextsAreStoredAsGiven) {
