@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <tuple>
 
 #include "tests/test_files.h"
@@ -51,16 +52,10 @@ TEST(FieldEncoder, EncodesNewTextAsBig5OfItsTraditionalForm) {
             testing::Big5Bytes("皇后髮"));
 }
 
-// Each case: the biography as stored (traditional), the text the user leaves
-// in the simplified view, and what the file must then hold.
-struct EditCase {
-  const char* stored;
-  const char* edited;
-  const char* expected;
-};
-
 TEST(FieldEncoder, ConvertsEditsInContextAndKeepsWhatTheEditDidNotTouch) {
-  const EditCase cases[] = {
+  // Each case: the biography as stored (traditional), the text the user
+  // leaves in the simplified view, and what the file must then hold.
+  const std::array<const char*, 3> cases[] = {
       {"頭髮", "发现", "發現"},              // a kept 发 whose neighbour changed converts anew
       {"懷抱後主", "怀抱皇后", "懷抱皇后"},  // a kept 后 that is now part of 皇后
       {"頭", "头发", "頭髮"},                // a typed character converts with its neighbour
@@ -71,10 +66,10 @@ TEST(FieldEncoder, ConvertsEditsInContextAndKeepsWhatTheEditDidNotTouch) {
       {"頭髮", "发", "發"},            // deleting a phrase's neighbour
       {"皇后\n趙雲", "皇后赵范", "皇后趙範"},
   };
-  for (const EditCase& c : cases) {
-    EXPECT_EQ(Encode(FieldId::kBiography, testing::Big5Bytes(c.stored), c.edited),
-              testing::Big5Bytes(c.expected))
-        << c.stored << " -> " << c.edited;
+  for (const auto& [stored, edited, expected] : cases) {
+    EXPECT_EQ(Encode(FieldId::kBiography, testing::Big5Bytes(stored), edited),
+              testing::Big5Bytes(expected))
+        << stored << " -> " << edited;
   }
 }
 
