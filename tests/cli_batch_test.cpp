@@ -58,7 +58,7 @@ std::vector<CsvCase> CsvCases() {
   };
 }
 
-class CsvEditsTest : public ::testing::TestWithParam<CsvCase> {};
+using CsvEditsTest = ::testing::TestWithParam<CsvCase>;
 
 TEST_P(CsvEditsTest, ReadsTheTableAsASpreadsheetWritesIt) {
   const CsvCase& given = GetParam();
