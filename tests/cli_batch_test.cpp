@@ -154,7 +154,7 @@ TEST_F(BatchTest, RefusesFileNamesThatCouldNameAnotherFile) {
   line.replace(line.find(stored), stored.size(), "\"surname\":\"张\"");
   const ProgramRun missing = S13pk({"apply", "-"}, line);
   EXPECT_EQ(missing.status, kExitUsage) << missing.err;
-  const std::string look_alike = dir_.Write("o\xEF\xBF\xBD.s13pk", ReadBytes(S13PK_SAMPLE_FILE));
+  const std::string look_alike = Sample("o\xEF\xBF\xBD.s13pk");
   const ProgramRun named = S13pk({"apply", "-"}, line);
   EXPECT_EQ(named.status, kExitDone) << named.err;
   EXPECT_NE(named.err.find("warning"), std::string::npos) << named.err;
