@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "officer_file/field_text.h"
 #include "officer_file/officer_file.h"
@@ -38,12 +39,21 @@ OfficerTexts SampleTexts() {
   return ReadOfficerFile(Fields(), BenchFile()).value();
 }
 
-// A 500-byte biography: 250 Chinese characters.
-std::string LongBiography() {
+// A 500-byte biography: the phrase repeated to 250 Chinese characters.
+std::string BiographyOf(const std::string& phrase) {
   std::string text;
-  const std::string phrase = "常山真定人身长八尺姿颜雄伟";
   while (CountCharacters(text) < 250) text += phrase;
   return text;
+}
+
+std::string LongBiography() {
+  return BiographyOf("常山真定人身长八尺姿颜雄伟");
+}
+
+// LongBiography as the file stores it.
+std::vector<uint8_t> StoredBiography() {
+  const std::string big5 = SimplifiedToBig5Text(LongBiography());
+  return std::vector<uint8_t>(big5.begin(), big5.end());
 }
 
 void BM_ReadOfficerFile(benchmark::State& state) {
@@ -122,9 +132,7 @@ BENCHMARK(BM_WriteDirectBaseline)->Arg(0)->Arg(1)->ArgName("sync");
 // character typed at its end; arg 1: a 1 MB text pasted over it.
 void BM_BiographyKeystrokeCheck(benchmark::State& state) {
   const std::string biography = LongBiography();
-  const std::string old_big5 = SimplifiedToBig5Text(biography);
-  const std::vector<uint8_t> old_bytes(old_big5.begin(), old_big5.end());
-  const FieldEncoder encoder(FieldId::kBiography, old_bytes, TextView::kSimplified);
+  const FieldEncoder encoder(FieldId::kBiography, StoredBiography(), TextView::kSimplified);
   std::string edited = biography.substr(0, biography.size() - 3) + "字";
   if (state.range(0) == 1) {
     while (edited.size() < (1 << 20)) edited += biography;
@@ -140,10 +148,7 @@ BENCHMARK(BM_BiographyKeystrokeCheck)->Arg(0)->Arg(1)->ArgName("pasted_1MB");
 // throughout: what the window holds once a biography is pasted over or
 // rewritten, so that every keystroke's edit spans the whole text.
 std::string EditedBiography() {
-  std::string text;
-  const std::string phrase = "先主败走当阳子龙抱弱子保护甘夫人皆得免难迁牙门将军";
-  while (CountCharacters(text) < 250) text += phrase;
-  return text;
+  return BiographyOf("先主败走当阳子龙抱弱子保护甘夫人皆得免难迁牙门将军");
 }
 
 // The window's check after each keystroke in an edited biography: the
@@ -152,9 +157,7 @@ std::string EditedBiography() {
 // middle of the text and take it out again, one character at a time, so
 // the text stays within the field.
 void BM_EditedBiographyKeystrokeCheck(benchmark::State& state) {
-  const std::string old_big5 = SimplifiedToBig5Text(LongBiography());
-  const std::vector<uint8_t> old_bytes(old_big5.begin(), old_big5.end());
-  const FieldEncoder encoder(FieldId::kBiography, old_bytes, TextView::kSimplified);
+  const FieldEncoder encoder(FieldId::kBiography, StoredBiography(), TextView::kSimplified);
   const std::vector<std::string> characters = SplitCharacters(EditedBiography());
   const std::vector<std::string> typed = SplitCharacters("建安中从先主征讨所向有功身长八尺");
   std::vector<std::string> texts;  // one a keystroke, each one character from the last
@@ -197,8 +200,7 @@ BENCHMARK(BM_BiographyByteCountDirectBaseline);
 // What a read or a save does once per field: decode the old bytes and
 // convert them in context, so each keystroke need not.
 void BM_BiographyEncoderSetup(benchmark::State& state) {
-  const std::string old_big5 = SimplifiedToBig5Text(LongBiography());
-  const std::vector<uint8_t> old_bytes(old_big5.begin(), old_big5.end());
+  const std::vector<uint8_t> old_bytes = StoredBiography();
   for (auto _ : state) {
     benchmark::DoNotOptimize(FieldEncoder(FieldId::kBiography, old_bytes, TextView::kSimplified));
   }
@@ -216,24 +218,20 @@ void BM_NameKeystrokeCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_NameKeystrokeCheck);
 
-void BM_ToTraditionalBiography(benchmark::State& state) {
-  const std::string biography = LongBiography();
-  for (auto _ : state) benchmark::DoNotOptimize(ToTraditional(biography));
+// One conversion of the whole biography, timed: given makes its input once.
+void BM_BiographyConversion(benchmark::State& state, std::string (*given)(),
+                            std::string (*convert)(const std::string&)) {
+  const std::string input = given();
+  for (auto _ : state) benchmark::DoNotOptimize(convert(input));
 }
-BENCHMARK(BM_ToTraditionalBiography);
-
-void BM_ToSimplifiedBiography(benchmark::State& state) {
-  const std::string traditional = ToTraditional(LongBiography());
-  for (auto _ : state) benchmark::DoNotOptimize(ToSimplified(traditional));
-}
-BENCHMARK(BM_ToSimplifiedBiography);
-
-void BM_HexToDisplayBiography(benchmark::State& state) {
-  const std::string big5 = SimplifiedToBig5Text(LongBiography());
-  const std::string hex = BytesToHex({reinterpret_cast<const uint8_t*>(big5.data()), big5.size()});
-  for (auto _ : state) benchmark::DoNotOptimize(HexToDisplay(hex));
-}
-BENCHMARK(BM_HexToDisplayBiography);
+BENCHMARK_CAPTURE(BM_BiographyConversion, ToTraditional, LongBiography,
+                  [](const std::string& text) { return ToTraditional(text); });
+BENCHMARK_CAPTURE(
+    BM_BiographyConversion, ToSimplified, [] { return ToTraditional(LongBiography()); },
+    [](const std::string& text) { return ToSimplified(text); });
+BENCHMARK_CAPTURE(
+    BM_BiographyConversion, HexToDisplay, [] { return BytesToHex(StoredBiography()); },
+    [](const std::string& hex) { return HexToDisplay(hex); });
 
 }  // namespace
 }  // namespace s13pk

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace s13pk {
@@ -10,10 +11,12 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 TEST(HexToText, ReadsTwoDigitBytesWithOrWithoutSpaces) {
-  EXPECT_EQ(HexToText("53 41 4E 31 33 45 4E 54 52 59 "), "SAN13ENTRY");
-  EXPECT_EQ(HexToText("53414E3133454E545259"), "SAN13ENTRY");
-  EXPECT_EQ(HexToText("0D 0A "), "\r\n");
-  EXPECT_EQ(HexToText(""), "");
+  const std::pair<const char*, const char*> cases[] = {
+      {"53 41 4E 31 33 45 4E 54 52 59 ", "SAN13ENTRY"},
+      {"53414E3133454E545259", "SAN13ENTRY"},
+      {"0D 0A ", "\r\n"},
+      {"", ""}};
+  for (const auto& [hex, text] : cases) EXPECT_EQ(HexToText(hex), text) << hex;
 }
 
 TEST(HexToText, TakesFourDigitsForAByteAbove7F) {
@@ -87,11 +90,13 @@ TEST(RemoveChar, RemovesEveryOccurrence) {
 
 TEST(DisplayHex, RoundTripsThroughBig5) {
   EXPECT_EQ(DisplayToHex("中"), "A4 A4 ");
-  EXPECT_EQ(DisplayToHex("赵云"), "BB AF B6 B3 ");
-  EXPECT_EQ(DisplayToHex("A\r\nB"), "41 0D 0A 42 ");
-  EXPECT_EQ(HexToDisplay("BB AF B6 B3 "), "赵云");
+  const std::pair<const char*, const char*> round_trips[] = {{"赵云", "BB AF B6 B3 "},
+                                                             {"A\r\nB", "41 0D 0A 42 "}};
+  for (const auto& [display, hex] : round_trips) {
+    EXPECT_EQ(DisplayToHex(display), hex);
+    EXPECT_EQ(HexToDisplay(hex), display);
+  }
   EXPECT_EQ(HexToTraditional("BB AF B6 B3 "), "趙雲");
-  EXPECT_EQ(HexToDisplay("41 0D 0A 42 "), "A\r\nB");
 }
 
 }  // namespace

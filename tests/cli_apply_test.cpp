@@ -14,26 +14,16 @@
 #include "tests/run_s13pk.h"
 #include "tests/test_files.h"
 
-namespace s13pk {
+namespace s13pk::testing {
 namespace {
-
-using testing::Bytes;
-using testing::BytesOf;
-using testing::ProgramRun;
-
-using testing::S13pk;
 
 std::string ShowJson(const std::string& file) {
   return S13pk({"show", "--json", "--traditional", file}).out;
 }
 
-class ApplyTest : public ::testing::Test {
+class ApplyTest : public SampleCopiesTest {
  protected:
   std::string Write(const std::string& name, const Bytes& bytes) { return dir_.Write(name, bytes); }
-  std::string Sample(const std::string& name) {
-    return Write(name, testing::ReadBytes(S13PK_SAMPLE_FILE));
-  }
-  testing::TempDir dir_;
 };
 
 // Files whose texts a careless export or import would change: line breaks
@@ -44,28 +34,28 @@ class ApplyTest : public ::testing::Test {
 // and the second Big5 code of 十.
 std::vector<Bytes> HardToRoundTrip() {
   std::vector<Bytes> files;
-  Bytes breaks = testing::OfficerBytes(1200, 2);
-  testing::PutField(breaks, FieldId::kSurname, {0xB3, 0x5C, 0x00, 0x41, 0x42});
-  testing::PutField(breaks, FieldId::kGivenName, {'\n', '"', '\r'});
-  testing::PutField(breaks, FieldId::kCourtesyName, {'\\', '\t', 0x1B});
-  testing::PutField(breaks, FieldId::kBiography,
-                    BytesOf("\xA4\x40\r\n\xA4\x40\n\r\xB3\x5C\xBB\x75\r\r\n\x7F\"\\u0041 end"));
+  Bytes breaks = OfficerBytes(1200, 2);
+  PutField(breaks, FieldId::kSurname, {0xB3, 0x5C, 0x00, 0x41, 0x42});
+  PutField(breaks, FieldId::kGivenName, {'\n', '"', '\r'});
+  PutField(breaks, FieldId::kCourtesyName, {'\\', '\t', 0x1B});
+  PutField(breaks, FieldId::kBiography,
+           BytesOf("\xA4\x40\r\n\xA4\x40\n\r\xB3\x5C\xBB\x75\r\r\n\x7F\"\\u0041 end"));
   files.push_back(breaks);
 
-  Bytes full = testing::OfficerBytes(700, 3);
-  testing::PutField(full, FieldId::kSurname, {0xBB, 0xAF, 0xB6, 0xB3, 0x41});
-  testing::PutField(full, FieldId::kCourtesyName, {0xA4, 0x6C, 0xC0, 0x73, 0x00});
+  Bytes full = OfficerBytes(700, 3);
+  PutField(full, FieldId::kSurname, {0xBB, 0xAF, 0xB6, 0xB3, 0x41});
+  PutField(full, FieldId::kCourtesyName, {0xA4, 0x6C, 0xC0, 0x73, 0x00});
   Bytes long_biography;
   for (int i = 0; i < 250; ++i) long_biography.insert(long_biography.end(), {0xC0, 0x59});
   long_biography.push_back('x');
-  testing::PutField(full, FieldId::kBiography, long_biography);
+  PutField(full, FieldId::kBiography, long_biography);
   files.push_back(full);
 
-  Bytes odd = testing::OfficerBytes(576, 4);
-  testing::PutField(odd, FieldId::kSurname, {0x81, 0x20, 0xFF});
-  testing::PutField(odd, FieldId::kGivenName, {0xA2, 0xCC, 0x00, 0x99, 0x98});
-  testing::PutField(odd, FieldId::kBiography,
-                    BytesOf("\xC3\x68\xA9\xEA\xAC\xD3\xA6\x5A\xA2\xCC\xC0\x59\xBE\x76\xA4"));
+  Bytes odd = OfficerBytes(576, 4);
+  PutField(odd, FieldId::kSurname, {0x81, 0x20, 0xFF});
+  PutField(odd, FieldId::kGivenName, {0xA2, 0xCC, 0x00, 0x99, 0x98});
+  PutField(odd, FieldId::kBiography,
+           BytesOf("\xC3\x68\xA9\xEA\xAC\xD3\xA6\x5A\xA2\xCC\xC0\x59\xBE\x76\xA4"));
   files.push_back(odd);
   return files;
 }
@@ -76,7 +66,7 @@ TEST_F(ApplyTest, ShowJsonOrCsvThenApplyLeavesEveryFileByteIdentical) {
     files.push_back(Write("crafted" + std::to_string(files.size()) + ".s13pk", bytes));
   }
   std::vector<Bytes> before;
-  for (const std::string& file : files) before.push_back(testing::ReadBytes(file));
+  for (const std::string& file : files) before.push_back(ReadBytes(file));
 
   for (const auto& [format, traditional] : {std::pair{"--json", false}, std::pair{"--json", true},
                                             std::pair{"--csv", false}, std::pair{"--csv", true}}) {
@@ -94,7 +84,7 @@ TEST_F(ApplyTest, ShowJsonOrCsvThenApplyLeavesEveryFileByteIdentical) {
     const ProgramRun applied = S13pk(apply, shown.out);
     EXPECT_EQ(applied.status, kExitDone) << applied.err;
     for (size_t i = 0; i < files.size(); ++i) {
-      EXPECT_EQ(testing::ReadBytes(files[i]), before[i])
+      EXPECT_EQ(ReadBytes(files[i]), before[i])
           << files[i] << " " << format << (traditional ? " (traditional)" : "");
     }
   }
@@ -105,8 +95,7 @@ TEST_F(ApplyTest, ShowJsonOrCsvThenApplyLeavesEveryFileByteIdentical) {
 // are fixed (here: dropped) the good ones are written.
 TEST_F(ApplyTest, RefusesTheWholeBatchWhenAnyLineIsRefusedAndListsEachRefusal) {
   const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk"), c = Sample("c.s13pk");
-  const Bytes sample = testing::ReadBytes(a);
-  const std::string d = Write("d.s13pk", testing::NotOfficerBytes());
+  const std::string d = Write("d.s13pk", NotOfficerBytes());
   const std::string good_a = "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n";
   const std::string good_c = "{\"file\":\"" + c + "\",\"biography\":\"一\\n二\"}\n";
   const std::string lines = good_a + "{\"file\":\"" + b + "\",\"courtesy_name\":\"子龙子龙子\"}\n" +
@@ -115,7 +104,7 @@ TEST_F(ApplyTest, RefusesTheWholeBatchWhenAnyLineIsRefusedAndListsEachRefusal) {
                             dir_.Path("none.s13pk") + "\",\"surname\":\"张\"}\n" + "{\"file\":\"" +
                             d + "\",\"surname\":\"张\"}\n" + good_c;
   const std::string edits = dir_.Path("edits.jsonl");
-  testing::WriteBytes(edits, BytesOf(lines));
+  WriteBytes(edits, BytesOf(lines));
   const ProgramRun run = S13pk({"apply", edits});
 
   EXPECT_EQ(run.status, kExitTextRefused) << "the status of the first refused line";
@@ -125,7 +114,7 @@ TEST_F(ApplyTest, RefusesTheWholeBatchWhenAnyLineIsRefusedAndListsEachRefusal) {
         edits + ":6: " + d + ": not an officer file", std::string("4 lines refused")}) {
     EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n" << run.err;
   }
-  for (const std::string& file : {a, b, c}) EXPECT_EQ(testing::ReadBytes(file), sample) << file;
+  for (const std::string& file : {a, b, c}) EXPECT_EQ(ReadBytes(file), sample_) << file;
 
   const ProgramRun good = S13pk({"apply", "-"}, good_a + good_c);
   EXPECT_EQ(good.status, kExitDone) << good.err;
@@ -137,7 +126,6 @@ TEST_F(ApplyTest, RefusesTheWholeBatchWhenAnyLineIsRefusedAndListsEachRefusal) {
 
 TEST_F(ApplyTest, DryRunShowsEachChangeBeforeAndAfterAndWritesNothing) {
   const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
-  const Bytes before = testing::ReadBytes(a);
   const std::string a_line =
       "{\"file\":\"" + a +
       "\",\"surname\":\"张\",\"given_name\":\"云\",\"biography\":\"一\\n二\"}\n";
@@ -155,8 +143,7 @@ TEST_F(ApplyTest, DryRunShowsEachChangeBeforeAndAfterAndWritesNothing) {
   EXPECT_EQ(refused.status, kExitTextRefused) << refused.err;
   EXPECT_NE(refused.err.find("standard input:2: " + b + ": the surname"), std::string::npos)
       << refused.err;
-  EXPECT_EQ(testing::ReadBytes(a), before);
-  EXPECT_EQ(testing::ReadBytes(b), before);
+  for (const std::string& file : {a, b}) EXPECT_EQ(ReadBytes(file), sample_) << file;
 }
 
 TEST_F(ApplyTest, TraditionalTextsAreStoredAsGiven) {
@@ -239,4 +226,4 @@ TEST_F(ApplyTest, TwoProcessesSavingDifferentFieldsKeepBothChanges) {
 }
 
 }  // namespace
-}  // namespace s13pk
+}  // namespace s13pk::testing

@@ -21,14 +21,8 @@
 #include "tests/run_s13pk.h"
 #include "tests/test_files.h"
 
-namespace s13pk {
+namespace s13pk::testing {
 namespace {
-
-using testing::Bytes;
-using testing::BytesOf;
-using testing::ProgramRun;
-
-using testing::S13pk;
 
 struct CsvCase {
   const char* name;
@@ -64,7 +58,7 @@ std::vector<CsvCase> CsvCases() {
   };
 }
 
-class CsvEditsTest : public ::testing::TestWithParam<CsvCase> {};
+using CsvEditsTest = ::testing::TestWithParam<CsvCase>;
 
 TEST_P(CsvEditsTest, ReadsTheTableAsASpreadsheetWritesIt) {
   const CsvCase& given = GetParam();
@@ -91,17 +85,10 @@ TEST_P(CsvEditsTest, ReadsTheTableAsASpreadsheetWritesIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, CsvEditsTest, ::testing::ValuesIn(CsvCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class BatchTest : public ::testing::Test {
- protected:
-  std::string Sample(const std::string& name) {
-    return dir_.Write(name, testing::ReadBytes(S13PK_SAMPLE_FILE));
-  }
-  testing::TempDir dir_;
-};
+using BatchTest = SampleCopiesTest;
 
 TEST_F(BatchTest, ShowCsvThenApplyItUnchangedOrEditedInASpreadsheet) {
   const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
-  const Bytes sample = testing::ReadBytes(a);
   const ProgramRun shown = S13pk({"show", "--csv", a, b});
   ASSERT_EQ(shown.status, kExitDone) << shown.err;
   EXPECT_TRUE(
@@ -109,10 +96,10 @@ TEST_F(BatchTest, ShowCsvThenApplyItUnchangedOrEditedInASpreadsheet) {
                             "file,surname,given_name,courtesy_name,biography\r\n" +
                             a + ",赵,云,子龙,\""))
       << shown.out;
-  testing::WriteBytes(dir_.Path("officers.csv"), BytesOf(shown.out));
+  WriteBytes(dir_.Path("officers.csv"), BytesOf(shown.out));
   const ProgramRun same = S13pk({"apply", dir_.Path("officers.csv")});
   EXPECT_EQ(same.status, kExitDone) << same.err;
-  EXPECT_EQ(testing::ReadBytes(a), sample);
+  EXPECT_EQ(ReadBytes(a), sample_);
 
   // A spreadsheet's save: columns moved, a notes column, CRLF between rows and a
   // line feed inside a cell (a carriage return there is a byte of the text).
@@ -130,7 +117,6 @@ TEST_F(BatchTest, ShowCsvThenApplyItUnchangedOrEditedInASpreadsheet) {
 
 TEST_F(BatchTest, BackupKeepsTheFileAsItWasBeforeTheRunsFirstChange) {
   const std::string a = Sample("a.s13pk");
-  const Bytes sample = testing::ReadBytes(a);
   ASSERT_EQ(S13pk({"set", "--backup", a, "--surname", "赵"}).status, kExitDone);
   EXPECT_FALSE(std::filesystem::exists(a + "~")) << "nothing changed, so nothing to back up";
 
@@ -138,12 +124,12 @@ TEST_F(BatchTest, BackupKeepsTheFileAsItWasBeforeTheRunsFirstChange) {
                             "\",\"given_name\":\"飞\"}\n";
   const ProgramRun run = S13pk({"apply", "--backup", "-"}, lines);
   ASSERT_EQ(run.status, kExitDone) << run.err;
-  EXPECT_EQ(testing::ReadBytes(a + "~"), sample) << "the second line must not back up the first's";
-  EXPECT_NE(testing::ReadBytes(a), sample);
+  EXPECT_EQ(ReadBytes(a + "~"), sample_) << "the second line must not back up the first's";
+  EXPECT_NE(ReadBytes(a), sample_);
 
-  const Bytes changed = testing::ReadBytes(a);
+  const Bytes changed = ReadBytes(a);
   ASSERT_EQ(S13pk({"set", "--backup", a, "--courtesy-name", "翼德"}).status, kExitDone);
-  EXPECT_EQ(testing::ReadBytes(a + "~"), changed);
+  EXPECT_EQ(ReadBytes(a + "~"), changed);
 }
 
 // The rest needs POSIX: file names that are not UTF-8, flock, the program
@@ -154,14 +140,13 @@ TEST_F(BatchTest, BackupKeepsTheFileAsItWasBeforeTheRunsFirstChange) {
 // the file unchanged.
 TEST_F(BatchTest, RefusesFileNamesThatCouldNameAnotherFile) {
   const std::string a = Sample("a.s13pk");
-  const Bytes sample = testing::ReadBytes(a);
   const ProgramRun nul =
       S13pk({"apply", "-"}, "{\"file\":\"" + a + "\\u0000x\",\"surname\":\"张\"}\n");
   EXPECT_EQ(nul.status, kExitUsage) << nul.err;
   EXPECT_NE(nul.err.find("NUL"), std::string::npos) << nul.err;
 
   // show --json prints a name that is not UTF-8 with U+FFFD in it.
-  const std::string odd = dir_.Write("o\xFF.s13pk", testing::ReadBytes(S13PK_SAMPLE_FILE));
+  const std::string odd = Sample("o\xFF.s13pk");
   const ProgramRun shown = S13pk({"show", "--json", odd});
   EXPECT_NE(shown.err.find("U+FFFD"), std::string::npos) << shown.err;
   std::string line = shown.out;
@@ -169,13 +154,12 @@ TEST_F(BatchTest, RefusesFileNamesThatCouldNameAnotherFile) {
   line.replace(line.find(stored), stored.size(), "\"surname\":\"张\"");
   const ProgramRun missing = S13pk({"apply", "-"}, line);
   EXPECT_EQ(missing.status, kExitUsage) << missing.err;
-  const std::string look_alike =
-      dir_.Write("o\xEF\xBF\xBD.s13pk", testing::ReadBytes(S13PK_SAMPLE_FILE));
+  const std::string look_alike = Sample("o\xEF\xBF\xBD.s13pk");
   const ProgramRun named = S13pk({"apply", "-"}, line);
   EXPECT_EQ(named.status, kExitDone) << named.err;
   EXPECT_NE(named.err.find("warning"), std::string::npos) << named.err;
-  EXPECT_EQ(testing::ReadBytes(a), sample);
-  EXPECT_EQ(testing::ReadBytes(odd), sample);
+  EXPECT_EQ(ReadBytes(a), sample_);
+  EXPECT_EQ(ReadBytes(odd), sample_);
 }
 
 TEST_F(BatchTest, WaitsForAWholeFileLockAsFlockTakesIt) {
@@ -204,7 +188,7 @@ TEST_F(BatchTest, AMissingDictionaryIsAFileAccessFailureNamingTheFile) {
   std::filesystem::copy(program.parent_path() / "opencc", copy / "opencc");
   std::filesystem::remove(copy / "opencc" / "simplified_phrases.ocd2");
   const std::string a = Sample("a.s13pk");
-  const ProgramRun run = testing::RunProgram((copy / "s13pk").string(), {"show", a});
+  const ProgramRun run = RunProgram((copy / "s13pk").string(), {"show", a});
   EXPECT_EQ(run.status, kExitFileAccess) << run.err;
   EXPECT_NE(run.err.find("simplified_phrases.ocd2"), std::string::npos) << run.err;
 }
@@ -218,13 +202,12 @@ class ChineseMessagesTest : public BatchTest {
   ProgramRun In(const std::string& locale, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"LOCPATH=" S13PK_TEST_LOCALES,
                                          "LANGUAGE=", "LC_ALL=", "LANG=" + locale, S13PK_PROGRAM});
-    return testing::RunProgram("/usr/bin/env", arguments);
+    return RunProgram("/usr/bin/env", arguments);
   }
 };
 
 TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
   const std::string a = Sample("a.s13pk");
-  const Bytes sample = testing::ReadBytes(a);
   const ProgramRun simplified =
       In("zh_CN.UTF-8", {"set", a, "--surname", "诸葛亮", "--courtesy-name", "孔明孔明孔"});
   EXPECT_EQ(simplified.status, kExitTextRefused);
@@ -234,7 +217,7 @@ TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
   EXPECT_NE(simplified.err.find("字的 Big5 编码"), std::string::npos)
       << "every field that does not fit, not only the first\n"
       << simplified.err;
-  EXPECT_EQ(testing::ReadBytes(a), sample);
+  EXPECT_EQ(ReadBytes(a), sample_);
 
   const ProgramRun traditional = In("zh_TW.UTF-8", {"show", dir_.Path("none.s13pk")});
   EXPECT_EQ(traditional.status, kExitFileAccess);
@@ -255,4 +238,4 @@ TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
 
 #endif  // _WIN32
 }  // namespace
-}  // namespace s13pk
+}  // namespace s13pk::testing

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
+
 #include "tests/test_files.h"
 
 namespace s13pk {
@@ -49,16 +52,10 @@ TEST(FieldEncoder, EncodesNewTextAsBig5OfItsTraditionalForm) {
             testing::Big5Bytes("皇后髮"));
 }
 
-// Each case: the biography as stored (traditional), the text the user leaves
-// in the simplified view, and what the file must then hold.
-struct EditCase {
-  const char* stored;
-  const char* edited;
-  const char* expected;
-};
-
 TEST(FieldEncoder, ConvertsEditsInContextAndKeepsWhatTheEditDidNotTouch) {
-  const EditCase cases[] = {
+  // Each case: the biography as stored (traditional), the text the user
+  // leaves in the simplified view, and what the file must then hold.
+  const std::array<const char*, 3> cases[] = {
       {"頭髮", "发现", "發現"},              // a kept 发 whose neighbour changed converts anew
       {"懷抱後主", "怀抱皇后", "懷抱皇后"},  // a kept 后 that is now part of 皇后
       {"頭", "头发", "頭髮"},                // a typed character converts with its neighbour
@@ -69,10 +66,10 @@ TEST(FieldEncoder, ConvertsEditsInContextAndKeepsWhatTheEditDidNotTouch) {
       {"頭髮", "发", "發"},            // deleting a phrase's neighbour
       {"皇后\n趙雲", "皇后赵范", "皇后趙範"},
   };
-  for (const EditCase& c : cases) {
-    EXPECT_EQ(Encode(FieldId::kBiography, testing::Big5Bytes(c.stored), c.edited),
-              testing::Big5Bytes(c.expected))
-        << c.stored << " -> " << c.edited;
+  for (const auto& [stored, edited, expected] : cases) {
+    EXPECT_EQ(Encode(FieldId::kBiography, testing::Big5Bytes(stored), edited),
+              testing::Big5Bytes(expected))
+        << stored << " -> " << edited;
   }
 }
 
@@ -130,26 +127,31 @@ TEST(FieldEncoder, RefusesWhatWouldNotBeStoredWhole) {
 // A carriage return typed or pasted is a line break; a 0x0D the biography
 // stores is a character that keeps its byte until it is deleted.
 TEST(FieldEncoder, StoresCarriageReturnsAsTypedLineBreaksOrKeptBytes) {
-  const struct {
+  struct Case {
     const char* name;
     std::string stored;
     const char* edited;
     std::string expected;
-  } cases[] = {
-      {"lone CR typed", "", "甲\r乙", "甲\n乙"},
-      {"CR LF typed", "", "甲\r\n乙", "甲\n乙"},
-      {"old-style lines", "", "甲\r乙\r丙", "甲\n乙\n丙"},
+  };
+  const auto expect_stored = [](const Case& c) {
+    EXPECT_EQ(Encode(FieldId::kBiography, testing::Big5Bytes(c.stored), c.edited),
+              testing::Big5Bytes(c.expected))
+        << c.name;
+  };
+  // Into a biography that stores none.
+  for (const auto& [name, edited, expected] : {std::tuple{"lone CR typed", "甲\r乙", "甲\n乙"},
+                                               {"CR LF typed", "甲\r\n乙", "甲\n乙"},
+                                               {"old-style lines", "甲\r乙\r丙", "甲\n乙\n丙"}}) {
+    expect_stored({name, "", edited, expected});
+  }
+  const Case kept_or_not[] = {
       {"stored 0x0D kept by an edit elsewhere", "甲\r乙", "甲\r乙丙", "甲\r乙丙"},
       {"stored 0x0D before a line feed kept", "甲\r\n乙", "甲\r\r\n乙丙", "甲\r\n乙丙"},
       {"stored 0x0D deleted", "甲\r乙", "甲乙丙", "甲乙丙"},
       {"stored 0x0D replaced by a line break", "甲\r乙", "甲\r\n乙", "甲\n乙"},
       {"CR typed beside a stored one", "甲\r乙", "甲\r乙\r", "甲\r乙\n"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Encode(FieldId::kBiography, testing::Big5Bytes(c.stored), c.edited),
-              testing::Big5Bytes(c.expected))
-        << c.name;
-  }
+  for (const Case& c : kept_or_not) expect_stored(c);
   EXPECT_EQ(FieldBytesToDisplay(FieldId::kBiography, testing::Big5Bytes("甲\r\n乙")), "甲\r\r\n乙");
   EXPECT_TRUE(SameFieldText(FieldId::kBiography, "甲\r\n乙", "甲\n乙"));
   EXPECT_FALSE(SameFieldText(FieldId::kBiography, "甲\r乙", "甲乙"));
@@ -201,7 +203,9 @@ TEST(FieldEncoder, EncodesEachKeystrokeAsAFreshEncoderDoes) {
     const Result<std::vector<uint8_t>> expected = fresh.Encode(text);
     const Result<std::vector<uint8_t>> encoded = kept.Encode(text);
     ASSERT_EQ(encoded.ok(), expected.ok()) << text;
-    if (expected.ok()) EXPECT_EQ(encoded.value(), expected.value()) << text;
+    if (expected.ok()) {
+      EXPECT_EQ(encoded.value(), expected.value()) << text;
+    }
   }
 }
 

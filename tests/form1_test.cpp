@@ -94,6 +94,18 @@ Qt::DropAction DropFileOnWindow(QWidget* window, QPoint at, const QString& path,
   return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
+// Sends target one event of a drag of data at at, from a source that
+// offers actions and proposes a move, as a text editor does. Gives the
+// action the target took, IgnoreAction if it refused the drag.
+template <typename DragEvent>
+Qt::DropAction SendDragProposingAMove(QWidget* target, QPoint at, Qt::DropActions actions,
+                                      QMimeData* data) {
+  DragEvent event(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+  event.setDropAction(Qt::MoveAction);
+  QApplication::sendEvent(target, &event);
+  return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+}
+
 // Counts the timer ticks a widget gets. A text box ticks only while it
 // scrolls for a drag it thinks is its own, faking a mouse move each tick.
 class TimerTicks : public QObject {
@@ -108,6 +120,13 @@ class TimerTicks : public QObject {
   }
 };
 
+// A data table of one column: a row of each name and value.
+template <typename T>
+void OneColumnTable(const char* column, std::initializer_list<std::pair<const char*, T>> rows) {
+  QTest::addColumn<T>(column);
+  for (const auto& [name, value] : rows) QTest::newRow(name) << value;
+}
+
 bool HasChineseCharacter(const QString& text) {
   for (const QChar c : text) {
     if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) return true;
@@ -121,10 +140,10 @@ class Form1Test : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void cleanup();
 
-  void initTestCase();
   void startsWithTraditionalCaptionsAndIdlePicture();
   void picturesAreTheCommittedFiles_data();
   void picturesAreTheCommittedFiles();
@@ -185,7 +204,7 @@ class Form1Test : public QObject {
     return QString::fromStdString(dir_->Write(name.toStdString(), bytes));
   }
   QString SampleCopy(const QString& name = QStringLiteral("sample.s13pk")) {
-    return MakeOfficerFile(name, testing::ReadBytes(S13PK_SAMPLE_FILE));
+    return MakeOfficerFile(name, sample_);
   }
   void ChooseInDialog(const QString& path) { dialog_answer_ = path; }
   void ReadThroughDialog(const QString& path) {
@@ -197,6 +216,21 @@ class Form1Test : public QObject {
     const QString path = SampleCopy();
     ReadThroughDialog(path);
     return path;
+  }
+  // The first message the window showed, for a check that expects none.
+  QString FirstMessage() const { return messages_.isEmpty() ? QString() : messages_[0].prompt; }
+  // Clicks 保  存: it saves with no message, and the file then holds expected.
+  void SaveAndExpect(const QString& path, const Bytes& expected) {
+    form_->Command2->click();
+    QVERIFY2(messages_.isEmpty(), qPrintable(FirstMessage()));
+    QCOMPARE(testing::ReadBytes(path.toStdString()), expected);
+  }
+  // What the window shows of the sample read from path.
+  void ExpectSampleShown(const QString& path) {
+    QCOMPARE(CurrentFilePath, path);
+    QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
+    QCOMPARE(form_->Text3->text(), QStringLiteral("子龙"));
+    QVERIFY(form_->Text4->toPlainText().startsWith(QStringLiteral("常山真定人。")));
   }
   // A control of the window by the name its layout gives it.
   QWidget* Control(const QString& name) const {
@@ -219,6 +253,8 @@ class Form1Test : public QObject {
     return nullptr;
   }
 
+  // The sample's bytes, as every copy of it starts.
+  const Bytes sample_ = testing::ReadBytes(S13PK_SAMPLE_FILE);
   std::unique_ptr<testing::TempDir> dir_;
   std::unique_ptr<Form1> form_;
   QList<ShownMessage> messages_;
@@ -354,12 +390,8 @@ void Form1Test::qtTextsAreChinese() {
 
 void Form1Test::readsEditsAndSavesAFile() {
   const QString path = SampleCopy(QStringLiteral("我的 武将.s13pk"));
-  const Bytes before = testing::ReadBytes(QFile::encodeName(path).toStdString());
   ReadThroughDialog(path);
-  QCOMPARE(CurrentFilePath, path);
-  QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
-  QCOMPARE(form_->Text3->text(), QStringLiteral("子龙"));
-  QVERIFY(form_->Text4->toPlainText().startsWith(QStringLiteral("常山真定人。")));
+  ExpectSampleShown(path);
   QVERIFY(form_->Text4->toPlainText().contains(QLatin1Char('\n')));
   QCOMPARE(dialog_requests_.size(), 1);
   QCOMPARE(dialog_requests_[0].name_filters,
@@ -371,13 +403,13 @@ void Form1Test::readsEditsAndSavesAFile() {
   Type(form_->Text2, QStringLiteral("子"));  // Tab selected all, so this replaces 云
   QCOMPARE(form_->Text2->text(), QStringLiteral("子"));
   form_->Command2->click();
-  QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_[0].prompt));
+  QVERIFY2(messages_.isEmpty(), qPrintable(FirstMessage()));
   QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
 
   const Bytes after = testing::ReadBytes(QFile::encodeName(path).toStdString());
-  QCOMPARE(after.size(), before.size());
+  QCOMPARE(after.size(), sample_.size());
   for (size_t position = 1; position <= after.size(); ++position) {
-    if (position < 28 || position > 32) QCOMPARE(after[position - 1], before[position - 1]);
+    if (position < 28 || position > 32) QCOMPARE(after[position - 1], sample_[position - 1]);
   }
   QCOMPARE(after[27], uint8_t{0xA4});  // 子 is A4 6C in Big5
   QCOMPARE(after[28], uint8_t{0x6C});
@@ -492,7 +524,6 @@ void Form1Test::saveRefusals() {
   QFETCH(bool, read_first);
   QFETCH(QString, message);
   const QString path = SampleCopy();
-  const Bytes before = testing::ReadBytes(path.toStdString());
   if (read_first) ReadThroughDialog(path);
   form_->Text1->setText(surname);
   form_->Command2->click();
@@ -501,7 +532,7 @@ void Form1Test::saveRefusals() {
   QCOMPARE(messages_[0].title, QStringLiteral("錯誤"));
   QCOMPARE(messages_[0].style, kStyleCritical);
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
-  QCOMPARE(testing::ReadBytes(path.toStdString()), before);
+  QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
 
 void Form1Test::rejectedFileIsNeverSaved() {
@@ -554,15 +585,13 @@ void Form1Test::unreadableAndUnwritableFilesAreReported() {
 }
 
 void Form1Test::unencodableTextIsRefusedAndListed() {
-  const QString path = SampleCopy();
-  const Bytes before = testing::ReadBytes(path.toStdString());
-  ReadThroughDialog(path);
+  const QString path = ReadSampleCopy();
   form_->Text4->setPlainText(QStringLiteral("长坂坡"));
   form_->Command2->click();
   QCOMPARE(messages_.size(), 1);
   QCOMPARE(messages_[0].prompt, QStringLiteral("「傳」中以下字符無法存入遊戲文件，未保存：坂"));
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
-  QCOMPARE(testing::ReadBytes(path.toStdString()), before);
+  QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
 
 void Form1Test::failureReasonsAreChinese_data() {
@@ -722,9 +751,7 @@ void Form1Test::clickPlacesTheCursor() {
 }
 
 void Form1Test::tabLeavesTheBiographyAsItWas() {
-  const QString path = SampleCopy();
-  const Bytes before = testing::ReadBytes(path.toStdString());
-  ReadThroughDialog(path);
+  const QString path = ReadSampleCopy();
   const QString biography = form_->Text4->toPlainText();
   form_->Text1->setFocus();
   for (int press = 0; press < 4; ++press) {
@@ -739,7 +766,7 @@ void Form1Test::tabLeavesTheBiographyAsItWas() {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
   QVERIFY(messages_.isEmpty());
   QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
-  QCOMPARE(testing::ReadBytes(path.toStdString()), before);
+  QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
 
 void Form1Test::tooltipShowsWhatTheGameWillShow() {
@@ -772,10 +799,7 @@ void Form1Test::fileDroppedOnAnyControlIsRead() {
   QCOMPARE(
       DropFileOnWindow(form_.get(), target->mapTo(form_.get(), target->rect().center()), path, 0),
       Qt::CopyAction);
-  QCOMPARE(CurrentFilePath, path);
-  QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
-  QCOMPARE(form_->Text3->text(), QStringLiteral("子龙"));
-  QVERIFY(form_->Text4->toPlainText().startsWith(QStringLiteral("常山真定人。")));
+  ExpectSampleShown(path);
   QVERIFY(!form_->Text4->toPlainText().contains(QStringLiteral("旧")));
   QVERIFY(!form_->Text4->toPlainText().contains(QStringLiteral("file:")));
   QVERIFY(messages_.isEmpty());
@@ -825,9 +849,7 @@ void Form1Test::backgroundDragMovesWithAnyButton() {
 }
 
 void Form1Test::exitEndsTheProgram_data() {
-  QTest::addColumn<bool>("from_the_keyboard");
-  QTest::newRow("EXIT clicked") << false;
-  QTest::newRow("Ctrl+Q") << true;
+  OneColumnTable<bool>("from_the_keyboard", {{"EXIT clicked", false}, {"Ctrl+Q", true}});
 }
 
 void Form1Test::exitEndsTheProgram() {
@@ -875,9 +897,8 @@ Bytes OutsideField(Bytes file, size_t first, size_t size) {
 }  // namespace
 
 void Form1Test::traditionalViewShowsTheStoredText_data() {
-  QTest::addColumn<bool>("from_the_start");
-  QTest::newRow("chosen before the read, as --traditional does") << true;
-  QTest::newRow("switched to by its caption after the read") << false;
+  OneColumnTable<bool>("from_the_start", {{"chosen before the read, as --traditional does", true},
+                                          {"switched to by its caption after the read", false}});
 }
 
 void Form1Test::traditionalViewShowsTheStoredText() {
@@ -926,7 +947,6 @@ void Form1Test::typedTextIsStoredAsTheViewSays() {
   QFETCH(QString, typed);
   QFETCH(Bytes, stored);
   const QString path = SampleCopy();
-  const Bytes before = testing::ReadBytes(path.toStdString());
   if (traditional) form_->SetTextView(TextView::kTraditional);
   ReadThroughDialog(path);
   auto* line = static_cast<QLineEdit*>(Control(box));
@@ -934,7 +954,7 @@ void Form1Test::typedTextIsStoredAsTheViewSays() {
   line->selectAll();
   Type(line, typed);
   QTest::keyClick(line, Qt::Key_S, Qt::ControlModifier);
-  QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_[0].prompt));
+  QVERIFY2(messages_.isEmpty(), qPrintable(FirstMessage()));
   QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
 
   const size_t first = testing::FieldStart(box == "Text1"   ? FieldId::kSurname
@@ -942,13 +962,11 @@ void Form1Test::typedTextIsStoredAsTheViewSays() {
                                                             : FieldId::kCourtesyName);
   const Bytes after = testing::ReadBytes(path.toStdString());
   QCOMPARE(Bytes(after.begin() + first - 1, after.begin() + first - 1 + stored.size()), stored);
-  QCOMPARE(OutsideField(after, first, 5), OutsideField(before, first, 5));
+  QCOMPARE(OutsideField(after, first, 5), OutsideField(sample_, first, 5));
 }
 
 void Form1Test::switchingViewsKeepsEdits() {
-  const QString path = SampleCopy();
-  const Bytes before = testing::ReadBytes(path.toStdString());
-  ReadThroughDialog(path);
+  const QString path = ReadSampleCopy();
   form_->Command2->click();  // nothing edited: saved, and no byte changed
   QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
   QTest::mouseClick(form_->Label_View, Qt::LeftButton);
@@ -975,13 +993,12 @@ void Form1Test::switchingViewsKeepsEdits() {
   QCOMPARE(form_->Text2->text(), with_nul);
   QCOMPARE(form_->Text3->text(), QStringLiteral("长坂"));
   QVERIFY(form_->Text4->toPlainText().endsWith(QStringLiteral("\n头发")));
-  QCOMPARE(testing::ReadBytes(path.toStdString()), before);  // the view is never stored
+  QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);  // the view is never stored
 }
 
 void Form1Test::changeOnDiskIsAskedAbout_data() {
-  QTest::addColumn<int>("answer");
-  QTest::newRow("overwrite the field") << kAnswerYes;
-  QTest::newRow("keep the file as it is") << kAnswerNo;
+  OneColumnTable<int>("answer",
+                      {{"overwrite the field", kAnswerYes}, {"keep the file as it is", kAnswerNo}});
 }
 
 // Another program changes the given name and the courtesy name after the
@@ -1009,9 +1026,8 @@ void Form1Test::changeOnDiskIsAskedAbout() {
 }
 
 void Form1Test::afterASaveUnwrittenFieldsShowTheFile_data() {
-  QTest::addColumn<bool>("typed_back");
-  QTest::newRow("a field another program changed, untouched here") << false;
-  QTest::newRow("a field typed back to the text that was read") << true;
+  OneColumnTable<bool>("typed_back", {{"a field another program changed, untouched here", false},
+                                      {"a field typed back to the text that was read", true}});
 }
 
 // Another program changes the courtesy name after the read; the user edits
@@ -1029,20 +1045,16 @@ void Form1Test::afterASaveUnwrittenFieldsShowTheFile() {
   QCOMPARE(form_->Text3->text(), QStringLiteral("子龙"));
 
   form_->Text1->setText(QStringLiteral("张"));
-  form_->Command2->click();
-  QVERIFY(messages_.isEmpty());
   Bytes expected = changed;
   PutBytes(expected, 23, {0xB1, 0x69, 0x00, 0x00, 0x00});  // 張
-  QCOMPARE(testing::ReadBytes(path.toStdString()), expected);
+  SaveAndExpect(path, expected);
   QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
   QCOMPARE(form_->Text3->text(), QStringLiteral("德子"));
   QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
 
   form_->Text3->setText(QStringLiteral("翼德"));
-  form_->Command2->click();
-  QVERIFY(messages_.isEmpty());
   PutBytes(expected, 58, {0xC1, 0x6C, 0xBC, 0x77});  // 翼德
-  QCOMPARE(testing::ReadBytes(path.toStdString()), expected);
+  SaveAndExpect(path, expected);
 }
 
 void Form1Test::viewSwitchesKeepWhatWasTyped_data() {
@@ -1095,7 +1107,7 @@ void Form1Test::viewSwitchesKeepWhatWasTyped() {
   }
   QCOMPARE(form_->Label2->foreColor(), kSystemTooltipBackground);
   form_->Command2->click();
-  QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_[0].prompt));
+  QVERIFY2(messages_.isEmpty(), qPrintable(FirstMessage()));
   const Bytes after = testing::ReadBytes(path.toStdString());
   QCOMPARE(Bytes(after.begin() + 27, after.begin() + 27 + static_cast<long>(stored.size())),
            stored);
@@ -1118,7 +1130,7 @@ void Form1Test::askedBeforeDiscardingEdits() {
   QFETCH(int, answer);
   const QString path = ReadSampleCopy();
   form_->Text3->setText(QStringLiteral("翼德"));
-  Bytes other_bytes = testing::ReadBytes(S13PK_SAMPLE_FILE);
+  Bytes other_bytes = sample_;
   PutBytes(other_bytes, 23, {0xB1, 0x69, 0x00});  // 張
   const QString other = MakeOfficerFile(QStringLiteral("other.s13pk"), other_bytes);
   answers_ = {answer};
@@ -1148,9 +1160,7 @@ void Form1Test::askedBeforeDiscardingEdits() {
 }
 
 void Form1Test::textDropIsTakenAsACopy_data() {
-  QTest::addColumn<QString>("control");
-  QTest::newRow("a name") << "Text2";
-  QTest::newRow("the biography") << "Text4.viewport";
+  OneColumnTable<QString>("control", {{"a name", "Text2"}, {"the biography", "Text4.viewport"}});
 }
 
 // Another program's drag of text, offering a copy or a move and proposing
@@ -1164,20 +1174,9 @@ void Form1Test::textDropIsTakenAsACopy() {
   data.setText(QStringLiteral("翼"));
   const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
   const QPoint at = target->rect().center();
-  QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-  enter.setDropAction(Qt::MoveAction);
-  QApplication::sendEvent(target, &enter);
-  QVERIFY(enter.isAccepted());
-  QCOMPARE(enter.dropAction(), Qt::CopyAction);
-  QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-  move.setDropAction(Qt::MoveAction);
-  QApplication::sendEvent(target, &move);
-  QCOMPARE(move.dropAction(), Qt::CopyAction);
-  QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-  drop.setDropAction(Qt::MoveAction);
-  QApplication::sendEvent(target, &drop);
-  QVERIFY(drop.isAccepted());
-  QCOMPARE(drop.dropAction(), Qt::CopyAction);
+  QCOMPARE(SendDragProposingAMove<QDragEnterEvent>(target, at, actions, &data), Qt::CopyAction);
+  QCOMPARE(SendDragProposingAMove<QDragMoveEvent>(target, at, actions, &data), Qt::CopyAction);
+  QCOMPARE(SendDragProposingAMove<QDropEvent>(target, at, actions, &data), Qt::CopyAction);
   const QString text =
       control == QStringLiteral("Text2") ? form_->Text2->text() : form_->Text4->toPlainText();
   QVERIFY2(text.contains(QStringLiteral("翼")), qPrintable(text));
@@ -1193,17 +1192,16 @@ void Form1Test::saveWithNothingToWriteNeedsNoWritePermission() {
       testing::InstrumentedFileSystem::Fault::kOpenForWriting);
   Form1 form(nullptr, read_only);
   const QString path = SampleCopy();
-  const Bytes before = testing::ReadBytes(path.toStdString());
   form.OpenFile(path);
   form.Command2->click();
-  QVERIFY2(messages_.isEmpty(), messages_.isEmpty() ? "" : qPrintable(messages_[0].prompt));
+  QVERIFY2(messages_.isEmpty(), qPrintable(FirstMessage()));
   QCOMPARE(form.statusPicture(), StatusPicture::kSaved);
   form.Text1->setText(QStringLiteral("张"));
   form.Command2->click();
   QCOMPARE(messages_.size(), 1);
   QCOMPARE(messages_[0].prompt,
            QStringLiteral("無法保存文件：%1\n沒有存取這個文件的權限").arg(path));
-  QCOMPARE(testing::ReadBytes(path.toStdString()), before);
+  QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
 
 namespace {
@@ -1302,7 +1300,7 @@ void Form1Test::titleNamesTheOpenFile() {
 // A biography of exactly 500 stored bytes with line breaks fits, and a 0x0D
 // it stores is shown, kept by an edit elsewhere, and gone once deleted.
 void Form1Test::aBiographyShowsTheLineBreaksAndCarriageReturnsItStores() {
-  Bytes file = testing::ReadBytes(S13PK_SAMPLE_FILE);
+  Bytes file = sample_;
   Bytes biography = testing::Big5Bytes("甲\r乙\n\n");
   biography.resize(500, 'x');
   testing::PutField(file, FieldId::kBiography, biography);
@@ -1314,27 +1312,21 @@ void Form1Test::aBiographyShowsTheLineBreaksAndCarriageReturnsItStores() {
   QVERIFY(form_->Text4->toPlainText().startsWith(QStringLiteral("甲\u21B5乙\n\nx")));
 
   form_->Text1->setText(QStringLiteral("张"));
-  form_->Command2->click();
-  QVERIFY(messages_.isEmpty());
   PutBytes(file, 23, {0xB1, 0x69, 0x00, 0x00, 0x00});  // 張
-  QCOMPARE(testing::ReadBytes(path.toStdString()), file);
+  SaveAndExpect(path, file);
 
   QTextCursor cursor(form_->Text4->document());
   cursor.movePosition(QTextCursor::End);
   cursor.deletePreviousChar();
-  form_->Command2->click();
-  QVERIFY(messages_.isEmpty());
   biography.back() = 0;
   testing::PutField(file, FieldId::kBiography, biography);
-  QCOMPARE(testing::ReadBytes(path.toStdString()), file);
+  SaveAndExpect(path, file);
 
   cursor.setPosition(1);
   cursor.deleteChar();
-  form_->Command2->click();
-  QVERIFY(messages_.isEmpty());
   biography.erase(biography.begin() + 2);
   testing::PutField(file, FieldId::kBiography, biography);
-  QCOMPARE(testing::ReadBytes(path.toStdString()), file);
+  SaveAndExpect(path, file);
 }
 
 QTEST_MAIN(Form1Test)

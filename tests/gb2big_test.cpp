@@ -7,6 +7,7 @@
 #include <opencc/Lexicon.hpp>
 #include <opencc/MarisaDict.hpp>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -211,18 +212,14 @@ TEST(Mapping, TakesIllFormedUtf8AsReplacementCharacters) {
 }
 
 TEST(ToTraditional, KeepsSurnameForms) {
-  struct Case {
-    const char* simplified;
-    const char* as_surname;
-    const char* in_general;
-  };
-  const std::vector<Case> cases = {
+  // Each case: a character, its form as a surname, and its form elsewhere.
+  const std::vector<std::array<const char*, 3>> cases = {
       {"于", "于", "於"}, {"范", "范", "範"}, {"干", "干", "幹"}, {"余", "余", "餘"},
       {"后", "后", "後"}, {"党", "党", "黨"}, {"郁", "郁", "鬱"}, {"冲", "沖", "衝"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ToTraditional(c.simplified, TextRole::kSurname), c.as_surname) << c.simplified;
-    EXPECT_EQ(ToTraditional(c.simplified), c.in_general) << c.simplified;
+  for (const auto& [simplified, as_surname, in_general] : cases) {
+    EXPECT_EQ(ToTraditional(simplified, TextRole::kSurname), as_surname) << simplified;
+    EXPECT_EQ(ToTraditional(simplified), in_general) << simplified;
   }
   // Whole names, compound surnames among them.
   EXPECT_EQ(ToTraditional("于禁", TextRole::kSurname), "于禁");

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 #include <filesystem>
 
@@ -11,15 +8,10 @@
 #include "tests/officer_file_fixture.h"
 #include "tests/test_files.h"
 
-namespace s13pk {
+namespace s13pk::testing {
 namespace {
 
-using testing::Bytes;
-using testing::BytesOf;
-using testing::OfficerBytes;
-using testing::PutField;
-
-class ReadTest : public testing::OfficerFileTest {
+class ReadTest : public OfficerFileTest {
  protected:
   Result<OfficerTexts> Read(const Bytes& bytes, const std::string& name = "officer.s13pk") {
     return ReadOfficerFile(fields_, MakeFile(bytes, name));
@@ -41,7 +33,7 @@ TEST(InitFieldPositions, FillsTheTables) {
 TEST_F(ReadTest, ReadsTheSampleFile) {
   Result<OfficerTexts> outcome = ReadOfficerFile(fields_, S13PK_SAMPLE_FILE);
   ASSERT_TRUE((outcome).ok());
-  const OfficerTexts& texts = testing::ValueOf(outcome);
+  const OfficerTexts& texts = ValueOf(outcome);
   EXPECT_EQ(texts.surname, "赵");
   EXPECT_EQ(texts.given_name, "云");
   EXPECT_EQ(texts.courtesy_name, "子龙");
@@ -73,8 +65,7 @@ TEST_F(ReadTest, AcceptsOnlyTheExactSignature) {
 TEST_F(ReadTest, RejectsShortFilesWhateverAnEarlierReadLeft) {
   ASSERT_TRUE(Read(OfficerBytes(600)).ok());
   for (const size_t size : {0, 5, 10, 575}) {
-    EXPECT_TRUE(
-        testing::FailedWith(ErrorKind::kNotOfficerFile, Read(OfficerBytes(size), "short.s13pk")))
+    EXPECT_TRUE(FailedWith(ErrorKind::kNotOfficerFile, Read(OfficerBytes(size), "short.s13pk")))
         << size;
   }
 }
@@ -86,7 +77,7 @@ TEST_F(ReadTest, RejectedReadLeavesTheBuffersAlone) {
   const auto names = fields_.NameBytes;
   Bytes bad = OfficerBytes(600, 7);
   bad[0] = 'X';
-  ASSERT_TRUE(testing::FailedWith(ErrorKind::kNotOfficerFile, Read(bad, "bad.s13pk")));
+  ASSERT_TRUE(FailedWith(ErrorKind::kNotOfficerFile, Read(bad, "bad.s13pk")));
   EXPECT_EQ(fields_.NameBytes, names);
 }
 
@@ -121,29 +112,28 @@ TEST_F(ReadTest, NeverShowsBytesAnEarlierFileLeftInTheBuffer) {
 TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {
   const std::string missing = dir_.Path("missing.s13pk");
   Result<OfficerTexts> outcome = ReadOfficerFile(fields_, missing);
-  EXPECT_TRUE(testing::FailedWithReason(ErrorKind::kFileAccess, "No such file", outcome));
+  EXPECT_TRUE(FailedWithReason(ErrorKind::kFileAccess, "No such file", outcome));
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a read must not create the file";
 
   std::filesystem::create_directory(dir_.Path("folder.s13pk"));
-  EXPECT_TRUE(testing::FailedWith(ErrorKind::kFileAccess,
-                                  ReadOfficerFile(fields_, dir_.Path("folder.s13pk"))));
+  EXPECT_TRUE(
+      FailedWith(ErrorKind::kFileAccess, ReadOfficerFile(fields_, dir_.Path("folder.s13pk"))));
 
 #ifndef _WIN32  // Windows has no FIFOs in its file system, nor /dev
   // A FIFO with no writer would block an ordinary open forever.
   ASSERT_EQ(::mkfifo(dir_.Path("pipe.s13pk").c_str(), 0600), 0);
-  EXPECT_TRUE(testing::FailedWith(ErrorKind::kNotRegularFile,
-                                  ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
   EXPECT_TRUE(
-      testing::FailedWith(ErrorKind::kNotRegularFile, ReadOfficerFile(fields_, "/dev/zero")));
+      FailedWith(ErrorKind::kNotRegularFile, ReadOfficerFile(fields_, dir_.Path("pipe.s13pk"))));
+  EXPECT_TRUE(FailedWith(ErrorKind::kNotRegularFile, ReadOfficerFile(fields_, "/dev/zero")));
 #endif
 }
 
 TEST_F(ReadTest, ReadsPathsWithChineseNamesAndSpaces) {
   std::filesystem::create_directory(std::filesystem::u8path(dir_.Path("我的 武将")));
   const std::string path = dir_.Path("我的 武将/赵 云.s13pk");
-  testing::WriteBytes(path, OfficerBytes(600));
+  WriteBytes(path, OfficerBytes(600));
   EXPECT_TRUE((ReadOfficerFile(fields_, path).ok()));
 }
 
 }  // namespace
-}  // namespace s13pk
+}  // namespace s13pk::testing

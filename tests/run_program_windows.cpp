@@ -1,22 +1,14 @@
-// RunProgram on Windows: CreateProcessW with standard input from a pipe and
+// RunProcess on Windows: CreateProcessW with standard input from a pipe and
 // standard output and error into files.
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
-#include "tests/run_program.h"
-#include "tests/test_files.h"
+#include "tests/run_process.h"
 #include "text_codec/wide_text.h"
 
 namespace s13pk::testing {
 namespace {
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::wstring Wide(const std::string& utf8) {
   std::wstring wide;
@@ -55,13 +47,8 @@ HANDLE InheritableFile(const std::string& path) {
 
 }  // namespace
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const ProgramInput& input) {
-  const TempDir scratch;
-  const std::string out_path =
-      input.standard_output_path.empty() ? scratch.Path("out") : input.standard_output_path;
-  const std::string err_path = scratch.Path("err");
-
+int RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+               const ProgramInput& input, const std::string& err_path) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE stdin_read = nullptr;
   HANDLE stdin_write = nullptr;
@@ -69,7 +56,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     throw std::runtime_error("pipe failed");
   }
   ::SetHandleInformation(stdin_write, HANDLE_FLAG_INHERIT, 0);
-  const HANDLE out = InheritableFile(out_path);
+  const HANDLE out = InheritableFile(input.standard_output_path);
   const HANDLE err = InheritableFile(err_path);
 
   std::wstring command_line = Quoted(Wide(program));
@@ -110,11 +97,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
   ::GetExitCodeProcess(process.hProcess, &exit_code);
   ::CloseHandle(process.hProcess);
   ::CloseHandle(process.hThread);
-  ProgramRun run;
-  run.status = static_cast<int>(exit_code);
-  if (input.standard_output_path.empty()) run.out = ReadText(out_path);
-  run.err = ReadText(err_path);
-  return run;
+  return static_cast<int>(exit_code);
 }
 
 }  // namespace s13pk::testing

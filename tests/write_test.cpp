@@ -17,15 +17,10 @@
 #include "tests/officer_file_fixture.h"
 #include "tests/test_files.h"
 
-namespace s13pk {
+namespace s13pk::testing {
 namespace {
 
-using testing::Bytes;
-using testing::BytesOf;
-using testing::OfficerBytes;
-using testing::PutField;
-
-using WriteTest = testing::OfficerFileTest;
+using WriteTest = OfficerFileTest;
 
 Bytes Slice(const Bytes& bytes, size_t first_position, size_t count) {
   return Bytes(bytes.begin() + static_cast<long>(first_position - 1),
@@ -37,11 +32,11 @@ TEST_F(WriteTest, WritesTheFieldsAndNoOtherByte) {
   for (const size_t size : {576, 577, 1000, 65536}) {
     const Bytes before = OfficerBytes(size, static_cast<uint32_t>(size));
     const std::string path = MakeFile(before);
-    ASSERT_TRUE(testing::SaveAll(path, texts).ok()) << size;
-    const Bytes after = testing::ReadBytes(path);
+    ASSERT_TRUE(SaveAll(path, texts).ok()) << size;
+    const Bytes after = ReadBytes(path);
     ASSERT_EQ(after.size(), before.size());
     for (size_t position = 1; position <= size; ++position) {
-      if (!testing::IsFieldPosition(position)) {
+      if (!IsFieldPosition(position)) {
         ASSERT_EQ(after[position - 1], before[position - 1]) << "position " << position;
       }
     }
@@ -60,17 +55,17 @@ TEST_F(WriteTest, EmptyTextsClearTheirFields) {
   PutField(before, FieldId::kSurname, {0xBB, 0xAF, 0xB6, 0xB3});
   PutField(before, FieldId::kBiography, Bytes(500, 'x'));
   const std::string path = MakeFile(before);
-  ASSERT_TRUE(testing::SaveAll(path, {"", "", "", ""}).ok());
-  const Bytes after = testing::ReadBytes(path);
+  ASSERT_TRUE(SaveAll(path, {"", "", "", ""}).ok());
+  const Bytes after = ReadBytes(path);
   EXPECT_EQ(Slice(after, 23, 5), Bytes(5, 0));
   EXPECT_EQ(Slice(after, 76, 501), Bytes(501, 0));
 }
 
 TEST_F(WriteTest, SavingWhatWasReadChangesNoByte) {
-  const std::string path = MakeFile(testing::ReadBytes(S13PK_SAMPLE_FILE));
-  const Bytes before = testing::ReadBytes(path);
-  ASSERT_TRUE(testing::SaveAll(path, ReadTexts(path)).ok());
-  EXPECT_EQ(testing::ReadBytes(path), before);
+  const std::string path = MakeFile(ReadBytes(S13PK_SAMPLE_FILE));
+  const Bytes before = ReadBytes(path);
+  ASSERT_TRUE(SaveAll(path, ReadTexts(path)).ok());
+  EXPECT_EQ(ReadBytes(path), before);
 
   // Characters whose mapping does not round-trip keep their bytes too.
   Bytes tricky = OfficerBytes(600);
@@ -79,8 +74,8 @@ TEST_F(WriteTest, SavingWhatWasReadChangesNoByte) {
   PutField(tricky, FieldId::kBiography, empress_and_ten);
   PutField(tricky, FieldId::kSurname, {0xA4, 0x5F});  // 于
   const std::string tricky_path = MakeFile(tricky, "tricky.s13pk");
-  ASSERT_TRUE(testing::SaveAll(tricky_path, ReadTexts(tricky_path)).ok());
-  EXPECT_EQ(testing::ReadBytes(tricky_path), tricky);
+  ASSERT_TRUE(SaveAll(tricky_path, ReadTexts(tricky_path)).ok());
+  EXPECT_EQ(ReadBytes(tricky_path), tricky);
 }
 
 TEST_F(WriteTest, RefusesTextsThatDoNotFitAndWritesNothing) {
@@ -102,14 +97,14 @@ TEST_F(WriteTest, RefusesTextsThatDoNotFitAndWritesNothing) {
   const Bytes before = OfficerBytes(700);
   for (const Case& c : cases) {
     const std::string path = MakeFile(before);
-    const auto result = testing::SaveAll(path, c.texts);
+    const auto result = SaveAll(path, c.texts);
     EXPECT_EQ(result.error().kind, c.error) << result.error().reason;
     EXPECT_EQ(result.error().field, c.field) << result.error().reason;
     EXPECT_NE(result.error().reason.find(FieldName(c.field)), std::string::npos)
         << result.error().reason;
-    EXPECT_EQ(testing::ReadBytes(path), before);
+    EXPECT_EQ(ReadBytes(path), before);
   }
-  const auto slope = testing::SaveAll(MakeFile(before), {"", "", "", "长坂坡"});
+  const auto slope = SaveAll(MakeFile(before), {"", "", "", "长坂坡"});
   EXPECT_EQ(slope.error().characters, (std::vector<std::string>{"坂"}));
 }
 
@@ -117,8 +112,8 @@ TEST_F(WriteTest, FitsExactlyAtTheLimit) {
   const std::string path = MakeFile(OfficerBytes(700));
   std::string biography;
   for (int i = 0; i < 250; ++i) biography += "字";
-  ASSERT_TRUE(testing::SaveAll(path, {"诸葛", "abcd", "€€", biography}).ok());
-  const Bytes after = testing::ReadBytes(path);
+  ASSERT_TRUE(SaveAll(path, {"诸葛", "abcd", "€€", biography}).ok());
+  const Bytes after = ReadBytes(path);
   EXPECT_EQ(after[576 - 1], 0);
   EXPECT_NE(after[575 - 1], 0);
   EXPECT_EQ(ReadTexts(path).biography, biography);
@@ -129,16 +124,16 @@ TEST_F(WriteTest, RefusesAFileThatIsNoLongerAnOfficerFile) {
   Bytes replaced = OfficerBytes(700);
   replaced[0] = 'X';
   const std::string replaced_path = MakeFile(replaced);
-  EXPECT_EQ(testing::SaveAll(replaced_path, texts).error().kind, ErrorKind::kNotOfficerFile);
-  EXPECT_EQ(testing::ReadBytes(replaced_path), replaced);
+  EXPECT_EQ(SaveAll(replaced_path, texts).error().kind, ErrorKind::kNotOfficerFile);
+  EXPECT_EQ(ReadBytes(replaced_path), replaced);
 
   const Bytes truncated = OfficerBytes(300);
   const std::string truncated_path = MakeFile(truncated, "truncated.s13pk");
-  EXPECT_EQ(testing::SaveAll(truncated_path, texts).error().kind, ErrorKind::kNotOfficerFile);
-  EXPECT_EQ(testing::ReadBytes(truncated_path), truncated) << "a save must not lengthen a file";
+  EXPECT_EQ(SaveAll(truncated_path, texts).error().kind, ErrorKind::kNotOfficerFile);
+  EXPECT_EQ(ReadBytes(truncated_path), truncated) << "a save must not lengthen a file";
 
   const std::string missing = dir_.Path("deleted.s13pk");
-  EXPECT_EQ(testing::SaveAll(missing, texts).error().kind, ErrorKind::kFileAccess);
+  EXPECT_EQ(SaveAll(missing, texts).error().kind, ErrorKind::kFileAccess);
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a save must not recreate a file";
 }
 
@@ -147,26 +142,24 @@ TEST_F(WriteTest, ReportsAFailingDiskAndWhatReachedTheFile) {
   const Bytes before = OfficerBytes(700);
 
   const std::string halfway = MakeFile(before, "halfway.s13pk");
-  testing::InstrumentedFileSystem failing_write(
-      testing::InstrumentedFileSystem::Fault::kSecondWrite);
-  const auto result = testing::SaveAll(halfway, texts, {}, failing_write);
-  EXPECT_TRUE(testing::FailedWithReason(ErrorKind::kFileAccess, "No space left", result));
+  InstrumentedFileSystem failing_write(InstrumentedFileSystem::Fault::kSecondWrite);
+  const auto result = SaveAll(halfway, texts, {}, failing_write);
+  EXPECT_TRUE(FailedWithReason(ErrorKind::kFileAccess, "No space left", result));
   EXPECT_NE(result.error().reason.find("23-32"), std::string::npos) << result.error().reason;
-  const Bytes after = testing::ReadBytes(halfway);
+  const Bytes after = ReadBytes(halfway);
   EXPECT_EQ(Slice(after, 23, 2), (Bytes{0xBB, 0xAF})) << "the first run was written";
   EXPECT_EQ(Slice(after, 58, 5), Slice(before, 58, 5)) << "the failed run was not";
 
-  for (const auto fault : {testing::InstrumentedFileSystem::Fault::kSync,
-                           testing::InstrumentedFileSystem::Fault::kClose}) {
-    testing::InstrumentedFileSystem failing(fault);
-    EXPECT_EQ(testing::SaveAll(MakeFile(before), texts, {}, failing).error().kind,
-              ErrorKind::kFileAccess);
+  for (const auto fault :
+       {InstrumentedFileSystem::Fault::kSync, InstrumentedFileSystem::Fault::kClose}) {
+    InstrumentedFileSystem failing(fault);
+    EXPECT_EQ(SaveAll(MakeFile(before), texts, {}, failing).error().kind, ErrorKind::kFileAccess);
   }
 }
 
 TEST_F(WriteTest, WritesWithoutSyncWhenAskedTo) {
   const std::string path = MakeFile(OfficerBytes(700));
-  ASSERT_TRUE(testing::SaveAll(path, {"赵", "", "", ""}, {.sync = false}).ok());
+  ASSERT_TRUE(SaveAll(path, {"赵", "", "", ""}, {.sync = false}).ok());
   EXPECT_EQ(ReadTexts(path).surname, "赵");
 }
 
@@ -185,12 +178,12 @@ TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
   const std::string path = MakeFile(before);
 
   ASSERT_TRUE(SaveOfficerFile(path, Edit(FieldId::kCourtesyName, "子龙"), nullptr).ok());
-  EXPECT_EQ(testing::ReadBytes(path), before) << "a text equal to the file's writes nothing";
+  EXPECT_EQ(ReadBytes(path), before) << "a text equal to the file's writes nothing";
 
   const Result<SaveSummary> saved = SaveOfficerFile(path, Edit(FieldId::kGivenName, "云"), nullptr);
   ASSERT_TRUE(saved.ok());
   EXPECT_EQ(saved.value().written, (PerField<bool>{false, true, false, false}));
-  const Bytes after = testing::ReadBytes(path);
+  const Bytes after = ReadBytes(path);
   EXPECT_EQ(Slice(after, 23, 5), Slice(before, 23, 5));
   EXPECT_EQ(Slice(after, 28, 5), (Bytes{0xB6, 0xB3, 0, 0, 0}));
   for (size_t position = 1; position <= after.size(); ++position) {
@@ -203,8 +196,8 @@ TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
   // the one the reader adds to a line feed. The text shown is the one
   // stored: nothing is written. A text without them deletes them.
   Bytes with_returns = after;
-  PutField(with_returns, FieldId::kBiography, testing::BytesOf("A\r\nB\rC"));
-  testing::WriteBytes(path, with_returns);
+  PutField(with_returns, FieldId::kBiography, BytesOf("A\r\nB\rC"));
+  WriteBytes(path, with_returns);
   const OfficerTexts read = ReadTexts(path);
   ASSERT_EQ(read.biography, "A\r\r\nB\rC");
   EXPECT_FALSE(EditedFields(fields_, read, TextView::kSimplified)[3]);
@@ -212,11 +205,10 @@ TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
       SaveOfficerFile(path, Edit(FieldId::kBiography, read.biography), nullptr);
   ASSERT_TRUE(unchanged.ok());
   EXPECT_FALSE(unchanged.value().written[3]);
-  EXPECT_EQ(testing::ReadBytes(path), with_returns);
+  EXPECT_EQ(ReadBytes(path), with_returns);
   ASSERT_TRUE(SaveOfficerFile(path, Edit(FieldId::kBiography, "A\nBC"), nullptr).ok());
-  EXPECT_EQ(Slice(testing::ReadBytes(path), 76, 6),
-            testing::BytesOf(std::string_view("A\nBC\0\0", 6)));
-  testing::WriteBytes(path, with_returns);
+  EXPECT_EQ(Slice(ReadBytes(path), 76, 6), BytesOf(std::string_view("A\nBC\0\0", 6)));
+  WriteBytes(path, with_returns);
 
   SaveOptions dry_run;
   dry_run.dry_run = true;
@@ -224,34 +216,34 @@ TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
       SaveOfficerFile(path, Edit(FieldId::kBiography, "长阪"), nullptr, dry_run);
   ASSERT_TRUE(checked.ok());
   EXPECT_TRUE(checked.value().written[3]);
-  EXPECT_EQ(testing::ReadBytes(path), with_returns) << "a dry run writes nothing";
+  EXPECT_EQ(ReadBytes(path), with_returns) << "a dry run writes nothing";
 }
 
 TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
-  const std::string path = MakeFile(testing::ReadBytes(S13PK_SAMPLE_FILE));
+  const std::string path = MakeFile(ReadBytes(S13PK_SAMPLE_FILE));
   OfficerTexts texts = ReadTexts(path);  // the record of what the user saw
 
   // Another program changes the given name and the biography meanwhile.
-  Bytes changed = testing::ReadBytes(path);
+  Bytes changed = ReadBytes(path);
   PutField(changed, FieldId::kGivenName, {0xB8, 0x54, 0, 0, 0});  // 禁
   PutField(changed, FieldId::kBiography, {0x41, 0});
-  testing::WriteBytes(path, changed);
+  WriteBytes(path, changed);
 
   texts.given_name = "龙";
   texts.surname = "张";
   const FieldEdits edits = EditedFields(fields_, texts, TextView::kSimplified);
   ASSERT_FALSE(edits[3]) << "the biography was not edited";
   const Result<SaveSummary> refused = SaveOfficerFile(path, edits, &fields_);
-  ASSERT_TRUE(testing::FailedWith(ErrorKind::kConflict, refused));
+  ASSERT_TRUE(FailedWith(ErrorKind::kConflict, refused));
   EXPECT_EQ(refused.error().conflicts, std::vector<FieldId>{FieldId::kGivenName});
-  EXPECT_EQ(testing::ReadBytes(path), changed) << "a conflict writes nothing";
+  EXPECT_EQ(ReadBytes(path), changed) << "a conflict writes nothing";
 
   SaveOptions overwrite;
   overwrite.overwrite_changes_on_disk[1] = true;
   ASSERT_TRUE(SaveOfficerFile(path, edits, &fields_, overwrite).ok());
-  const Bytes after = testing::ReadBytes(path);
-  EXPECT_EQ(Slice(after, 28, 2), testing::Big5Bytes("龍"));
-  EXPECT_EQ(Slice(after, 23, 2), testing::Big5Bytes("張"));
+  const Bytes after = ReadBytes(path);
+  EXPECT_EQ(Slice(after, 28, 2), Big5Bytes("龍"));
+  EXPECT_EQ(Slice(after, 23, 2), Big5Bytes("張"));
   EXPECT_EQ(Slice(after, 76, 2), (Bytes{0x41, 0})) << "the biography nobody edited is kept";
   // The record now holds what the file holds: what was written, and the
   // biography the other program wrote, read under the save's lock. The
@@ -288,7 +280,7 @@ int ExitStatusOf(pid_t child) {
 }
 
 TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
-  const std::string path = MakeFile(testing::ReadBytes(S13PK_SAMPLE_FILE));
+  const std::string path = MakeFile(ReadBytes(S13PK_SAMPLE_FILE));
   ASSERT_TRUE(ReadTexts(path).given_name == "云");  // loads the dictionaries before forking
 
   // While another holder has the field bytes locked, a save waits.
@@ -297,10 +289,10 @@ TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
   range.l_type = F_WRLCK;
   range.l_len = 576;
   ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &range), 0);
-  const Bytes before = testing::ReadBytes(path);
+  const Bytes before = ReadBytes(path);
   const pid_t waiting = SaveInChild(path, FieldId::kSurname, {"张"}, holder);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(testing::ReadBytes(path), before) << "saved while the file was locked";
+  EXPECT_EQ(ReadBytes(path), before) << "saved while the file was locked";
   ::close(holder);
   EXPECT_EQ(ExitStatusOf(waiting), 0);
   EXPECT_EQ(ReadTexts(path).surname, "张");
@@ -308,12 +300,12 @@ TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
   // A holder that never lets go makes the save fail after a while, not hang.
   const int stuck = ::open(path.c_str(), O_RDWR);
   ASSERT_EQ(::fcntl(stuck, F_OFD_SETLK, &range), 0);
-  const Bytes locked = testing::ReadBytes(path);
+  const Bytes locked = ReadBytes(path);
   const Result<SaveSummary> timed_out =
       SaveOfficerFile(path, Edit(FieldId::kSurname, "赵"), nullptr);
-  ASSERT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, timed_out));
+  ASSERT_TRUE(FailedWith(ErrorKind::kFileAccess, timed_out));
   EXPECT_EQ(timed_out.error().system_error, EWOULDBLOCK);
-  EXPECT_EQ(testing::ReadBytes(path), locked);
+  EXPECT_EQ(ReadBytes(path), locked);
   ::close(stuck);
 
   // Two processes saving different fields over and over keep both changes.
@@ -333,4 +325,4 @@ TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
 #endif
 
 }  // namespace
-}  // namespace s13pk
+}  // namespace s13pk::testing

@@ -14,9 +14,8 @@
 using namespace s13pk;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 4096) return 0;
-  const std::string_view line(reinterpret_cast<const char*>(data), size);
-  const auto parsed = ParseEditLine(line);
+  if (size > kMaxFuzzText) return 0;
+  const auto parsed = ParseEditLine(FuzzText(data, size));
   if (!parsed.ok()) {
     FUZZ_REQUIRE(ExitStatusOf(parsed.error()) != 0);
     FUZZ_REQUIRE(!parsed.error().reason.empty());

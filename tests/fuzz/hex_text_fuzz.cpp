@@ -11,8 +11,8 @@
 using namespace s13pk;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 4096) return 0;
-  const std::string input(reinterpret_cast<const char*>(data), size);
+  if (size > kMaxFuzzText) return 0;
+  const std::string input(FuzzText(data, size));
 
   const std::string carrier = HexToText(input);
   FUZZ_REQUIRE(carrier.size() <= RemoveChar(input, " ").size() / 2 + 1);
