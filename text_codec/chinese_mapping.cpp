@@ -107,7 +107,9 @@ LoadedMapping Load(Mapping mapping) {
 
 const LoadedMapping& Loaded(Mapping mapping) {
   constexpr size_t kMappings = static_cast<size_t>(Mapping::kToSimplified) + 1;
-  static std::array<LoadedMapping, kMappings> mappings;
+  // Never destroyed: the dictionaries serve until the program ends, and
+  // freeing them allocation by allocation only delays its end.
+  static auto& mappings = *new std::array<LoadedMapping, kMappings>;
   static std::array<std::once_flag, kMappings> once;
   const auto index = static_cast<size_t>(mapping);
   std::call_once(once[index], [&] { mappings[index] = Load(mapping); });
