@@ -6,10 +6,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/help_text.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
 
@@ -18,8 +20,8 @@ namespace {
 
 // The top-level help, which help2man also turns into the manual page: its
 // "Usage:" lines, the paragraph after them and the "Xxx:" headings become
-// the page's sections.
-constexpr std::string_view kHelp =
+// the page's sections. Between these two parts stand the options' sections.
+constexpr const char* kHelpIntroduction =
     R"(Usage: s13pk show [OPTION]... [--] FILE...
   or:  s13pk set [OPTION]... [--] FILE
   or:  s13pk apply [OPTION]... [--] EDITS
@@ -71,48 +73,10 @@ zh_TW, English otherwise.
 A FILE, PATH or EDITS of "-" is standard input. "--" ends the options:
 every argument after it is a file. "s13pk COMMAND --help" lists one
 command's options.
+)";
 
-Show options:
-      --json           print one JSON object a line per file, with the keys
-                       file, surname, given_name, courtesy_name and biography
-                       (line breaks as \n); bytes of a file name that are not
-                       UTF-8 become U+FFFD, and a warning says so
-      --csv            print a CSV table (RFC 4180, UTF-8 with a byte order
-                       mark) with the header row file, surname, given_name,
-                       courtesy_name, biography; line breaks stay inside the
-                       quoted cell
-      --traditional    print the texts as the file stores them, unmapped
-
-Set options:
-      --surname TEXT         the surname (at most 4 Big5 bytes)
-      --given-name TEXT      the given name (at most 4 Big5 bytes)
-      --courtesy-name TEXT   the courtesy name (at most 4 Big5 bytes)
-      --biography TEXT       the biography (at most 500 Big5 bytes)
-      --biography-file PATH  read the biography from a UTF-8 file: a regular
-                             file or a pipe of at most 64 KiB; a byte order
-                             mark at its start and one line break at its end
-                             are dropped; LF, CR LF and a lone CR each break
-                             a line
-      --traditional          take the texts as traditional characters, stored
-                             as given
-      --backup               before changing the file, copy it to FILE~ (under
-                             the same lock), replacing an older FILE~
-
-Apply options:
-      --traditional    take the texts as traditional characters, stored as
-                       given (what show --json --traditional printed)
-      --dry-run        check every line and print each file that would be
-                       written, with each field's text before and after;
-                       write nothing
-      --csv            the edits are a CSV table (also for a name ending
-                       in .csv)
-      --backup         copy each file to FILE~ before its first change
-
-Options:
-  -h, --help     print this help and exit
-      --version  print the version and exit
-
-Exit status:
+constexpr const char* kHelpClosing =
+    R"(Exit status:
   0  done
   1  bad usage (also a line of apply that is not an edit)
   2  not an officer file
@@ -139,24 +103,112 @@ constexpr std::string_view kVersion = "s13pk " S13PK_VERSION
                                       "redistribute it.\n"
                                       "There is NO WARRANTY, to the extent permitted by law.";
 
+// The options of each command, each described once (see help_text.h), in
+// the order the help lists them.
+constexpr OptionHelp kShowJson{
+    "--json", "",
+    "print one JSON object a line per file, with the keys file, surname, given_name, "
+    "courtesy_name and biography (line breaks as \\n); bytes of a file name that are not UTF-8 "
+    "become U+FFFD, and a warning says so"};
+constexpr OptionHelp kShowCsv{
+    "--csv", "",
+    "print a CSV table (RFC 4180, UTF-8 with a byte order mark) with the header row file, "
+    "surname, given_name, courtesy_name, biography; line breaks stay inside the quoted cell"};
+constexpr OptionHelp kShowTraditional{"--traditional", "",
+                                      "print the texts as the file stores them, unmapped"};
+constexpr const OptionHelp* kShowOptions[] = {&kShowJson, &kShowCsv, &kShowTraditional};
+
+// Indexed by FieldId.
+constexpr PerField<OptionHelp> kSetTexts = {{
+    {"--surname", "TEXT", "the surname (at most 4 Big5 bytes)"},
+    {"--given-name", "TEXT", "the given name (at most 4 Big5 bytes)"},
+    {"--courtesy-name", "TEXT", "the courtesy name (at most 4 Big5 bytes)"},
+    {"--biography", "TEXT", "the biography (at most 500 Big5 bytes)"},
+}};
+constexpr OptionHelp kSetBiographyFile{
+    "--biography-file", "PATH",
+    "read the biography from a UTF-8 file: a regular file or a pipe of at most 64 KiB; a byte "
+    "order mark at its start and one line break at its end are dropped; LF, CR LF and a lone CR "
+    "each break a line"};
+constexpr OptionHelp kSetTraditional{"--traditional", "",
+                                     "take the texts as traditional characters, stored as given"};
+constexpr OptionHelp kSetBackup{
+    "--backup", "",
+    "before changing the file, copy it to FILE~ (under the same lock), replacing an older FILE~"};
+constexpr const OptionHelp* kSetOptions[] = {&kSetTexts[0], &kSetTexts[1],      &kSetTexts[2],
+                                             &kSetTexts[3], &kSetBiographyFile, &kSetTraditional,
+                                             &kSetBackup};
+
+constexpr OptionHelp kApplyTraditional{
+    "--traditional", "",
+    "take the texts as traditional characters, stored as given (what show --json --traditional "
+    "printed)"};
+constexpr OptionHelp kApplyDryRun{
+    "--dry-run", "",
+    "check every line and print each file that would be written, with each field's text before "
+    "and after; write nothing"};
+constexpr OptionHelp kApplyCsv{"--csv", "",
+                               "the edits are a CSV table (also for a name ending in .csv)"};
+constexpr OptionHelp kApplyBackup{"--backup", "",
+                                  "copy each file to FILE~ before its first change"};
+constexpr const OptionHelp* kApplyOptions[] = {&kApplyTraditional, &kApplyDryRun, &kApplyCsv,
+                                               &kApplyBackup};
+
+constexpr OptionHelp kHelpFlag{"-h,--help", "", "print this help and exit"};
+constexpr OptionHelp kVersionFlag{"--version", "", "print the version and exit"};
+constexpr const OptionHelp* kProgramOptions[] = {&kHelpFlag, &kVersionFlag};
+
+// The sections of the top-level help, at the columns that fit their names.
+constexpr HelpSection kHelpSections[] = {
+    {"Show options:", kShowOptions, 23},
+    {"Set options:", kSetOptions, 29},
+    {"Apply options:", kApplyOptions, 23},
+    {"Options:", kProgramOptions, 17},
+};
+
+std::string TopLevelHelp() {
+  std::string help = Tr(kHelpIntroduction);
+  for (const HelpSection& section : kHelpSections)
+    help.append("\n").append(HelpSectionText(section));
+  return help.append("\n").append(Tr(kHelpClosing));
+}
+
+// Where CLI11 starts the descriptions in a command's help.
+constexpr size_t kCommandHelpColumn = 30;
+
+std::string Described(const OptionHelp& option) {
+  return CommandHelpDescription(option, kCommandHelpColumn);
+}
+
 // Each option may be given once: a second --surname is a mistake to report,
 // not a value to drop silently.
 CLI::Option* Once(CLI::Option* option) {
   return option->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 
+CLI::Option* AddFlag(CLI::App& command, const OptionHelp& option, bool& flag) {
+  return Once(command.add_flag(option.names, flag, Described(option)));
+}
+
 // --traditional: the texts as the file stores them, unmapped.
-CLI::Option* AddTraditional(CLI::App& command, TextView& view, const char* description) {
+CLI::Option* AddTraditional(CLI::App& command, const OptionHelp& option, TextView& view) {
   return Once(command.add_flag_callback(
-      "--traditional", [&view] { view = TextView::kTraditional; }, description));
+      option.names, [&view] { view = TextView::kTraditional; }, Described(option)));
+}
+
+CLI::Option* AddText(CLI::App& command, const OptionHelp& option,
+                     std::function<void(const std::string&)> take) {
+  return Once(command.add_option_function<std::string>(option.names, std::move(take),
+                                                       Described(option)))
+      // In English: CLI11 pads the column by bytes, not by what a terminal shows.
+      ->type_name(option.type_name);
 }
 
 void AddShow(CLI::App& app, ShowRequest& request) {
   CLI::App* show = app.add_subcommand("show", "Print the four texts of officer files");
-  CLI::Option* json =
-      Once(show->add_flag("--json", request.json, "One JSON object a line per file"));
-  Once(show->add_flag("--csv", request.csv, "A CSV table, one row per file"))->excludes(json);
-  AddTraditional(*show, request.view, "Print the texts as the file stores them, unmapped");
+  CLI::Option* json = AddFlag(*show, kShowJson, request.json);
+  AddFlag(*show, kShowCsv, request.csv)->excludes(json);
+  AddTraditional(*show, kShowTraditional, request.view);
   show->add_option("FILE", request.files, "Officer files; - for standard input")
       ->type_name("FILE")
       ->required();
@@ -164,12 +216,10 @@ void AddShow(CLI::App& app, ShowRequest& request) {
 
 void AddApply(CLI::App& app, ApplyRequest& request) {
   CLI::App* apply = app.add_subcommand("apply", "Save the edits of JSON lines into officer files");
-  AddTraditional(*apply, request.view, "Take the texts as traditional characters, stored unmapped");
-  Once(apply->add_flag("--dry-run", request.dry_run,
-                       "Check every line and print what would be written; write nothing"));
-  Once(apply->add_flag("--csv", request.csv, "The edits are a CSV table"));
-  Once(apply->add_flag("--backup", request.backup,
-                       "Copy each file to FILE~ before its first change"));
+  AddTraditional(*apply, kApplyTraditional, request.view);
+  AddFlag(*apply, kApplyDryRun, request.dry_run);
+  AddFlag(*apply, kApplyCsv, request.csv);
+  AddFlag(*apply, kApplyBackup, request.backup);
   apply->add_option("EDITS", request.edits, "The JSON lines or CSV table; - for standard input")
       ->type_name("EDITS")
       ->required();
@@ -178,28 +228,20 @@ void AddApply(CLI::App& app, ApplyRequest& request) {
 void AddSet(CLI::App& app, SetRequest& request) {
   CLI::App* set = app.add_subcommand("set", "Change texts of one officer file");
   set->add_option("FILE", request.file, "The officer file")->type_name("FILE")->required();
-  AddTraditional(*set, request.view, "Take the texts as traditional characters, stored unmapped");
-  Once(set->add_flag("--backup", request.backup, "Copy the file to FILE~ before changing it"));
+  AddTraditional(*set, kSetTraditional, request.view);
+  AddFlag(*set, kSetBackup, request.backup);
   // Each text option takes the next argument whatever it looks like, so
   // --biography -h sets the biography to "-h".
-  static constexpr std::array<std::pair<const char*, const char*>, 4> kTextOptions = {{
-      {"--surname", "Surname, at most 4 Big5 bytes"},
-      {"--given-name", "Given name, at most 4 Big5 bytes"},
-      {"--courtesy-name", "Courtesy name, at most 4 Big5 bytes"},
-      {"--biography", "Biography, at most 500 Big5 bytes"},
-  }};
-  CLI::Option* biography = nullptr;
-  for (size_t i = 0; i < kTextOptions.size(); ++i) {
-    CLI::Option* option = Once(set->add_option_function<std::string>(
-        kTextOptions[i].first, [&request, i](const std::string& text) { request.texts[i] = text; },
-        kTextOptions[i].second));
-    option->type_name("TEXT");
-    if (i == static_cast<size_t>(FieldId::kBiography)) biography = option;
+  for (FieldId field : kAllFields) {
+    CLI::Option* option = AddText(
+        *set, kSetTexts[FieldIndex(field)],
+        [&request, field](const std::string& text) { request.texts[FieldIndex(field)] = text; });
+    if (field == FieldId::kBiography) {
+      AddText(*set, kSetBiographyFile, [&request](const std::string& path) {
+        request.biography_file = path;
+      })->excludes(option);
+    }
   }
-  CLI::Option* biography_file = Once(set->add_option_function<std::string>(
-      "--biography-file", [&request](const std::string& path) { request.biography_file = path; },
-      "Read the biography from a UTF-8 file; - for standard input"));
-  biography_file->type_name("PATH")->excludes(biography);
 }
 
 // Refuses (kUsage) a set that cannot write its file or would change nothing.
@@ -226,8 +268,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   // On Windows CLI11 would take /tmp/x for an option; every command's
   // options are inherited from here.
   app.allow_windows_style_options(false);
-  app.set_help_flag("-h,--help", "Print this help and exit");
-  app.set_version_flag("--version", std::string(kVersion), "Print the version and exit");
+  app.set_help_flag(kHelpFlag.names, Described(kHelpFlag));
+  app.set_version_flag(kVersionFlag.names, std::string(kVersion), Described(kVersionFlag));
   app.require_subcommand(1);
   ShowRequest show;
   SetRequest set;
@@ -236,8 +278,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   AddSet(app, set);
   AddApply(app, apply);
   // Set last: each command keeps CLI11's own help, listing its options.
-  app.formatter_fn(
-      [](const CLI::App*, std::string, CLI::AppFormatMode) { return std::string(kHelp); });
+  app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) { return TopLevelHelp(); });
 
   if (arguments.size() == 1 && arguments[0] == "help") return RunCommandLine({"--help"}, out, err);
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -249,7 +290,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     errno = 0;
-    return out << Tr(app.help().c_str()) << std::flush ? kExitDone : report.OutputFailed();
+    return out << app.help() << std::flush ? kExitDone : report.OutputFailed();
   } catch (const CLI::CallForVersion& version) {
     errno = 0;
     return out << version.what() << std::endl ? kExitDone : report.OutputFailed();
