@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,6 +48,10 @@ class OpenFile {
   // Closes the file; a failure here can mean written bytes were lost.
   virtual Status Close() = 0;
 };
+
+// Reads the whole file from its start in pieces, handing each to put in
+// order; stops at the first failure of either. Backups copy a file so.
+Status ReadWhole(OpenFile& file, const std::function<Status(std::span<const uint8_t>)>& put);
 
 enum class OpenMode { kReadOnly, kReadWrite };
 

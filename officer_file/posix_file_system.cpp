@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
@@ -179,19 +178,15 @@ class PosixOpenFile final : public OpenFile {
 
  private:
   Status CopyBytes(int copy) {
-    std::vector<uint8_t> buffer(64 * 1024);
-    for (uint64_t offset = 0;;) {
-      size_t got = 0;
-      if (Status read = ReadAt(offset, buffer, &got); !read.ok()) return read;
-      if (got == 0) return Status::Ok();
-      for (size_t done = 0; done < got;) {
-        const ssize_t put = ::write(copy, buffer.data() + done, got - done);
+    return ReadWhole(*this, [copy](std::span<const uint8_t> bytes) {
+      for (size_t done = 0; done < bytes.size();) {
+        const ssize_t put = ::write(copy, bytes.data() + done, bytes.size() - done);
         if (put < 0 && errno == EINTR) continue;
         if (put < 0) return SystemFailure("backup write failed", errno);
         done += static_cast<size_t>(put);
       }
-      offset += got;
-    }
+      return Status::Ok();
+    });
   }
 
   int descriptor_;

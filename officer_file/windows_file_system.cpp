@@ -7,7 +7,6 @@
 #include <chrono>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
@@ -186,17 +185,14 @@ class WindowsOpenFile final : public OpenFile {
 
  private:
   Status CopyBytes(HANDLE copy) {
-    std::vector<uint8_t> buffer(64 * 1024);
-    for (uint64_t offset = 0;;) {
-      size_t got = 0;
-      if (Status read = ReadAt(offset, buffer, &got); !read.ok()) return read;
-      if (got == 0) return Status::Ok();
+    return ReadWhole(*this, [copy](std::span<const uint8_t> bytes) {
       DWORD put = 0;
-      if (!::WriteFile(copy, buffer.data(), static_cast<DWORD>(got), &put, nullptr) || put != got) {
+      if (!::WriteFile(copy, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) ||
+          put != bytes.size()) {
         return WindowsFailure("backup write failed", ::GetLastError());
       }
-      offset += got;
-    }
+      return Status::Ok();
+    });
   }
 
   HANDLE handle_;
