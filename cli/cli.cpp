@@ -204,14 +204,18 @@ CLI::Option* AddText(CLI::App& command, const OptionHelp& option,
       ->type_name(option.type_name);
 }
 
+// The command's operand, named in its help as it is in the usage.
+template <typename Target>
+void AddOperand(CLI::App& command, const char* name, Target& target, const char* description) {
+  command.add_option(name, target, description)->type_name(name)->required();
+}
+
 void AddShow(CLI::App& app, ShowRequest& request) {
   CLI::App* show = app.add_subcommand("show", "Print the four texts of officer files");
   CLI::Option* json = AddFlag(*show, kShowJson, request.json);
   AddFlag(*show, kShowCsv, request.csv)->excludes(json);
   AddTraditional(*show, kShowTraditional, request.view);
-  show->add_option("FILE", request.files, "Officer files; - for standard input")
-      ->type_name("FILE")
-      ->required();
+  AddOperand(*show, "FILE", request.files, "Officer files; - for standard input");
 }
 
 void AddApply(CLI::App& app, ApplyRequest& request) {
@@ -220,14 +224,12 @@ void AddApply(CLI::App& app, ApplyRequest& request) {
   AddFlag(*apply, kApplyDryRun, request.dry_run);
   AddFlag(*apply, kApplyCsv, request.csv);
   AddFlag(*apply, kApplyBackup, request.backup);
-  apply->add_option("EDITS", request.edits, "The JSON lines or CSV table; - for standard input")
-      ->type_name("EDITS")
-      ->required();
+  AddOperand(*apply, "EDITS", request.edits, "The JSON lines or CSV table; - for standard input");
 }
 
 void AddSet(CLI::App& app, SetRequest& request) {
   CLI::App* set = app.add_subcommand("set", "Change texts of one officer file");
-  set->add_option("FILE", request.file, "The officer file")->type_name("FILE")->required();
+  AddOperand(*set, "FILE", request.file, "The officer file");
   AddTraditional(*set, kSetTraditional, request.view);
   AddFlag(*set, kSetBackup, request.backup);
   // Each text option takes the next argument whatever it looks like, so
