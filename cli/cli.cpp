@@ -211,25 +211,27 @@ void AddOperand(CLI::App& command, const char* name, Target& target, const char*
 }
 
 void AddShow(CLI::App& app, ShowRequest& request) {
-  CLI::App* show = app.add_subcommand("show", "Print the four texts of officer files");
+  CLI::App* show = app.add_subcommand("show", Tr("Print the four texts of officer files"));
   CLI::Option* json = AddFlag(*show, kShowJson, request.json);
   AddFlag(*show, kShowCsv, request.csv)->excludes(json);
   AddTraditional(*show, kShowTraditional, request.view);
-  AddOperand(*show, "FILE", request.files, "Officer files; - for standard input");
+  AddOperand(*show, "FILE", request.files, Tr("Officer files; - for standard input"));
 }
 
 void AddApply(CLI::App& app, ApplyRequest& request) {
-  CLI::App* apply = app.add_subcommand("apply", "Save the edits of JSON lines into officer files");
+  CLI::App* apply =
+      app.add_subcommand("apply", Tr("Save the edits of JSON lines into officer files"));
   AddTraditional(*apply, kApplyTraditional, request.view);
   AddFlag(*apply, kApplyDryRun, request.dry_run);
   AddFlag(*apply, kApplyCsv, request.csv);
   AddFlag(*apply, kApplyBackup, request.backup);
-  AddOperand(*apply, "EDITS", request.edits, "The JSON lines or CSV table; - for standard input");
+  AddOperand(*apply, "EDITS", request.edits,
+             Tr("The JSON lines or CSV table; - for standard input"));
 }
 
 void AddSet(CLI::App& app, SetRequest& request) {
-  CLI::App* set = app.add_subcommand("set", "Change texts of one officer file");
-  AddOperand(*set, "FILE", request.file, "The officer file");
+  CLI::App* set = app.add_subcommand("set", Tr("Change texts of one officer file"));
+  AddOperand(*set, "FILE", request.file, Tr("The officer file"));
   AddTraditional(*set, kSetTraditional, request.view);
   AddFlag(*set, kSetBackup, request.backup);
   // Each text option takes the next argument whatever it looks like, so
