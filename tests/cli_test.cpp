@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "cli/help_text.h"
 #include "tests/test_files.h"
 
 namespace s13pk {
@@ -187,6 +188,33 @@ TEST(CliHelpTest, TopLevelHelpListsEachCommandsOptionsInItsWords) {
     EXPECT_EQ(ListedOptions(help.out, heading), taken) << help.out << own.out;
   }
 }
+
+// The help's lines are broken as a terminal shows them: a Chinese character
+// takes two columns, a line may break between two of them but never before
+// closing punctuation, and a no-break space holds a number to its unit.
+struct WrapCase {
+  const char* name;
+  const char* text;
+  size_t first;  // the column the first line starts at
+  std::vector<std::string> lines;
+};
+
+class WrapTextTest : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapTextTest, BreaksWhereATerminalReaderExpects) {
+  const WrapCase& c = GetParam();
+  EXPECT_EQ(WrapText(c.text, c.first, 10), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, WrapTextTest,
+    ::testing::Values(
+        WrapCase{"WordsUpToTheWidth", "aaa bbb ccc", kHelpWidth - 7, {"aaa bbb", "ccc"}},
+        WrapCase{"ChineseTakesTwoColumns", "一二三", kHelpWidth - 4, {"一二", "三"}},
+        WrapCase{"NotBeforeClosingPunctuation", "一二，三", kHelpWidth - 4, {"一", "二，三"}},
+        WrapCase{"NotAfterOpeningPunctuation", "一（二", kHelpWidth - 4, {"一", "（二"}},
+        WrapCase{"NoBreakSpaceHolds", "最多 64\u00A0KiB", kHelpWidth - 8, {"最多", "64\u00A0KiB"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace s13pk
