@@ -168,8 +168,9 @@ constexpr HelpSection kHelpSections[] = {
 
 std::string TopLevelHelp() {
   std::string help = Tr(kHelpIntroduction);
-  for (const HelpSection& section : kHelpSections)
+  for (const HelpSection& section : kHelpSections) {
     help.append("\n").append(HelpSectionText(section));
+  }
   return help.append("\n").append(Tr(kHelpClosing));
 }
 
