@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -13,87 +12,12 @@
 #include "cli/commands.h"
 #include "cli/help_text.h"
 #include "cli/messages.h"
+#include "cli/options.h"
 #include "cli/output_text.h"
+#include "cli/top_level_help.h"
 
 namespace s13pk {
 namespace {
-
-// The top-level help, which help2man also turns into the manual page: its
-// "Usage:" lines, the paragraph after them and the "Xxx:" headings become
-// the page's sections. Between these two parts stand the options' sections.
-constexpr const char* kHelpIntroduction =
-    R"(Usage: s13pk show [OPTION]... [--] FILE...
-  or:  s13pk set [OPTION]... [--] FILE
-  or:  s13pk apply [OPTION]... [--] EDITS
-  or:  s13pk --help | --version
-Shows and edits the four texts of Romance of the Three Kingdoms XIII (PK)
-officer files (.s13pk): surname, given name, courtesy name and biography.
-The file stores them in Big5 (traditional characters); s13pk shows and takes
-them in simplified characters, or with --traditional as stored.
-
-show prints each file's four texts, labelled. Control characters and bytes
-that are not UTF-8 are shown as escapes (\x1b), so a shared file cannot
-drive the terminal. show goes on past a file it cannot show and exits with
-the status of the first such file.
-
-set saves the fields given and nothing else. It locks the file, reads its
-fields, and writes each given field whose text differs; the other fields
-keep every byte, and so does each character of a changed text that stayed
-as it was. Two saves of one file by s13pk never interleave. A line break in
-the biography, given as a line feed, a carriage return and line feed, or a
-lone carriage return, is stored as one 0x0A byte; a 0x0D byte the file
-stores keeps its byte while the text keeps it. Where the traditional form of
-a character has no Big5 code, the next form that has one is stored (并州 as
-並州). A text whose Big5 form is longer than its field
-(4 bytes a name, 500 the biography), that holds a character Big5 cannot
-store, or that is not UTF-8 text or holds a NUL is refused, with the field
-and the characters named; the file is then left untouched.
-
-apply saves the edits of JSON lines, one object a line as show --json
-prints them: "file" and any of "surname", "given_name", "courtesy_name" and
-"biography" ("\n" a line break); a key left out, or null, leaves its field
-alone, and a file name is taken from the current folder. With --csv, or for
-a file whose name ends in .csv, the edits are a CSV table as show --csv
-prints it: a header row naming the columns in any order, "file" required,
-a column left out leaves its field alone, an empty cell empties the field,
-and other columns are ignored (and named once). Each file is saved as set
-saves it, all in one process. All or nothing: apply first checks every line
-(its file read, every text encoded) and writes nothing if any line is
-refused, listing each with its line number and file; a failure while
-writing (a full disk) is reported line by line. At the end one line on
-standard error counts the files written and unchanged and the lines
-refused. A "file" holding a NUL is refused, and one holding U+FFFD (which
-show prints for bytes of a name that are not UTF-8) is taken only if a file
-has exactly that name. apply of what show --json or show --csv printed,
-unchanged, leaves every file as it was, byte for byte.
-
-Messages follow the locale: simplified Chinese for zh_CN, traditional for
-zh_TW, English otherwise.
-
-A FILE, PATH or EDITS of "-" is standard input. "--" ends the options:
-every argument after it is a file. "s13pk COMMAND --help" lists one
-command's options.
-)";
-
-constexpr const char* kHelpClosing =
-    R"(Exit status:
-  0  done
-  1  bad usage (also a line of apply that is not an edit)
-  2  not an officer file
-  3  a file (or standard output) cannot be read or written
-  4  a text does not fit its field, cannot be encoded in Big5, or is not
-     UTF-8 text
-
-Examples:
-  s13pk show samples/zhao_yun.s13pk
-
-  s13pk set zhao_yun.s13pk --courtesy-name 子龙 --biography-file bio.txt
-
-  s13pk show --json *.s13pk > officers.jsonl; edit it; s13pk apply officers.jsonl
-
-  s13pk show --csv *.s13pk > officers.csv; edit it in a spreadsheet;
-  s13pk apply --dry-run officers.csv; s13pk apply --backup officers.csv
-)";
 
 constexpr std::string_view kVersion = "s13pk " S13PK_VERSION
                                       "\n"
@@ -102,77 +26,6 @@ constexpr std::string_view kVersion = "s13pk " S13PK_VERSION
                                       "This is free software: you are free to change and "
                                       "redistribute it.\n"
                                       "There is NO WARRANTY, to the extent permitted by law.";
-
-// The options of each command, each described once (see help_text.h), in
-// the order the help lists them.
-constexpr OptionHelp kShowJson{
-    "--json", "",
-    "print one JSON object a line per file, with the keys file, surname, given_name, "
-    "courtesy_name and biography (line breaks as \\n); bytes of a file name that are not UTF-8 "
-    "become U+FFFD, and a warning says so"};
-constexpr OptionHelp kShowCsv{
-    "--csv", "",
-    "print a CSV table (RFC 4180, UTF-8 with a byte order mark) with the header row file, "
-    "surname, given_name, courtesy_name, biography; line breaks stay inside the quoted cell"};
-constexpr OptionHelp kShowTraditional{"--traditional", "",
-                                      "print the texts as the file stores them, unmapped"};
-constexpr const OptionHelp* kShowOptions[] = {&kShowJson, &kShowCsv, &kShowTraditional};
-
-// Indexed by FieldId.
-constexpr PerField<OptionHelp> kSetTexts = {{
-    {"--surname", "TEXT", "the surname (at most 4 Big5 bytes)"},
-    {"--given-name", "TEXT", "the given name (at most 4 Big5 bytes)"},
-    {"--courtesy-name", "TEXT", "the courtesy name (at most 4 Big5 bytes)"},
-    {"--biography", "TEXT", "the biography (at most 500 Big5 bytes)"},
-}};
-constexpr OptionHelp kSetBiographyFile{
-    "--biography-file", "PATH",
-    "read the biography from a UTF-8 file: a regular file or a pipe of at most 64 KiB; a byte "
-    "order mark at its start and one line break at its end are dropped; LF, CR LF and a lone CR "
-    "each break a line"};
-constexpr OptionHelp kSetTraditional{"--traditional", "",
-                                     "take the texts as traditional characters, stored as given"};
-constexpr OptionHelp kSetBackup{
-    "--backup", "",
-    "before changing the file, copy it to FILE~ (under the same lock), replacing an older FILE~"};
-constexpr const OptionHelp* kSetOptions[] = {&kSetTexts[0], &kSetTexts[1],      &kSetTexts[2],
-                                             &kSetTexts[3], &kSetBiographyFile, &kSetTraditional,
-                                             &kSetBackup};
-
-constexpr OptionHelp kApplyTraditional{
-    "--traditional", "",
-    "take the texts as traditional characters, stored as given (what show --json --traditional "
-    "printed)"};
-constexpr OptionHelp kApplyDryRun{
-    "--dry-run", "",
-    "check every line and print each file that would be written, with each field's text before "
-    "and after; write nothing"};
-constexpr OptionHelp kApplyCsv{"--csv", "",
-                               "the edits are a CSV table (also for a name ending in .csv)"};
-constexpr OptionHelp kApplyBackup{"--backup", "",
-                                  "copy each file to FILE~ before its first change"};
-constexpr const OptionHelp* kApplyOptions[] = {&kApplyTraditional, &kApplyDryRun, &kApplyCsv,
-                                               &kApplyBackup};
-
-constexpr OptionHelp kHelpFlag{"-h,--help", "", "print this help and exit"};
-constexpr OptionHelp kVersionFlag{"--version", "", "print the version and exit"};
-constexpr const OptionHelp* kProgramOptions[] = {&kHelpFlag, &kVersionFlag};
-
-// The sections of the top-level help, at the columns that fit their names.
-constexpr HelpSection kHelpSections[] = {
-    {"Show options:", kShowOptions, 23},
-    {"Set options:", kSetOptions, 29},
-    {"Apply options:", kApplyOptions, 23},
-    {"Options:", kProgramOptions, 17},
-};
-
-std::string TopLevelHelp() {
-  std::string help = Tr(kHelpIntroduction);
-  for (const HelpSection& section : kHelpSections) {
-    help.append("\n").append(HelpSectionText(section));
-  }
-  return help.append("\n").append(Tr(kHelpClosing));
-}
 
 // Where CLI11 starts the descriptions in a command's help.
 constexpr size_t kCommandHelpColumn = 30;
