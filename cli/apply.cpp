@@ -146,14 +146,7 @@ class LineSaver {
     return input_name_ + ":" + std::to_string(line.line);
   }
 
-  FieldEdits Edits(const EditLine& edit) const {
-    FieldEdits edits;
-    for (const FieldId field : kAllFields) {
-      const auto& text = edit.texts[FieldIndex(field)];
-      if (text) edits[FieldIndex(field)] = DisplayText(field, *text);
-    }
-    return edits;
-  }
+  FieldEdits Edits(const EditLine& edit) const { return FieldEditsOf(edit.texts, DisplayText); }
 
   // show prints U+FFFD for each byte of a file name that is not UTF-8, so
   // such a name may stand for another file than the one shown: it is taken
@@ -384,17 +377,13 @@ int CheckLines(const Reporter& report, const LineSaver& saver,
       std::function<LineOutcome(size_t)>([&](size_t i) { return saver.Check(lines[i]); }),
       std::function<bool(size_t, LineOutcome &&)>([&](size_t i, LineOutcome&& outcome) {
         report.err << outcome.err;
-        if (outcome.status != kExitDone) {
+        if (NoteFailure(outcome.status, &first_failure)) {
           ++tally->refused;
-          if (first_failure == kExitDone) first_failure = outcome.status;
           return true;
         }
         (outcome.changes ? tally->changed : tally->unchanged).insert(lines[i].parsed.value().file);
         if (outcome.changes) to_save->push_back(i);
-        if (outcome.out.empty()) return true;
-        errno = 0;
-        if (!(report.out << outcome.out)) output_failure = report.OutputFailed();
-        return output_failure == kExitDone;
+        return outcome.out.empty() || report.Print(outcome.out, &output_failure);
       }),
       std::function<size_t(size_t)>([&](size_t i) { return after[i]; }));
   return output_failure != kExitDone ? output_failure : first_failure;
@@ -414,9 +403,8 @@ int SaveLines(const Reporter& report, const LineSaver& saver,
       std::function<LineOutcome(size_t)>([&](size_t k) { return saver.Save(lines[to_save[k]]); }),
       std::function<bool(size_t, LineOutcome &&)>([&](size_t k, LineOutcome&& outcome) {
         report.err << outcome.err;
-        if (outcome.status != kExitDone) {
+        if (NoteFailure(outcome.status, &first_failure)) {
           ++tally->failed;
-          if (first_failure == kExitDone) first_failure = outcome.status;
         } else {
           const std::string& file = lines[to_save[k]].parsed.value().file;
           (outcome.changes ? tally->changed : tally->unchanged).insert(file);

@@ -3,133 +3,21 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/help_text.h"
 #include "cli/messages.h"
+#include "cli/options.h"
 #include "cli/output_text.h"
+#include "cli/top_level_help.h"
 
 namespace s13pk {
 namespace {
-
-// The top-level help, which help2man also turns into the manual page: its
-// "Usage:" lines, the paragraph after them and the "Xxx:" headings become
-// the page's sections.
-constexpr std::string_view kHelp =
-    R"(Usage: s13pk show [OPTION]... [--] FILE...
-  or:  s13pk set [OPTION]... [--] FILE
-  or:  s13pk apply [OPTION]... [--] EDITS
-  or:  s13pk --help | --version
-Shows and edits the four texts of Romance of the Three Kingdoms XIII (PK)
-officer files (.s13pk): surname, given name, courtesy name and biography.
-The file stores them in Big5 (traditional characters); s13pk shows and takes
-them in simplified characters, or with --traditional as stored.
-
-show prints each file's four texts, labelled. Control characters and bytes
-that are not UTF-8 are shown as escapes (\x1b), so a shared file cannot
-drive the terminal. show goes on past a file it cannot show and exits with
-the status of the first such file.
-
-set saves the fields given and nothing else. It locks the file, reads its
-fields, and writes each given field whose text differs; the other fields
-keep every byte, and so does each character of a changed text that stayed
-as it was. Two saves of one file by s13pk never interleave. A line break in
-the biography, given as a line feed, a carriage return and line feed, or a
-lone carriage return, is stored as one 0x0A byte; a 0x0D byte the file
-stores keeps its byte while the text keeps it. Where the traditional form of
-a character has no Big5 code, the next form that has one is stored (并州 as
-並州). A text whose Big5 form is longer than its field
-(4 bytes a name, 500 the biography), that holds a character Big5 cannot
-store, or that is not UTF-8 text or holds a NUL is refused, with the field
-and the characters named; the file is then left untouched.
-
-apply saves the edits of JSON lines, one object a line as show --json
-prints them: "file" and any of "surname", "given_name", "courtesy_name" and
-"biography" ("\n" a line break); a key left out, or null, leaves its field
-alone, and a file name is taken from the current folder. With --csv, or for
-a file whose name ends in .csv, the edits are a CSV table as show --csv
-prints it: a header row naming the columns in any order, "file" required,
-a column left out leaves its field alone, an empty cell empties the field,
-and other columns are ignored (and named once). Each file is saved as set
-saves it, all in one process. All or nothing: apply first checks every line
-(its file read, every text encoded) and writes nothing if any line is
-refused, listing each with its line number and file; a failure while
-writing (a full disk) is reported line by line. At the end one line on
-standard error counts the files written and unchanged and the lines
-refused. A "file" holding a NUL is refused, and one holding U+FFFD (which
-show prints for bytes of a name that are not UTF-8) is taken only if a file
-has exactly that name. apply of what show --json or show --csv printed,
-unchanged, leaves every file as it was, byte for byte.
-
-Messages follow the locale: simplified Chinese for zh_CN, traditional for
-zh_TW, English otherwise.
-
-A FILE, PATH or EDITS of "-" is standard input. "--" ends the options:
-every argument after it is a file. "s13pk COMMAND --help" lists one
-command's options.
-
-Show options:
-      --json           print one JSON object a line per file, with the keys
-                       file, surname, given_name, courtesy_name and biography
-                       (line breaks as \n); bytes of a file name that are not
-                       UTF-8 become U+FFFD, and a warning says so
-      --csv            print a CSV table (RFC 4180, UTF-8 with a byte order
-                       mark) with the header row file, surname, given_name,
-                       courtesy_name, biography; line breaks stay inside the
-                       quoted cell
-      --traditional    print the texts as the file stores them, unmapped
-
-Set options:
-      --surname TEXT         the surname (at most 4 Big5 bytes)
-      --given-name TEXT      the given name (at most 4 Big5 bytes)
-      --courtesy-name TEXT   the courtesy name (at most 4 Big5 bytes)
-      --biography TEXT       the biography (at most 500 Big5 bytes)
-      --biography-file PATH  read the biography from a UTF-8 file: a regular
-                             file or a pipe of at most 64 KiB; a byte order
-                             mark at its start and one line break at its end
-                             are dropped; LF, CR LF and a lone CR each break
-                             a line
-      --traditional          take the texts as traditional characters, stored
-                             as given
-      --backup               before changing the file, copy it to FILE~ (under
-                             the same lock), replacing an older FILE~
-
-Apply options:
-      --traditional    take the texts as traditional characters, stored as
-                       given (what show --json --traditional printed)
-      --dry-run        check every line and print each file that would be
-                       written, with each field's text before and after;
-                       write nothing
-      --csv            the edits are a CSV table (also for a name ending
-                       in .csv)
-      --backup         copy each file to FILE~ before its first change
-
-Options:
-  -h, --help     print this help and exit
-      --version  print the version and exit
-
-Exit status:
-  0  done
-  1  bad usage (also a line of apply that is not an edit)
-  2  not an officer file
-  3  a file (or standard output) cannot be read or written
-  4  a text does not fit its field, cannot be encoded in Big5, or is not
-     UTF-8 text
-
-Examples:
-  s13pk show samples/zhao_yun.s13pk
-
-  s13pk set zhao_yun.s13pk --courtesy-name 子龙 --biography-file bio.txt
-
-  s13pk show --json *.s13pk > officers.jsonl; edit it; s13pk apply officers.jsonl
-
-  s13pk show --csv *.s13pk > officers.csv; edit it in a spreadsheet;
-  s13pk apply --dry-run officers.csv; s13pk apply --backup officers.csv
-)";
 
 constexpr std::string_view kVersion = "s13pk " S13PK_VERSION
                                       "\n"
@@ -139,67 +27,79 @@ constexpr std::string_view kVersion = "s13pk " S13PK_VERSION
                                       "redistribute it.\n"
                                       "There is NO WARRANTY, to the extent permitted by law.";
 
+// Where CLI11 starts the descriptions in a command's help.
+constexpr size_t kCommandHelpColumn = 30;
+
+std::string Described(const OptionHelp& option) {
+  return CommandHelpDescription(option, kCommandHelpColumn);
+}
+
 // Each option may be given once: a second --surname is a mistake to report,
 // not a value to drop silently.
 CLI::Option* Once(CLI::Option* option) {
   return option->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 
+CLI::Option* AddFlag(CLI::App& command, const OptionHelp& option, bool& flag) {
+  return Once(command.add_flag(option.names, flag, Described(option)));
+}
+
 // --traditional: the texts as the file stores them, unmapped.
-CLI::Option* AddTraditional(CLI::App& command, TextView& view, const char* description) {
+CLI::Option* AddTraditional(CLI::App& command, const OptionHelp& option, TextView& view) {
   return Once(command.add_flag_callback(
-      "--traditional", [&view] { view = TextView::kTraditional; }, description));
+      option.names, [&view] { view = TextView::kTraditional; }, Described(option)));
+}
+
+CLI::Option* AddText(CLI::App& command, const OptionHelp& option,
+                     std::function<void(const std::string&)> take) {
+  return Once(command.add_option_function<std::string>(option.names, std::move(take),
+                                                       Described(option)))
+      // In English: CLI11 pads the column by bytes, not by what a terminal shows.
+      ->type_name(option.type_name);
+}
+
+// The command's operand, named in its help as it is in the usage.
+template <typename Target>
+void AddOperand(CLI::App& command, const char* name, Target& target, const char* description) {
+  command.add_option(name, target, description)->type_name(name)->required();
 }
 
 void AddShow(CLI::App& app, ShowRequest& request) {
-  CLI::App* show = app.add_subcommand("show", "Print the four texts of officer files");
-  CLI::Option* json =
-      Once(show->add_flag("--json", request.json, "One JSON object a line per file"));
-  Once(show->add_flag("--csv", request.csv, "A CSV table, one row per file"))->excludes(json);
-  AddTraditional(*show, request.view, "Print the texts as the file stores them, unmapped");
-  show->add_option("FILE", request.files, "Officer files; - for standard input")
-      ->type_name("FILE")
-      ->required();
+  CLI::App* show = app.add_subcommand("show", Tr("Print the four texts of officer files"));
+  CLI::Option* json = AddFlag(*show, kShowJson, request.json);
+  AddFlag(*show, kShowCsv, request.csv)->excludes(json);
+  AddTraditional(*show, kShowTraditional, request.view);
+  AddOperand(*show, "FILE", request.files, Tr("Officer files; - for standard input"));
 }
 
 void AddApply(CLI::App& app, ApplyRequest& request) {
-  CLI::App* apply = app.add_subcommand("apply", "Save the edits of JSON lines into officer files");
-  AddTraditional(*apply, request.view, "Take the texts as traditional characters, stored unmapped");
-  Once(apply->add_flag("--dry-run", request.dry_run,
-                       "Check every line and print what would be written; write nothing"));
-  Once(apply->add_flag("--csv", request.csv, "The edits are a CSV table"));
-  Once(apply->add_flag("--backup", request.backup,
-                       "Copy each file to FILE~ before its first change"));
-  apply->add_option("EDITS", request.edits, "The JSON lines or CSV table; - for standard input")
-      ->type_name("EDITS")
-      ->required();
+  CLI::App* apply =
+      app.add_subcommand("apply", Tr("Save the edits of JSON lines into officer files"));
+  AddTraditional(*apply, kApplyTraditional, request.view);
+  AddFlag(*apply, kApplyDryRun, request.dry_run);
+  AddFlag(*apply, kApplyCsv, request.csv);
+  AddFlag(*apply, kApplyBackup, request.backup);
+  AddOperand(*apply, "EDITS", request.edits,
+             Tr("The JSON lines or CSV table; - for standard input"));
 }
 
 void AddSet(CLI::App& app, SetRequest& request) {
-  CLI::App* set = app.add_subcommand("set", "Change texts of one officer file");
-  set->add_option("FILE", request.file, "The officer file")->type_name("FILE")->required();
-  AddTraditional(*set, request.view, "Take the texts as traditional characters, stored unmapped");
-  Once(set->add_flag("--backup", request.backup, "Copy the file to FILE~ before changing it"));
+  CLI::App* set = app.add_subcommand("set", Tr("Change texts of one officer file"));
+  AddOperand(*set, "FILE", request.file, Tr("The officer file"));
+  AddTraditional(*set, kSetTraditional, request.view);
+  AddFlag(*set, kSetBackup, request.backup);
   // Each text option takes the next argument whatever it looks like, so
   // --biography -h sets the biography to "-h".
-  static constexpr std::array<std::pair<const char*, const char*>, 4> kTextOptions = {{
-      {"--surname", "Surname, at most 4 Big5 bytes"},
-      {"--given-name", "Given name, at most 4 Big5 bytes"},
-      {"--courtesy-name", "Courtesy name, at most 4 Big5 bytes"},
-      {"--biography", "Biography, at most 500 Big5 bytes"},
-  }};
-  CLI::Option* biography = nullptr;
-  for (size_t i = 0; i < kTextOptions.size(); ++i) {
-    CLI::Option* option = Once(set->add_option_function<std::string>(
-        kTextOptions[i].first, [&request, i](const std::string& text) { request.texts[i] = text; },
-        kTextOptions[i].second));
-    option->type_name("TEXT");
-    if (i == static_cast<size_t>(FieldId::kBiography)) biography = option;
+  for (FieldId field : kAllFields) {
+    CLI::Option* option = AddText(
+        *set, kSetTexts[FieldIndex(field)],
+        [&request, field](const std::string& text) { request.texts[FieldIndex(field)] = text; });
+    if (field == FieldId::kBiography) {
+      AddText(*set, kSetBiographyFile, [&request](const std::string& path) {
+        request.biography_file = path;
+      })->excludes(option);
+    }
   }
-  CLI::Option* biography_file = Once(set->add_option_function<std::string>(
-      "--biography-file", [&request](const std::string& path) { request.biography_file = path; },
-      "Read the biography from a UTF-8 file; - for standard input"));
-  biography_file->type_name("PATH")->excludes(biography);
 }
 
 // Refuses (kUsage) a set that cannot write its file or would change nothing.
@@ -226,8 +126,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   // On Windows CLI11 would take /tmp/x for an option; every command's
   // options are inherited from here.
   app.allow_windows_style_options(false);
-  app.set_help_flag("-h,--help", "Print this help and exit");
-  app.set_version_flag("--version", std::string(kVersion), "Print the version and exit");
+  app.set_help_flag(kHelpFlag.names, Described(kHelpFlag));
+  app.set_version_flag(kVersionFlag.names, std::string(kVersion), Described(kVersionFlag));
   app.require_subcommand(1);
   ShowRequest show;
   SetRequest set;
@@ -236,8 +136,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   AddSet(app, set);
   AddApply(app, apply);
   // Set last: each command keeps CLI11's own help, listing its options.
-  app.formatter_fn(
-      [](const CLI::App*, std::string, CLI::AppFormatMode) { return std::string(kHelp); });
+  app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) { return TopLevelHelp(); });
 
   if (arguments.size() == 1 && arguments[0] == "help") return RunCommandLine({"--help"}, out, err);
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -249,7 +148,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     errno = 0;
-    return out << Tr(app.help().c_str()) << std::flush ? kExitDone : report.OutputFailed();
+    return out << app.help() << std::flush ? kExitDone : report.OutputFailed();
   } catch (const CLI::CallForVersion& version) {
     errno = 0;
     return out << version.what() << std::endl ? kExitDone : report.OutputFailed();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/cli.h"
+#include "officer_file/field_text.h"
 
 namespace s13pk {
 
@@ -13,14 +14,7 @@ std::string JsonKey(FieldId field) {
 }
 
 std::string ExportedText(FieldId field, std::string_view display) {
-  if (field != FieldId::kBiography) return std::string(display);
-  std::string exported;
-  exported.reserve(display.size());
-  for (size_t i = 0; i < display.size(); ++i) {
-    if (display[i] == '\r' && i + 1 < display.size() && display[i + 1] == '\n') continue;
-    exported += display[i];
-  }
-  return exported;
+  return StoredLineBreaks(field, display);
 }
 
 std::string DisplayText(FieldId field, std::string_view exported) {
@@ -36,6 +30,16 @@ std::string DisplayText(FieldId field, std::string_view exported) {
 
 std::string TypedText(FieldId field, std::string_view typed) {
   return DisplayText(field, ExportedText(field, typed));
+}
+
+FieldEdits FieldEditsOf(const PerField<std::optional<std::string>>& texts,
+                        std::string (*as_display)(FieldId, std::string_view)) {
+  FieldEdits edits;
+  for (const FieldId field : kAllFields) {
+    const auto& given = texts[FieldIndex(field)];
+    if (given) edits[FieldIndex(field)] = as_display(field, *given);
+  }
+  return edits;
 }
 
 int ExitStatusOf(const Error& error) {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/status.h"
 #include "officer_file/field_layout.h"
+#include "officer_file/officer_file.h"
 
 namespace s13pk {
 
@@ -26,6 +28,11 @@ std::string DisplayText(FieldId field, std::string_view exported);
 // return stays in the display text: a save stores it as a line feed unless
 // it stands where the file stores a 0x0D, which it then keeps.
 std::string TypedText(FieldId field, std::string_view typed);
+
+// The edits of the texts given, each made display text by as_display
+// (DisplayText, TypedText); a field not given is left alone.
+FieldEdits FieldEditsOf(const PerField<std::optional<std::string>>& texts,
+                        std::string (*as_display)(FieldId, std::string_view));
 
 int ExitStatusOf(const Error& error);
 

@@ -22,23 +22,26 @@ bool IsC1Control(std::string_view text, size_t at, size_t length) {
          static_cast<uint8_t>(text[at + 1]) <= 0x9F;
 }
 
+// Appends the character at text[at], or U+FFFD for a byte there that is not
+// UTF-8 (setting *replaced when given); returns where the next one starts.
+size_t AppendUtf8Character(std::string& out, std::string_view text, size_t at, bool* replaced) {
+  const size_t length = static_cast<uint8_t>(text[at]) < 0x80 ? 1 : WellFormedLength(text, at);
+  if (length > 0) {
+    out.append(text, at, length);
+    return at + length;
+  }
+  out += kReplacementCharacter;
+  if (replaced) *replaced = true;
+  return at + 1;
+}
+
 }  // namespace
 
 std::string Utf8Text(std::string_view text, bool* replaced) {
   std::string utf8;
   utf8.reserve(text.size());
   if (replaced) *replaced = false;
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = static_cast<uint8_t>(text[i]) < 0x80 ? 1 : WellFormedLength(text, i);
-    if (length == 0) {
-      utf8 += kReplacementCharacter;
-      if (replaced) *replaced = true;
-      ++i;
-    } else {
-      utf8.append(text, i, length);
-      i += length;
-    }
-  }
+  for (size_t i = 0; i < text.size();) i = AppendUtf8Character(utf8, text, i, replaced);
   return utf8;
 }
 
@@ -50,15 +53,7 @@ std::string JsonString(std::string_view text, bool* replaced) {
     const char c = text[i];
     const auto byte = static_cast<uint8_t>(c);
     if (byte >= 0x80) {
-      const size_t length = WellFormedLength(text, i);
-      if (length == 0) {
-        json += kReplacementCharacter;
-        if (replaced) *replaced = true;
-        ++i;
-      } else {
-        json.append(text, i, length);
-        i += length;
-      }
+      i = AppendUtf8Character(json, text, i, replaced);
       continue;
     }
     switch (c) {

@@ -19,6 +19,14 @@ inline std::string MessageLine(const std::string& where, const std::string& mess
          "\n";
 }
 
+// Keeps status as *first_failure when it is the first failure of a command's
+// many results (files, lines); returns whether it is a failure.
+inline bool NoteFailure(int status, int* first_failure) {
+  if (status == kExitDone) return false;
+  if (*first_failure == kExitDone) *first_failure = status;
+  return true;
+}
+
 struct Reporter {
   std::ostream& out;
   std::ostream& err;
@@ -39,6 +47,13 @@ struct Reporter {
     errno = 0;
     if (!out.flush()) return OutputFailed();
     return first_failure;
+  }
+  // Writes one result's output; a failure to is kept as *output_failure.
+  // Returns whether the output can still be written.
+  bool Print(const std::string& text, int* output_failure) const {
+    errno = 0;
+    if (!(out << text)) *output_failure = OutputFailed();
+    return *output_failure == kExitDone;
   }
   int Usage(const std::string& command, const std::string& message) const {
     err << "s13pk: " << (command.empty() ? "" : command + ": ") << message << "\n"

@@ -19,11 +19,7 @@ int Set(const Reporter& report, SetRequest request) {
     }
     biography = std::move(input).value();
   }
-  FieldEdits edits;
-  for (const FieldId field : kAllFields) {
-    const auto& given = request.texts[FieldIndex(field)];
-    if (given) edits[FieldIndex(field)] = TypedText(field, *given);
-  }
+  const FieldEdits edits = FieldEditsOf(request.texts, TypedText);
   SaveOptions options;
   options.view = request.view;
   // GNU style: the file as it was before this run's change, as FILE~.

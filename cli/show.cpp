@@ -135,14 +135,12 @@ int Show(const Reporter& report, const ShowRequest& request) {
   int output_failure = kExitDone;
   const std::function<bool(size_t, ShownFile &&)> print = [&](size_t, ShownFile&& shown) {
     report.err << shown.err;
-    if (shown.status != kExitDone && first_failure == kExitDone) first_failure = shown.status;
+    NoteFailure(shown.status, &first_failure);
     if (shown.out.empty()) return true;
-    errno = 0;
-    if (!request.json && !request.csv && printed_any) report.out << "\n";
-    report.out << shown.out;
+    // Labelled files stand apart by a blank line.
+    const bool separate = !request.json && !request.csv && printed_any;
     printed_any = true;
-    if (!report.out) output_failure = report.OutputFailed();
-    return output_failure == kExitDone;
+    return report.Print(separate ? "\n" + shown.out : shown.out, &output_failure);
   };
   RunInOrder(request.files.size(), WorkerCount(request.files.size()), work, print);
   return report.Finish(output_failure, first_failure);

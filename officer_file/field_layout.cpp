@@ -49,17 +49,9 @@ size_t FieldTextLimit(FieldId field) {
 }
 
 std::string_view FieldName(FieldId field) {
-  switch (field) {
-    case FieldId::kSurname:
-      return "surname";
-    case FieldId::kGivenName:
-      return "given name";
-    case FieldId::kCourtesyName:
-      return "courtesy name";
-    case FieldId::kBiography:
-      return "biography";
-  }
-  return "";
+  static constexpr PerField<std::string_view> kNames = {"surname", "given name", "courtesy name",
+                                                        "biography"};
+  return kNames[FieldIndex(field)];
 }
 
 std::string FieldNames(std::span<const FieldId> fields) {

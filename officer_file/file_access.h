@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,6 +48,23 @@ class OpenFile {
   // Closes the file; a failure here can mean written bytes were lost.
   virtual Status Close() = 0;
 };
+
+// A file's reads and writes in pieces, as a system call may move fewer
+// bytes than asked. The call moves some of the piece at the offset and
+// says how many (0: no more can move).
+using ReadCall = std::function<Result<size_t>(uint64_t offset, std::span<uint8_t> piece)>;
+using WriteCall = std::function<Result<size_t>(uint64_t offset, std::span<const uint8_t> piece)>;
+// Fills buffer from offset until it is full or the file ends; *count is
+// how many bytes arrived.
+Status ReadInPieces(uint64_t offset, std::span<uint8_t> buffer, size_t* count,
+                    const ReadCall& read);
+// Writes all of bytes at offset, or fails.
+Status WriteInPieces(uint64_t offset, std::span<const uint8_t> bytes, const WriteCall& write);
+
+// Copies the whole file, from its start, through write (as WriteInPieces
+// calls it, the offsets counted from the copy's start); stops at the first
+// failure of either. Backups are made so.
+Status CopyWhole(OpenFile& file, const WriteCall& write);
 
 enum class OpenMode { kReadOnly, kReadWrite };
 

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
@@ -19,6 +18,23 @@ namespace {
 
 Status SystemFailure(const char* what, int error) {
   return Status::SystemFailure(what, error);
+}
+
+// The system call, made again while a signal interrupts it.
+template <typename Call>
+ssize_t Retried(const Call& call) {
+  ssize_t result;
+  do {
+    result = call();
+  } while (result < 0 && errno == EINTR);
+  return result;
+}
+
+// What a read or write call returned: how many bytes it moved, or the
+// failure its errno tells.
+Result<size_t> Moved(const char* what, ssize_t result) {
+  if (result < 0) return Result<size_t>(SystemFailure(what, errno));
+  return static_cast<size_t>(result);
 }
 
 // How long a save or read waits for another holder of the file's lock.
@@ -74,29 +90,21 @@ class PosixOpenFile final : public OpenFile {
   }
 
   Status ReadAt(uint64_t offset, std::span<uint8_t> buffer, size_t* count) override {
-    *count = 0;
-    while (*count < buffer.size()) {
-      const ssize_t got = ::pread(descriptor_, buffer.data() + *count, buffer.size() - *count,
-                                  static_cast<off_t>(offset + *count));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return SystemFailure("read failed", errno);
-      if (got == 0) break;
-      *count += static_cast<size_t>(got);
-    }
-    return Status::Ok();
+    return ReadInPieces(offset, buffer, count, [this](uint64_t at, std::span<uint8_t> piece) {
+      return Moved("read failed", Retried([&] {
+                     return ::pread(descriptor_, piece.data(), piece.size(),
+                                    static_cast<off_t>(at));
+                   }));
+    });
   }
 
   Status WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t put = ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(offset + done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return SystemFailure("write failed", errno);
-      if (put == 0) return Status::Failure("write failed: the disk took no bytes");
-      done += static_cast<size_t>(put);
-    }
-    return Status::Ok();
+    return WriteInPieces(offset, bytes, [this](uint64_t at, std::span<const uint8_t> piece) {
+      return Moved("write failed", Retried([&] {
+                     return ::pwrite(descriptor_, piece.data(), piece.size(),
+                                     static_cast<off_t>(at));
+                   }));
+    });
   }
 
   // Linux has two kinds of advisory lock that do not see each other: the
@@ -150,7 +158,10 @@ class PosixOpenFile final : public OpenFile {
     std::string temporary = backup_path + ".XXXXXX";
     const int copy = ::mkstemp(temporary.data());
     if (copy < 0) return SystemFailure(("cannot make the backup " + backup_path).c_str(), errno);
-    Status status = CopyBytes(copy);
+    Status status = CopyWhole(*this, [copy](uint64_t, std::span<const uint8_t> piece) {
+      return Moved("backup write failed",
+                   Retried([&] { return ::write(copy, piece.data(), piece.size()); }));
+    });
     if (status.ok() && ::fchmod(copy, info.st_mode & 07777) != 0) {
       status = SystemFailure("cannot set the backup's permissions", errno);
     }
@@ -178,22 +189,6 @@ class PosixOpenFile final : public OpenFile {
   }
 
  private:
-  Status CopyBytes(int copy) {
-    std::vector<uint8_t> buffer(64 * 1024);
-    for (uint64_t offset = 0;;) {
-      size_t got = 0;
-      if (Status read = ReadAt(offset, buffer, &got); !read.ok()) return read;
-      if (got == 0) return Status::Ok();
-      for (size_t done = 0; done < got;) {
-        const ssize_t put = ::write(copy, buffer.data() + done, got - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return SystemFailure("backup write failed", errno);
-        done += static_cast<size_t>(put);
-      }
-      offset += got;
-    }
-  }
-
   int descriptor_;
   std::string path_;
   struct stat locked_ {};  // the file as the lock found it

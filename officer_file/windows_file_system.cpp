@@ -7,7 +7,6 @@
 #include <chrono>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
@@ -78,35 +77,30 @@ class WindowsOpenFile final : public OpenFile {
   }
 
   Status ReadAt(uint64_t offset, std::span<uint8_t> buffer, size_t* count) override {
-    *count = 0;
-    while (*count < buffer.size()) {
-      OVERLAPPED at = At(offset + *count);
-      DWORD got = 0;
-      const DWORD want = static_cast<DWORD>(buffer.size() - *count);
-      if (!::ReadFile(handle_, buffer.data() + *count, want, &got, &at)) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_HANDLE_EOF) break;
-        return WindowsFailure("read failed", error);
-      }
-      if (got == 0) break;
-      *count += got;
-    }
-    return Status::Ok();
+    return ReadInPieces(
+        offset, buffer, count,
+        [this](uint64_t position, std::span<uint8_t> piece) -> Result<size_t> {
+          OVERLAPPED at = At(position);
+          DWORD got = 0;
+          if (::ReadFile(handle_, piece.data(), static_cast<DWORD>(piece.size()), &got, &at)) {
+            return size_t{got};
+          }
+          const DWORD error = ::GetLastError();
+          if (error == ERROR_HANDLE_EOF) return size_t{0};
+          return WindowsFailure("read failed", error);
+        });
   }
 
   Status WriteAt(uint64_t offset, std::span<const uint8_t> bytes) override {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      OVERLAPPED at = At(offset + done);
-      DWORD put = 0;
-      const DWORD want = static_cast<DWORD>(bytes.size() - done);
-      if (!::WriteFile(handle_, bytes.data() + done, want, &put, &at)) {
-        return WindowsFailure("write failed", ::GetLastError());
-      }
-      if (put == 0) return Status::Failure("write failed: the disk took no bytes");
-      done += put;
-    }
-    return Status::Ok();
+    return WriteInPieces(
+        offset, bytes, [this](uint64_t position, std::span<const uint8_t> piece) -> Result<size_t> {
+          OVERLAPPED at = At(position);
+          DWORD put = 0;
+          if (!::WriteFile(handle_, piece.data(), static_cast<DWORD>(piece.size()), &put, &at)) {
+            return WindowsFailure("write failed", ::GetLastError());
+          }
+          return size_t{put};
+        });
   }
 
   // Windows byte-range locks are mandatory: while a save holds the field
@@ -149,7 +143,14 @@ class WindowsOpenFile final : public OpenFile {
     if (copy == INVALID_HANDLE_VALUE) {
       return WindowsFailure(("cannot make the backup " + backup_path).c_str(), ::GetLastError());
     }
-    Status status = CopyBytes(copy);
+    Status status =
+        CopyWhole(*this, [copy](uint64_t, std::span<const uint8_t> piece) -> Result<size_t> {
+          DWORD put = 0;
+          if (!::WriteFile(copy, piece.data(), static_cast<DWORD>(piece.size()), &put, nullptr)) {
+            return WindowsFailure("backup write failed", ::GetLastError());
+          }
+          return size_t{put};
+        });
     if (status.ok() && !::FlushFileBuffers(copy)) {
       status = WindowsFailure("backup sync failed", ::GetLastError());
     }
@@ -185,20 +186,6 @@ class WindowsOpenFile final : public OpenFile {
   }
 
  private:
-  Status CopyBytes(HANDLE copy) {
-    std::vector<uint8_t> buffer(64 * 1024);
-    for (uint64_t offset = 0;;) {
-      size_t got = 0;
-      if (Status read = ReadAt(offset, buffer, &got); !read.ok()) return read;
-      if (got == 0) return Status::Ok();
-      DWORD put = 0;
-      if (!::WriteFile(copy, buffer.data(), static_cast<DWORD>(got), &put, nullptr) || put != got) {
-        return WindowsFailure("backup write failed", ::GetLastError());
-      }
-      offset += got;
-    }
-  }
-
   HANDLE handle_;
   bool locked_ = false;
 };

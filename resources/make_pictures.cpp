@@ -11,25 +11,44 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <functional>
+#include <initializer_list>
+
 namespace {
 
-QImage Canvas(int size) {
-  QImage image(size, size, QImage::Format_RGB32);
-  image.fill(Qt::black);
+// A square image of the format, filled with the colour.
+QImage Square(int size, QImage::Format format, Qt::GlobalColor colour) {
+  QImage image(size, size, format);
+  image.fill(colour);
   return image;
+}
+
+QImage Canvas(int size) {
+  return Square(size, QImage::Format_RGB32, Qt::black);
+}
+
+// The image with what paint draws on it, smoothly.
+QImage Painted(QImage image, const std::function<void(QPainter&)>& paint) {
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  paint(painter);
+  painter.end();
+  return image;
+}
+
+// The closed outline through the corners in order.
+QPainterPath Polygon(std::initializer_list<QPointF> corners) {
+  QPainterPath path;
+  path.moveTo(*corners.begin());
+  for (auto corner = corners.begin() + 1; corner != corners.end(); ++corner) path.lineTo(*corner);
+  path.closeSubpath();
+  return path;
 }
 
 // A seven with a slanted stem and a short cross bar, on a 100 x 100 grid.
 QPainterPath Seven() {
-  QPainterPath seven;
-  seven.moveTo(20, 16);
-  seven.lineTo(82, 16);
-  seven.lineTo(82, 28);
-  seven.lineTo(50, 86);
-  seven.lineTo(34, 86);
-  seven.lineTo(64, 30);
-  seven.lineTo(20, 30);
-  seven.closeSubpath();
+  QPainterPath seven =
+      Polygon({{20, 16}, {82, 16}, {82, 28}, {50, 86}, {34, 86}, {64, 30}, {20, 30}});
   seven.addRect(QRectF(38, 50, 34, 9));
   seven.setFillRule(Qt::WindingFill);
   return seven;
@@ -37,23 +56,18 @@ QPainterPath Seven() {
 
 // The seven filled white.
 QImage Idle() {
-  QImage image = Canvas(100);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillPath(Seven(), Qt::white);
-  painter.end();
-  return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+  return Painted(Canvas(100), [](QPainter& painter) { painter.fillPath(Seven(), Qt::white); })
+      .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
 }
 
 QImage Saved() {
-  QImage image = Canvas(64);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPen pen(QColor(0, 200, 60), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  painter.setPen(pen);
-  painter.drawPolyline(QPolygonF({QPointF(12, 34), QPointF(26, 48), QPointF(52, 16)}));
-  painter.end();
-  return image.convertToFormat(QImage::Format_RGB888);
+  return Painted(Canvas(64),
+                 [](QPainter& painter) {
+                   painter.setPen(
+                       QPen(QColor(0, 200, 60), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                   painter.drawPolyline(QPolygonF({{12, 34}, {26, 48}, {52, 16}}));
+                 })
+      .convertToFormat(QImage::Format_RGB888);
 }
 
 // The 7 of the idle picture in green on black, in 16 colours.
@@ -89,47 +103,27 @@ void PaintTile(QPainter& painter, const QRectF& rect) {
 }
 
 QImage Transparent(int size) {
-  QImage image(size, size, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  return image;
+  return Square(size, QImage::Format_ARGB32, Qt::transparent);
 }
 
 QImage ProgramIcon(int size) {
-  QImage image = Transparent(size);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const qreal margin = size / 16.0;
-  PaintTile(painter, QRectF(margin, margin, size - 2 * margin, size - 2 * margin));
-  painter.end();
-  return image;
+  return Painted(Transparent(size), [size](QPainter& painter) {
+    const qreal margin = size / 16.0;
+    PaintTile(painter, QRectF(margin, margin, size - 2 * margin, size - 2 * margin));
+  });
 }
 
 // A white sheet with its top right corner folded, and the tile on it.
 QImage FileTypeIcon(int size) {
-  QImage image = Transparent(size);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(size / 100.0, size / 100.0);
-  QPainterPath sheet;
-  sheet.moveTo(16, 4);
-  sheet.lineTo(64, 4);
-  sheet.lineTo(84, 24);
-  sheet.lineTo(84, 96);
-  sheet.lineTo(16, 96);
-  sheet.closeSubpath();
-  painter.setPen(QPen(QColor(120, 120, 120), 2));
-  painter.setBrush(QColor(250, 250, 250));
-  painter.drawPath(sheet);
-  QPainterPath fold;
-  fold.moveTo(64, 4);
-  fold.lineTo(64, 24);
-  fold.lineTo(84, 24);
-  fold.closeSubpath();
-  painter.setBrush(QColor(205, 205, 205));
-  painter.drawPath(fold);
-  PaintTile(painter, QRectF(26, 36, 48, 48));
-  painter.end();
-  return image;
+  return Painted(Transparent(size), [size](QPainter& painter) {
+    painter.scale(size / 100.0, size / 100.0);
+    painter.setPen(QPen(QColor(120, 120, 120), 2));
+    painter.setBrush(QColor(250, 250, 250));
+    painter.drawPath(Polygon({{16, 4}, {64, 4}, {84, 24}, {84, 96}, {16, 96}}));
+    painter.setBrush(QColor(205, 205, 205));
+    painter.drawPath(Polygon({{64, 4}, {64, 24}, {84, 24}}));
+    PaintTile(painter, QRectF(26, 36, 48, 48));
+  });
 }
 
 // The desktop icons, in the hicolor theme's folder layout.

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "cli/cli.h"
@@ -231,6 +233,25 @@ TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
   // new translation would fall back to English.
   EXPECT_TRUE(In("zh_CN.UTF-8", {"--help"}).out.starts_with("用法：s13pk show"));
   EXPECT_TRUE(In("zh_TW.UTF-8", {"--help"}).out.starts_with("用法：s13pk show [選項]"));
+
+  // Every option's description, and each command's own words, are in the
+  // catalogues: no line of English prose is left in a Chinese help.
+  static const std::regex kProse(R"([a-z]{2,} [a-z]{2,})");
+  for (const std::vector<std::string> help : {std::vector<std::string>{"--help"},
+                                              {"show", "--help"},
+                                              {"set", "--help"},
+                                              {"apply", "--help"}}) {
+    const std::string english = In("C.UTF-8", help).out;
+    for (const std::string locale : {"zh_CN.UTF-8", "zh_TW.UTF-8"}) {
+      const std::string chinese = In(locale, help).out;
+      std::istringstream lines(english);
+      for (std::string line; std::getline(lines, line);) {
+        // The examples' command lines are the same in every language.
+        if (line.find("s13pk") != std::string::npos || !std::regex_search(line, kProse)) continue;
+        EXPECT_EQ(chinese.find(line), std::string::npos) << locale << ": " << line;
+      }
+    }
+  }
 
   const ProgramRun invisible = In("C.UTF-8", {"set", a, "--given-name", "\u00A0\u202E"});
   EXPECT_NE(invisible.err.find("U+00A0 U+202E"), std::string::npos) << invisible.err;

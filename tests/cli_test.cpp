@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
 #include <sstream>
 
+#include "cli/help_text.h"
 #include "tests/test_files.h"
 
 namespace s13pk {
@@ -133,6 +138,83 @@ TEST_F(CliTest, UsageErrors) {
   EXPECT_EQ(help.status, kExitDone);
   EXPECT_NE(help.out.find("Exit status"), std::string::npos);
 }
+
+// The options listed under one heading of a help ("Set options:"), each
+// name (short names joined to long ones, "-h,--help") with its description,
+// its wrapped lines joined.
+std::map<std::string, std::string> ListedOptions(const std::string& help,
+                                                 const std::string& heading) {
+  std::map<std::string, std::string> listed;
+  const size_t start = help.find("\n" + heading + "\n");
+  if (start == std::string::npos) return listed;
+  std::istringstream lines(help.substr(start + heading.size() + 2));
+  static const std::regex kEntry(
+      R"(^ {2,6}(-\w,? ?)?(--[\w-]+)( [A-Z]+)?( Excludes: \S+)?(  +(.*))?$)");
+  std::string line, name;
+  while (std::getline(lines, line) && !line.empty()) {
+    std::smatch entry;
+    std::string words = line;
+    if (std::regex_match(line, entry, kEntry)) {
+      std::string short_name = entry[1].str();
+      short_name.erase(std::remove(short_name.begin(), short_name.end(), ' '), short_name.end());
+      if (!short_name.empty() && short_name.back() != ',') short_name += ',';
+      name = short_name + entry[2].str();
+      words = entry[6].str();
+    }
+    std::istringstream split(words);
+    for (std::string word; split >> word;) {
+      std::string& description = listed[name];
+      description += (description.empty() ? "" : " ") + word;
+    }
+  }
+  return listed;
+}
+
+// The top-level help (and so the manual page) lists every option that a
+// command takes, with the words of the command's own help.
+TEST(CliHelpTest, TopLevelHelpListsEachCommandsOptionsInItsWords) {
+  const CommandRun help = S13pk({"--help"});
+  ASSERT_EQ(help.status, kExitDone);
+  const std::map<std::string, std::string> program = ListedOptions(help.out, "Options:");
+  for (const std::string command : {"show", "set", "apply"}) {
+    const CommandRun own = S13pk({command, "--help"});
+    ASSERT_EQ(own.status, kExitDone) << command;
+    std::map<std::string, std::string> taken = ListedOptions(own.out, "Options:");
+    ASSERT_GE(taken.size(), 3u) << own.out;
+    EXPECT_EQ(taken["-h,--help"], program.at("-h,--help"));
+    taken.erase("-h,--help");
+    std::string heading = command + " options:";
+    heading[0] = static_cast<char>(std::toupper(heading[0]));
+    EXPECT_EQ(ListedOptions(help.out, heading), taken) << help.out << own.out;
+  }
+}
+
+// The help's lines are broken as a terminal shows them: a Chinese character
+// takes two columns, a line may break between two of them but never before
+// closing punctuation, and a no-break space holds a number to its unit.
+struct WrapCase {
+  const char* name;
+  const char* text;
+  size_t first;  // the column the first line starts at
+  std::vector<std::string> lines;
+};
+
+class WrapTextTest : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapTextTest, BreaksWhereATerminalReaderExpects) {
+  const WrapCase& c = GetParam();
+  EXPECT_EQ(WrapText(c.text, c.first, 10), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, WrapTextTest,
+    ::testing::Values(
+        WrapCase{"WordsUpToTheWidth", "aaa bbb ccc", kHelpWidth - 7, {"aaa bbb", "ccc"}},
+        WrapCase{"ChineseTakesTwoColumns", "一二三", kHelpWidth - 4, {"一二", "三"}},
+        WrapCase{"NotBeforeClosingPunctuation", "一二，三", kHelpWidth - 4, {"一", "二，三"}},
+        WrapCase{"NotAfterOpeningPunctuation", "一（二", kHelpWidth - 4, {"一", "（二"}},
+        WrapCase{"NoBreakSpaceHolds", "最多 64\u00A0KiB", kHelpWidth - 8, {"最多", "64\u00A0KiB"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace s13pk

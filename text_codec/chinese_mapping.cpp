@@ -127,17 +127,11 @@ std::string Convert(const opencc::Converter& converter, const std::string& text)
 // OpenCC's character table alone, for the other forms of a character: the
 // converters hold it only inside their dictionary groups.
 opencc::MarisaDictPtr LoadCharacterTable() {
-  const std::string path = DictionaryDirectory(MappingDataDirectory()) + "/STCharacters.ocd2";
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return nullptr;
-  opencc::MarisaDictPtr table;
   try {
-    table = opencc::MarisaDict::NewFromFile(file);
+    return LoadDictionary(DictionaryDirectory(MappingDataDirectory()) + "/STCharacters.ocd2");
   } catch (...) {
-    table = nullptr;
+    return nullptr;
   }
-  std::fclose(file);
-  return table;
 }
 
 }  // namespace

@@ -10,19 +10,16 @@
 // two dictionaries is one character: the mapping then cannot depend on the
 // characters around one. A dictionary with a longer key stops the build.
 #include <unicode/utf8.h>
-#include <opencc/Config.hpp>
 #include <opencc/Converter.hpp>
 #include <opencc/Lexicon.hpp>
-#include <opencc/MarisaDict.hpp>
 
 #include <cstdio>
-#include <exception>
-#include <fstream>
-#include <iostream>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "base/build_tool.h"
 #include "text_codec/opencc_config.h"
 
 namespace {
@@ -38,50 +35,29 @@ UChar32 OnlyCodePoint(const std::string& text) {
   return c;
 }
 
-// Adds each key of the dictionary that the mapping changes.
-void AddChangedKeys(const std::string& dictionary, const opencc::Converter& mapping,
-                    std::map<UChar32, UChar32>& table) {
-  FILE* file = std::fopen(dictionary.c_str(), "rb");
-  if (!file) throw std::runtime_error("cannot open " + dictionary);
-  const opencc::MarisaDictPtr dict = opencc::MarisaDict::NewFromFile(file);
-  std::fclose(file);
-  for (const auto& entry : *dict->GetLexicon()) {
-    const UChar32 from = OnlyCodePoint(entry->Key());
-    const UChar32 to = OnlyCodePoint(mapping.Convert(entry->Key()));
+void MakeTable(const std::vector<std::string>& arguments) {
+  const std::string& dictionaries = arguments[1];
+  const opencc::ConverterPtr mapping = s13pk::LoadBuildConfig(arguments[0], dictionaries);
+  std::map<UChar32, UChar32> table;  // sorted by code point, for a binary search
+  // Each key of the two dictionaries that the mapping changes.
+  s13pk::ForEachKey(dictionaries, {"STCharacters", "TWVariants"}, [&](const std::string& key) {
+    const UChar32 from = OnlyCodePoint(key);
+    const UChar32 to = OnlyCodePoint(mapping->Convert(key));
     if (to != from) table[from] = to;
+  });
+  std::string output = "// Made at build time by make_interface_characters; do not edit.\n";
+  char line[40];
+  for (const auto& [from, to] : table) {
+    std::snprintf(line, sizeof line, "{0x%04X, 0x%04X},\n", static_cast<unsigned>(from),
+                  static_cast<unsigned>(to));
+    output += line;
   }
+  s13pk::WriteBuildOutput(arguments[2], output);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: make_interface_characters CONFIG OPENCC_DICTIONARIES OUTPUT\n";
-    return 2;
-  }
-  const std::string dictionaries = argv[2];
-  try {
-    opencc::Config loader;
-    const opencc::ConverterPtr mapping =
-        s13pk::LoadOpenccConfig(loader, argv[1], dictionaries, dictionaries);
-
-    std::map<UChar32, UChar32> table;  // sorted by code point, for a binary search
-    for (const char* name : {"STCharacters", "TWVariants"}) {
-      AddChangedKeys(dictionaries + "/" + name + ".ocd2", *mapping, table);
-    }
-    std::ofstream output(argv[3], std::ios::binary | std::ios::trunc);
-    output << "// Made at build time by make_interface_characters; do not edit.\n";
-    char line[40];
-    for (const auto& [from, to] : table) {
-      std::snprintf(line, sizeof line, "{0x%04X, 0x%04X},\n", static_cast<unsigned>(from),
-                    static_cast<unsigned>(to));
-      output << line;
-    }
-    output.close();
-    if (!output) throw std::runtime_error(std::string("cannot write ") + argv[3]);
-  } catch (const std::exception& error) {
-    std::cerr << "make_interface_characters: " << error.what() << "\n";
-    return 1;
-  }
-  return 0;
+  return s13pk::RunBuildTool(argc, argv, "make_interface_characters",
+                             {"CONFIG", "OPENCC_DICTIONARIES", "OUTPUT"}, MakeTable);
 }

@@ -1,7 +1,11 @@
 #include "text_codec/opencc_config.h"
 
+#include <opencc/Lexicon.hpp>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -39,6 +43,26 @@ opencc::ConverterPtr LoadOpenccConfig(opencc::Config& loader, const std::string&
   ReplaceAll(json, "@OPENCC_DICTIONARIES@", JsonEscaped(dictionaries));
   ReplaceAll(json, "@S13PK_DATA@", JsonEscaped(data_directory));
   return loader.NewFromString(json, data_directory);
+}
+
+opencc::ConverterPtr LoadBuildConfig(const std::string& config_path,
+                                     const std::string& dictionaries) {
+  opencc::Config loader;
+  return LoadOpenccConfig(loader, config_path, dictionaries, dictionaries);
+}
+
+opencc::MarisaDictPtr LoadDictionary(const std::string& path) {
+  const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) throw std::runtime_error("cannot open " + path);
+  return opencc::MarisaDict::NewFromFile(file.get());
+}
+
+void ForEachKey(const std::string& folder, std::initializer_list<const char*> names,
+                const std::function<void(const std::string& key)>& take) {
+  for (const char* name : names) {
+    const opencc::LexiconPtr lexicon = LoadDictionary(folder + "/" + name + ".ocd2")->GetLexicon();
+    for (const auto& entry : *lexicon) take(entry->Key());
+  }
 }
 
 }  // namespace s13pk

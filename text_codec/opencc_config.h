@@ -7,7 +7,10 @@
 
 #include <opencc/Config.hpp>
 #include <opencc/Converter.hpp>
+#include <opencc/MarisaDict.hpp>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace s13pk {
@@ -23,5 +26,19 @@ namespace s13pk {
 opencc::ConverterPtr LoadOpenccConfig(opencc::Config& loader, const std::string& config_path,
                                       const std::string& dictionaries,
                                       const std::string& data_directory);
+
+// The converter of a table-building program's configuration, whose
+// dictionaries, and any other file it names, are in the folder dictionaries.
+opencc::ConverterPtr LoadBuildConfig(const std::string& config_path,
+                                     const std::string& dictionaries);
+
+// The OpenCC dictionary (.ocd2) at `path`. Throws std::runtime_error when the
+// file cannot be opened, and whatever OpenCC throws for one it cannot read.
+opencc::MarisaDictPtr LoadDictionary(const std::string& path);
+
+// Calls take with every key of each named dictionary (NAME.ocd2 in folder),
+// the dictionaries in the order named. Throws as LoadDictionary does.
+void ForEachKey(const std::string& folder, std::initializer_list<const char*> names,
+                const std::function<void(const std::string& key)>& take);
 
 }  // namespace s13pk

@@ -1,0 +1,44 @@
+// Each option of s13pk is described once, by an OptionHelp: CLI11 shows the
+// description in the command's own help (s13pk set --help), and the
+// top-level help, which help2man turns into the manual page, lists it under
+// the command's heading. Both show it in the user's language.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace s13pk {
+
+struct OptionHelp {
+  const char* names;        // as CLI11 takes them: "--surname", "-h,--help"
+  const char* type_name;    // the value's name ("TEXT"); empty for a flag
+  const char* description;  // English, one paragraph: the catalogues translate it
+};
+
+// One "Xxx options:" section of the top-level help.
+struct HelpSection {
+  const char* heading;                         // "Set options:"
+  std::span<const OptionHelp* const> options;  // in the order listed
+  size_t column;                               // where the descriptions start
+};
+
+// The widest line of the help, in terminal columns.
+constexpr size_t kHelpWidth = 78;
+
+// The text wrapped greedily into lines that fit kHelpWidth when the first
+// starts at column first and the others at column rest: at spaces, and
+// between Chinese characters where neither punctuation forbids it. A Chinese
+// character takes two columns.
+std::vector<std::string> WrapText(std::string_view text, size_t first, size_t rest);
+
+// The description in the user's language, its lines broken for CLI11,
+// which starts each at the given column.
+std::string CommandHelpDescription(const OptionHelp& option, size_t column);
+
+// The section as the top-level help prints it: its heading, then a line
+// (or more) for each option, the description at the section's column.
+std::string HelpSectionText(const HelpSection& section);
+
+}  // namespace s13pk

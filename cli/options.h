@@ -1,0 +1,65 @@
+// Every option of s13pk, each described once: the command line adds them
+// to CLI11, which shows them in a command's own help, and the top-level
+// help lists them under each command's heading. Each command's table is
+// in the order the help lists its options.
+#pragma once
+
+#include "cli/help_text.h"
+#include "officer_file/field_layout.h"
+
+namespace s13pk {
+
+inline constexpr OptionHelp kShowJson{
+    "--json", "",
+    "print one JSON object a line per file, with the keys file, surname, given_name, "
+    "courtesy_name and biography (line breaks as \\n); bytes of a file name that are not UTF-8 "
+    "become U+FFFD, and a warning says so"};
+inline constexpr OptionHelp kShowCsv{
+    "--csv", "",
+    "print a CSV table (RFC 4180, UTF-8 with a byte order mark) with the header row file, "
+    "surname, given_name, courtesy_name, biography; line breaks stay inside the quoted cell"};
+inline constexpr OptionHelp kShowTraditional{"--traditional", "",
+                                             "print the texts as the file stores them, unmapped"};
+inline constexpr const OptionHelp* kShowOptions[] = {&kShowJson, &kShowCsv, &kShowTraditional};
+
+// Indexed by FieldId.
+inline constexpr PerField<OptionHelp> kSetTexts = {{
+    {"--surname", "TEXT", "the surname (at most 4 Big5 bytes)"},
+    {"--given-name", "TEXT", "the given name (at most 4 Big5 bytes)"},
+    {"--courtesy-name", "TEXT", "the courtesy name (at most 4 Big5 bytes)"},
+    {"--biography", "TEXT", "the biography (at most 500 Big5 bytes)"},
+}};
+inline constexpr OptionHelp kSetBiographyFile{
+    "--biography-file", "PATH",
+    "read the biography from a UTF-8 file: a regular file or a pipe of at most 64 KiB; a byte "
+    "order mark at its start and one line break at its end are dropped; LF, CR LF and a lone CR "
+    "each break a line"};
+inline constexpr OptionHelp kSetTraditional{
+    "--traditional", "", "take the texts as traditional characters, stored as given"};
+inline constexpr OptionHelp kSetBackup{
+    "--backup", "",
+    "before changing the file, copy it to FILE~ (under the same lock), replacing an older FILE~"};
+inline constexpr const OptionHelp* kSetOptions[] = {
+    &kSetTexts[0],      &kSetTexts[1],    &kSetTexts[2], &kSetTexts[3],
+    &kSetBiographyFile, &kSetTraditional, &kSetBackup};
+
+inline constexpr OptionHelp kApplyTraditional{
+    "--traditional", "",
+    "take the texts as traditional characters, stored as given (what show --json --traditional "
+    "printed)"};
+inline constexpr OptionHelp kApplyDryRun{
+    "--dry-run", "",
+    "check every line and print each file that would be written, with each field's text before "
+    "and after; write nothing"};
+inline constexpr OptionHelp kApplyCsv{"--csv", "",
+                                      "the edits are a CSV table (also for a name ending in .csv)"};
+inline constexpr OptionHelp kApplyBackup{"--backup", "",
+                                         "copy each file to FILE~ before its first change"};
+inline constexpr const OptionHelp* kApplyOptions[] = {&kApplyTraditional, &kApplyDryRun, &kApplyCsv,
+                                                      &kApplyBackup};
+
+inline constexpr OptionHelp kHelpFlag{"-h,--help", "", "print this help and exit"};
+inline constexpr OptionHelp kVersionFlag{"--version", "", "print the version and exit"};
+inline constexpr const OptionHelp* kProgramOptions[] = {&kHelpFlag, &kVersionFlag};
+
+}  // namespace s13pk

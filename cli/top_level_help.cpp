@@ -1,0 +1,105 @@
+#include "cli/top_level_help.h"
+
+#include "cli/help_text.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+
+namespace s13pk {
+namespace {
+
+// The top-level help, which help2man also turns into the manual page: its
+// "Usage:" lines, the paragraph after them and the "Xxx:" headings become
+// the page's sections. Between these two parts stand the options' sections.
+constexpr const char* kHelpIntroduction =
+    R"(Usage: s13pk show [OPTION]... [--] FILE...
+  or:  s13pk set [OPTION]... [--] FILE
+  or:  s13pk apply [OPTION]... [--] EDITS
+  or:  s13pk --help | --version
+Shows and edits the four texts of Romance of the Three Kingdoms XIII (PK)
+officer files (.s13pk): surname, given name, courtesy name and biography.
+The file stores them in Big5 (traditional characters); s13pk shows and takes
+them in simplified characters, or with --traditional as stored.
+
+show prints each file's four texts, labelled. Control characters and bytes
+that are not UTF-8 are shown as escapes (\x1b), so a shared file cannot
+drive the terminal. show goes on past a file it cannot show and exits with
+the status of the first such file.
+
+set saves the fields given and nothing else. It locks the file, reads its
+fields, and writes each given field whose text differs; the other fields
+keep every byte, and so does each character of a changed text that stayed
+as it was. Two saves of one file by s13pk never interleave. A line break in
+the biography, given as a line feed, a carriage return and line feed, or a
+lone carriage return, is stored as one 0x0A byte; a 0x0D byte the file
+stores keeps its byte while the text keeps it. Where the traditional form of
+a character has no Big5 code, the next form that has one is stored (并州 as
+並州). A text whose Big5 form is longer than its field
+(4 bytes a name, 500 the biography), that holds a character Big5 cannot
+store, or that is not UTF-8 text or holds a NUL is refused, with the field
+and the characters named; the file is then left untouched.
+
+apply saves the edits of JSON lines, one object a line as show --json
+prints them: "file" and any of "surname", "given_name", "courtesy_name" and
+"biography" ("\n" a line break); a key left out, or null, leaves its field
+alone, and a file name is taken from the current folder. With --csv, or for
+a file whose name ends in .csv, the edits are a CSV table as show --csv
+prints it: a header row naming the columns in any order, "file" required,
+a column left out leaves its field alone, an empty cell empties the field,
+and other columns are ignored (and named once). Each file is saved as set
+saves it, all in one process. All or nothing: apply first checks every line
+(its file read, every text encoded) and writes nothing if any line is
+refused, listing each with its line number and file; a failure while
+writing (a full disk) is reported line by line. At the end one line on
+standard error counts the files written and unchanged and the lines
+refused. A "file" holding a NUL is refused, and one holding U+FFFD (which
+show prints for bytes of a name that are not UTF-8) is taken only if a file
+has exactly that name. apply of what show --json or show --csv printed,
+unchanged, leaves every file as it was, byte for byte.
+
+Messages follow the locale: simplified Chinese for zh_CN, traditional for
+zh_TW, English otherwise.
+
+A FILE, PATH or EDITS of "-" is standard input. "--" ends the options:
+every argument after it is a file. "s13pk COMMAND --help" lists one
+command's options.
+)";
+
+constexpr const char* kHelpClosing =
+    R"(Exit status:
+  0  done
+  1  bad usage (also a line of apply that is not an edit)
+  2  not an officer file
+  3  a file (or standard output) cannot be read or written
+  4  a text does not fit its field, cannot be encoded in Big5, or is not
+     UTF-8 text
+
+Examples:
+  s13pk show samples/zhao_yun.s13pk
+
+  s13pk set zhao_yun.s13pk --courtesy-name 子龙 --biography-file bio.txt
+
+  s13pk show --json *.s13pk > officers.jsonl; edit it; s13pk apply officers.jsonl
+
+  s13pk show --csv *.s13pk > officers.csv; edit it in a spreadsheet;
+  s13pk apply --dry-run officers.csv; s13pk apply --backup officers.csv
+)";
+
+// The sections of the top-level help, at the columns that fit their names.
+constexpr HelpSection kHelpSections[] = {
+    {"Show options:", kShowOptions, 23},
+    {"Set options:", kSetOptions, 29},
+    {"Apply options:", kApplyOptions, 23},
+    {"Options:", kProgramOptions, 17},
+};
+
+}  // namespace
+
+std::string TopLevelHelp() {
+  std::string help = Tr(kHelpIntroduction);
+  for (const HelpSection& section : kHelpSections) {
+    help.append("\n").append(HelpSectionText(section));
+  }
+  return help.append("\n").append(Tr(kHelpClosing));
+}
+
+}  // namespace s13pk
