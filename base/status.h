@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -27,6 +28,16 @@ enum class ErrorKind {
   kConflict,        // a field the user changed was also changed on disk since the read
   kNoMapping,       // the simplified/traditional dictionaries cannot be loaded
   kUsage,           // the command line: a request or an edit line that is not well formed
+};
+
+// What a program that ignores the lock did to the file while a save wrote
+// it: the saved texts then did not reach the file the user meant.
+enum class Disturbance {
+  kNone,
+  kRemoved,    // the path names no file any more (removed or renamed away)
+  kReplaced,   // the path names another file now
+  kResized,    // the file's size changed
+  kRewritten,  // the file no longer holds what was written, or was cut short
 };
 
 // Positions first..last (1-based, inclusive) of the file.
@@ -64,6 +75,12 @@ struct Error {
   // A kFileAccess syncing or closing after every byte was written: the saved
   // texts may not all have reached the disk.
   bool maybe_not_on_disk = false;
+  // A kFileAccess after a save's writes: what another program did to the
+  // file meanwhile.
+  Disturbance disturbance = Disturbance::kNone;
+  // Disturbance::kResized: the file's size when locked, and after the writes.
+  uint64_t size_when_locked = 0;
+  uint64_t size_after_writes = 0;
 };
 
 class [[nodiscard]] Status {

@@ -15,6 +15,7 @@
 #include "cli/options.h"
 #include "cli/output_text.h"
 #include "cli/top_level_help.h"
+#include "cli/usage_error_text.h"
 
 namespace s13pk {
 namespace {
@@ -156,7 +157,10 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
     if (command().empty() && !arguments.empty() && !arguments[0].starts_with('-')) {
       return report.Usage("", Fill(Tr("unknown command {1}"), {TerminalText(arguments[0])}));
     }
-    return report.Usage(command(), TerminalText(error.what()));
+    const auto chosen = app.get_subcommands();
+    const std::string text =
+        UsageErrorText(error, app, chosen.empty() ? nullptr : chosen.front(), arguments);
+    return report.Usage(command(), TerminalText(text.empty() ? error.what() : text));
   }
 
   if (command() == "show") return Show(report, show);

@@ -52,6 +52,36 @@ std::string Translated(const char* pattern, std::initializer_list<std::string_vi
   return translated == pattern ? "" : Fill(translated, values);
 }
 
+// What another program did to the file during a save. Each message is
+// the core's English reason, so English needs no catalogue.
+std::string DisturbanceText(const Error& error) {
+  switch (error.disturbance) {
+    case Disturbance::kNone:
+      break;
+    case Disturbance::kRemoved:
+      return Translated(
+          "another program removed or renamed the file while it was being saved: the texts "
+          "went into a file no longer at that name",
+          {});
+    case Disturbance::kReplaced:
+      return Translated(
+          "another program replaced the file while it was being saved: the texts went into "
+          "the file it replaced, not into the one now at that name",
+          {});
+    case Disturbance::kResized:
+      return Translated(
+          "another program changed the file's size while it was being saved ({1} bytes, then "
+          "{2}): it does not hold the saved texts",
+          {std::to_string(error.size_when_locked), std::to_string(error.size_after_writes)});
+    case Disturbance::kRewritten:
+      return Translated(
+          "another program changed the file while it was being saved: it does not hold the "
+          "saved texts",
+          {});
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string FieldLabel(FieldId field) {
@@ -107,12 +137,24 @@ std::string ErrorText(const Error& error) {
       }
       break;
     case ErrorKind::kFileAccess:
-      if (error.system_error != 0) {
+      if (error.disturbance != Disturbance::kNone) {
+        text = DisturbanceText(error);
+      } else if (error.system_error != 0) {
         text = Translated("cannot use the file: {1}", {std::strerror(error.system_error)});
       }
       break;
     case ErrorKind::kNotRegularFile:
+      text = Translated("not a regular file", {});
+      break;
     case ErrorKind::kConflict:
+      if (!error.conflicts.empty()) {
+        std::string fields;
+        for (const FieldId changed : error.conflicts) {
+          fields += (fields.empty() ? "" : Tr(", ")) + FieldLabel(changed);
+        }
+        text = Translated("changed in the file since it was read: {1}", {fields});
+      }
+      break;
     case ErrorKind::kNoMapping:
     case ErrorKind::kUsage:
       break;

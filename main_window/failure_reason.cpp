@@ -27,12 +27,43 @@ constexpr SystemReason kSystemReasons[] = {
     {EWOULDBLOCK, "文件被其他程式鎖定，請稍後再試"},
 };
 
-const char* ChineseCause(const Error& error) {
-  if (error.kind == ErrorKind::kNotRegularFile) return "這不是普通文件（可能是裝置或管道）";
-  for (const SystemReason& known : kSystemReasons) {
-    if (error.system_error != 0 && known.system_error == error.system_error) return known.text;
+// What another program did to the file while a save wrote it; null for
+// none.
+QString DisturbanceText(const Error& error) {
+  switch (error.disturbance) {
+    case Disturbance::kNone:
+      break;
+    case Disturbance::kRemoved:
+      return QStringLiteral(
+          "保存時，另一個程式刪除或改名了這個文件：文字寫進了已不在這個路徑上的文件");
+    case Disturbance::kReplaced:
+      return QStringLiteral(
+          "保存時，另一個程式用別的文件取代了這個文件：文字寫進了被取代的文件，而不是現在這個路徑上"
+          "的文件");
+    case Disturbance::kResized:
+      return QStringLiteral(
+                 "保存時，另一個程式改變了文件的大小（原為 %1 位元組，後為 %2 "
+                 "位元組）：文件裡沒有保存的文字")
+          .arg(error.size_when_locked)
+          .arg(error.size_after_writes);
+    case Disturbance::kRewritten:
+      return QStringLiteral("保存時，另一個程式改動了這個文件：文件裡沒有保存的文字");
   }
-  return nullptr;
+  return QString();
+}
+
+// The cause in Chinese; null for a cause the window does not word.
+QString ChineseCause(const Error& error) {
+  if (error.kind == ErrorKind::kNotRegularFile) {
+    return QStringLiteral("這不是普通文件（可能是裝置或管道）");
+  }
+  if (const QString disturbed = DisturbanceText(error); !disturbed.isNull()) return disturbed;
+  for (const SystemReason& known : kSystemReasons) {
+    if (error.system_error != 0 && known.system_error == error.system_error) {
+      return QString::fromUtf8(known.text);
+    }
+  }
+  return QString();
 }
 
 // What a failed save did to the file.
@@ -50,9 +81,9 @@ QString WhatReachedTheFile(const Error& error) {
 }  // namespace
 
 QString FailureReasonText(const Error& error) {
-  const char* chinese = ChineseCause(error);
-  if (!chinese) return QString::fromStdString(error.reason);
-  return QString::fromUtf8(chinese) + WhatReachedTheFile(error);
+  const QString chinese = ChineseCause(error);
+  if (chinese.isNull()) return QString::fromStdString(error.reason);
+  return chinese + WhatReachedTheFile(error);
 }
 
 }  // namespace s13pk

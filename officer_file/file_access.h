@@ -31,7 +31,8 @@ class OpenFile {
   // program that keeps the file locked cannot hang the caller. On a file
   // system without locks it succeeds without one.
   virtual Status Lock(LockKind kind) = 0;
-  // After a save's writes: fails (kFileAccess, saying what happened) when
+  // After a save's writes: fails (kFileAccess, its disturbance saying what
+  // happened: kRemoved, kReplaced, or kResized with both sizes) when
   // the path it was opened by no longer names this file, or its size is no
   // longer what it was when locked. Only a program that ignores the lock
   // can do either; then the saved texts did not go where the user meant.

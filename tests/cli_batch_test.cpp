@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -19,6 +20,8 @@
 
 #include "cli/cli.h"
 #include "cli/csv_edits.h"
+#include "cli/error_text.h"
+#include "cli/messages.h"
 #include "tests/run_program.h"
 #include "tests/run_s13pk.h"
 #include "tests/test_files.h"
@@ -255,6 +258,84 @@ TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
 
   const ProgramRun invisible = In("C.UTF-8", {"set", a, "--given-name", "\u00A0\u202E"});
   EXPECT_NE(invisible.err.find("U+00A0 U+202E"), std::string::npos) << invisible.err;
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> arguments;  // "{file}" stands for a copy of the sample
+  std::string said;
+};
+
+// The case's name in a failure's report, not its bytes.
+void PrintTo(const UsageCase& given, std::ostream* out) {
+  *out << given.name;
+}
+
+class ChineseUsageErrorTest : public ChineseMessagesTest,
+                              public ::testing::WithParamInterface<UsageCase> {};
+
+// CLI11's usage errors, worded again in Chinese from what the parse found.
+TEST_P(ChineseUsageErrorTest, SaysWhatIsWrongWithTheCommandLineInChinese) {
+  std::vector<std::string> arguments = GetParam().arguments;
+  for (std::string& argument : arguments) {
+    if (argument == "{file}") argument = Sample("a.s13pk");
+  }
+  const ProgramRun run = In("zh_CN.UTF-8", arguments);
+  EXPECT_EQ(run.status, kExitUsage) << run.err;
+  const std::string first_line = run.err.substr(0, run.err.find('\n'));
+  EXPECT_NE(first_line.find(GetParam().said), std::string::npos) << run.err;
+  EXPECT_FALSE(std::regex_search(first_line, std::regex("[A-Za-z]{2,} [A-Za-z]{2,}"))) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChineseUsageErrorTest,
+    ::testing::Values(
+        UsageCase{"UnknownOption", {"show", "--bogus", "{file}"}, "未知的选项 --bogus"},
+        UsageCase{"ExtraArgument", {"apply", "a", "b"}, "多余的参数 b"},
+        UsageCase{"NoCommand", {}, "需要指定命令"},
+        UsageCase{"MissingOperand", {"show", "--json"}, "缺少 FILE"},
+        UsageCase{"MissingValue", {"set", "{file}", "--surname"}, "--surname 后面缺少它的值"},
+        UsageCase{"JsonWithCsv", {"show", "--json", "--csv", "{file}"}, "不能同时使用"},
+        UsageCase{"BiographyWithItsFile",
+                  {"set", "{file}", "--biography", "x", "--biography-file", "y"},
+                  "不能同时使用"},
+        UsageCase{"TextGivenTwice",
+                  {"set", "{file}", "--surname", "a", "--surname", "b"},
+                  "--surname 只能给出一次"},
+        UsageCase{"FlagGivenTwice", {"show", "--csv", "--csv", "{file}"}, "--csv 只能给出一次"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The failures the core words only in English, in the user's language from
+// the Error's data: here in this process, as a save rarely meets them.
+TEST_F(ChineseMessagesTest, WordsADisturbedSaveAndOtherFailuresFromTheirData) {
+  ::setenv("LOCPATH", S13PK_TEST_LOCALES, 1);
+  ::setenv("LC_ALL", "zh_CN.UTF-8", 1);
+  InitMessages();
+  std::vector<std::pair<Error, std::string>> cases;
+  for (const auto& [disturbance, said] :
+       {std::pair{Disturbance::kRemoved, "删除或改名"},
+        std::pair{Disturbance::kReplaced, "替换了该文件"},
+        std::pair{Disturbance::kResized, "原为 576 字节，后为 0 字节"},
+        std::pair{Disturbance::kRewritten, "改动了该文件"}}) {
+    Error error{ErrorKind::kFileAccess, "another program did something"};
+    error.disturbance = disturbance;
+    error.size_when_locked = 576;
+    cases.emplace_back(error, said);
+  }
+  cases.emplace_back(Error{ErrorKind::kNotRegularFile, "not a regular file"}, "不是普通文件");
+  Error conflict{ErrorKind::kConflict, "changed in the file since it was read: surname"};
+  conflict.conflicts = {FieldId::kSurname, FieldId::kBiography};
+  cases.emplace_back(conflict, "姓，列传");
+  std::vector<std::string> texts;
+  for (const auto& [error, said] : cases) texts.push_back(ErrorText(error));
+  ::unsetenv("LC_ALL");
+  ::unsetenv("LOCPATH");
+  std::setlocale(LC_ALL, "C");
+
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_NE(texts[i].find(cases[i].second), std::string::npos) << texts[i];
+    EXPECT_FALSE(std::regex_search(texts[i], std::regex("[A-Za-z]"))) << texts[i];
+  }
 }
 
 #endif  // _WIN32

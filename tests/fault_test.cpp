@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "officer_file/officer_file.h"
 #include "tests/expect_failure.h"
@@ -62,15 +63,27 @@ TEST_F(FaultTest, ReadOnlyFileIsReportedAndKept) {
 // save writes: the save must not report success, and says what happened.
 TEST_F(FaultTest, FileReplacedOrTruncatedWhileSavingIsReported) {
   using Fault = InstrumentedFileSystem::Fault;
-  for (const auto& [fault, said] :
-       {std::pair{Fault::kReplacedWhileWriting, "replaced"},
-        std::pair{Fault::kTruncatedWhileWriting, "another program changed the file"}}) {
+  for (const auto& [fault, said, disturbance] :
+       {std::tuple{Fault::kReplacedWhileWriting, "replaced", Disturbance::kReplaced},
+        std::tuple{Fault::kTruncatedWhileWriting, "another program changed the file",
+                   Disturbance::kResized}}) {
     const std::string path = Officer("changing.s13pk");
+    const uintmax_t size_before = std::filesystem::file_size(path);
     InstrumentedFileSystem interfering(fault);
     const auto result = testing::SaveAll(path, texts_, {}, interfering);
     ASSERT_FALSE(result.ok()) << said;
-    EXPECT_EQ(result.error().kind, ErrorKind::kFileAccess);
-    EXPECT_NE(result.error().reason.find(said), std::string::npos) << result.error().reason;
+    const Error& error = result.error();
+    EXPECT_EQ(error.kind, ErrorKind::kFileAccess);
+    EXPECT_NE(error.reason.find(said), std::string::npos) << error.reason;
+    // What happened, as data, for a caller that words it in another language.
+    EXPECT_EQ(error.disturbance, disturbance) << error.reason;
+    if (disturbance == Disturbance::kResized) {
+      EXPECT_EQ(error.size_when_locked, size_before);
+      EXPECT_EQ(error.size_after_writes, std::filesystem::file_size(path));
+      EXPECT_NE(error.reason.find(std::to_string(error.size_after_writes) + "):"),
+                std::string::npos)
+          << error.reason;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -175,6 +176,8 @@ class Form1Test : public QObject {
   void failureReasonsAreChinese();
   void failureReasonText_data();
   void failureReasonText();
+  void disturbedSaveReasonText_data();
+  void disturbedSaveReasonText();
   void backgroundDragMovesWithAnyButton();
   void exitEndsTheProgram_data();
   void exitEndsTheProgram();
@@ -674,6 +677,30 @@ void Form1Test::failureReasonText() {
   error.system_error = system_error;
   if (nothing_written) error.written_before_failure.emplace();
   QCOMPARE(FailureReasonText(error), shown);
+}
+
+// A save that another program disturbed is worded from what it did, the
+// sizes included, and the core's English reason never shows.
+void Form1Test::disturbedSaveReasonText_data() {
+  QTest::addColumn<int>("disturbance");
+  QTest::addColumn<QString>("said");
+  QTest::newRow("removed or renamed") << int(Disturbance::kRemoved) << QStringLiteral("刪除或改名");
+  QTest::newRow("replaced") << int(Disturbance::kReplaced) << QStringLiteral("取代了這個文件");
+  QTest::newRow("resized") << int(Disturbance::kResized)
+                           << QStringLiteral("原為 576 位元組，後為 1048576 位元組");
+  QTest::newRow("rewritten") << int(Disturbance::kRewritten) << QStringLiteral("改動了這個文件");
+}
+
+void Form1Test::disturbedSaveReasonText() {
+  QFETCH(int, disturbance);
+  QFETCH(QString, said);
+  Error error{ErrorKind::kFileAccess, "another program did something while it was being saved"};
+  error.disturbance = static_cast<Disturbance>(disturbance);
+  error.size_when_locked = 576;
+  error.size_after_writes = 1 << 20;
+  const QString shown = FailureReasonText(error);
+  QVERIFY2(shown.contains(said), qPrintable(shown));
+  QVERIFY2(!shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(shown));
 }
 
 void Form1Test::savedPictureLastsUntilTheNextEdit() {

@@ -1,0 +1,87 @@
+#include "cli/usage_error_text.h"
+
+#include "cli/messages.h"
+
+namespace s13pk {
+namespace {
+
+// The translation of pattern filled with values, or "" when the language
+// has none.
+std::string Translated(const char* pattern, std::initializer_list<std::string_view> values) {
+  const char* translated = Tr(pattern);
+  return translated == pattern ? "" : Fill(translated, values);
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string joined;
+  for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
+}
+
+bool IsOption(const std::string& argument) {
+  return argument.size() > 1 && argument[0] == '-';
+}
+
+// Arguments no option or operand took: unknown options first.
+std::string ExtrasText(const CLI::App& app, const CLI::App* command) {
+  std::vector<std::string> left = (command ? *command : app).remaining();
+  if (left.empty()) left = app.remaining();
+  std::vector<std::string> options;
+  for (const std::string& argument : left) {
+    if (IsOption(argument)) options.push_back(argument);
+  }
+  if (!options.empty()) return Translated("unknown option {1}", {Joined(options)});
+  if (left.empty()) return "";
+  return Translated("unexpected argument {1}", {Joined(left)});
+}
+
+std::string RequiredText(const CLI::App* command) {
+  if (!command) return Translated("a command is required: show, set or apply", {});
+  for (const CLI::Option* option : command->get_options()) {
+    if (option->get_required() && option->count() == 0) {
+      return Translated("{1} is required", {option->get_name(true)});
+    }
+  }
+  return "";
+}
+
+// An option given more than once, or one left without its value at the
+// end of the command line.
+std::string MismatchText(const CLI::App& command, const std::vector<std::string>& arguments) {
+  for (const CLI::Option* option : command.get_options()) {
+    if (option->count() > 1) return Translated("{1} is given more than once", {option->get_name()});
+  }
+  if (arguments.empty()) return "";
+  const CLI::Option* last = command.get_option_no_throw(arguments.back());
+  if (last && last->get_type_size_min() > 0) {
+    return Translated("{1} needs a value", {last->get_name()});
+  }
+  return "";
+}
+
+std::string ExcludesText(const CLI::App& command) {
+  for (const CLI::Option* option : command.get_options()) {
+    if (option->count() == 0) continue;
+    for (const CLI::Option* excluded : option->get_excludes()) {
+      if (excluded->count() > 0) {
+        return Translated("{1} and {2} cannot be given together",
+                          {option->get_name(), excluded->get_name()});
+      }
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string UsageErrorText(const CLI::ParseError& error, const CLI::App& app,
+                           const CLI::App* command, const std::vector<std::string>& arguments) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&error)) return ExtrasText(app, command);
+  if (dynamic_cast<const CLI::RequiredError*>(&error)) return RequiredText(command);
+  if (!command) return "";
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) return MismatchText(*command, arguments);
+  if (dynamic_cast<const CLI::ExcludesError*>(&error)) return ExcludesText(*command);
+  return "";
+}
+
+}  // namespace s13pk
