@@ -1,5 +1,7 @@
 #include "cli/csv.h"
 
+#include "cli/messages.h"
+
 namespace s13pk {
 namespace {
 
@@ -32,8 +34,8 @@ class CsvParser {
       // Only text after a closing quote stops a cell anywhere else.
       if (record.problem.empty()) {
         record.problem =
-            "text after the closing quote of a cell (a quote inside a quoted cell "
-            "is written twice)";
+            Tr("text after the closing quote of a cell (a quote inside a quoted cell is written "
+               "twice)");
       }
       SkipToRecordEnd();
       return record;
@@ -46,7 +48,7 @@ class CsvParser {
       ++at_;
       while (true) {
         if (at_ >= text_.size()) {
-          if (problem->empty()) *problem = "a quoted cell is not closed";
+          if (problem->empty()) *problem = Tr("a quoted cell is not closed");
           return cell;
         }
         const char c = text_[at_++];

@@ -5,7 +5,9 @@
 
 #include "cli/cli.h"
 #include "cli/csv.h"
+#include "cli/error_text.h"
 #include "cli/field_texts.h"
+#include "cli/messages.h"
 #include "officer_file/field_text.h"
 
 namespace s13pk {
@@ -34,13 +36,13 @@ std::optional<Error> ReadHeader(const CsvRecord& header, Columns* columns,
       continue;
     }
     if (*column != kNotGiven)
-      return Error{ErrorKind::kUsage, "the column " + name + " is given twice"};
+      return Error{ErrorKind::kUsage, Fill(Tr("the column {1} is given twice"), {name})};
     *column = i;
   }
   if (columns->file == kNotGiven) {
     return Error{ErrorKind::kUsage,
-                 "the header row has no file column; the columns are file, surname, "
-                 "given_name, courtesy_name, biography"};
+                 Tr("the header row has no file column; the columns are file, surname, "
+                    "given_name, courtesy_name, biography")};
   }
   return std::nullopt;
 }
@@ -48,8 +50,9 @@ std::optional<Error> ReadHeader(const CsvRecord& header, Columns* columns,
 Result<EditLine> ReadRow(const CsvRecord& row, const Columns& columns, size_t width) {
   if (!row.problem.empty()) return Error{ErrorKind::kUsage, row.problem};
   if (row.cells.size() != width) {
-    return Error{ErrorKind::kUsage, "the row has " + std::to_string(row.cells.size()) +
-                                        " cells where the header row has " + std::to_string(width)};
+    return Error{ErrorKind::kUsage,
+                 Fill(Tr("the row has {1} cells where the header row has {2}"),
+                      {std::to_string(row.cells.size()), std::to_string(width)})};
   }
   EditLine edit;
   edit.file = row.cells[columns.file];
@@ -59,9 +62,10 @@ Result<EditLine> ReadRow(const CsvRecord& row, const Columns& columns, size_t wi
     if (column == kNotGiven) continue;
     const std::string& cell = row.cells[column];
     if (const Status text = CheckTextInput(cell); !text.ok()) {
-      return Error{ErrorKind::kInvalidText, std::string(FieldName(field)) +
-                                                ": not UTF-8 text or a NUL at byte offset " +
-                                                std::to_string(text.error().byte_offset)};
+      return Error{
+          ErrorKind::kInvalidText,
+          Fill(Tr("{1}: not UTF-8 text or a NUL at byte offset {2}"),
+               {FieldName(field), std::to_string(text.error().byte_offset), FieldLabel(field)})};
     }
     edit.texts[FieldIndex(field)] = cell;
   }
@@ -84,7 +88,7 @@ CsvEdits ParseCsvEdits(std::string_view text) {
   CsvEdits edits;
   const std::vector<CsvRecord> records = ParseCsv(text);
   if (records.empty()) {
-    edits.header_problem = Error{ErrorKind::kUsage, "no header row"};
+    edits.header_problem = Error{ErrorKind::kUsage, Tr("no header row")};
     return edits;
   }
   Columns columns;

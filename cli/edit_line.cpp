@@ -5,6 +5,7 @@
 #include <set>
 
 #include "cli/cli.h"
+#include "cli/messages.h"
 #include "officer_file/field_text.h"
 
 namespace s13pk {
@@ -31,34 +32,38 @@ class EditLineReader : public nlohmann::json_sax<Json> {
   bool string(string_t& text) override { return Value("a string", &text); }
   bool binary(binary_t&) override { return Value("binary data", nullptr); }
   bool start_object(std::size_t) override {
-    if (depth_++ > 0) return Fail(Quoted(key_) + " is an object; give a string");
+    if (depth_++ > 0) return Fail(Fill(Tr("{1} is an object; give a string"), {Quoted(key_)}));
     return true;
   }
   bool key(string_t& name) override {
     key_ = name;
-    if (!seen_.insert(name).second) return Fail(Quoted(name) + " is given twice");
+    if (!seen_.insert(name).second) return Fail(Fill(Tr("{1} is given twice"), {Quoted(name)}));
     if (name == "file") return true;
     for (const std::string_view field_key : kFieldKeys) {
       if (name == field_key) return true;
     }
-    return Fail("unknown key " + Quoted(name) +
-                "; the keys are file, surname, given_name, courtesy_name, biography");
+    return Fail(Fill(
+        Tr("unknown key {1}; the keys are file, surname, given_name, courtesy_name, biography"),
+        {Quoted(name)}));
   }
   bool end_object() override {
     --depth_;
-    if (!has_file) return Fail("no \"file\" given");
+    if (!has_file) return Fail(Tr("no \"file\" given"));
     return true;
   }
   bool start_array(std::size_t) override {
-    return Fail(depth_ == 0 ? "not a JSON object" : Quoted(key_) + " is an array; give a string");
+    return Fail(depth_ == 0 ? Tr("not a JSON object")
+                            : Fill(Tr("{1} is an array; give a string"), {Quoted(key_)}));
   }
   bool end_array() override { return false; }
-  bool parse_error(std::size_t, const std::string&,
+  bool parse_error(std::size_t position, const std::string&,
                    const nlohmann::detail::exception& error) override {
     // "[json.exception.parse_error.101] parse error at line 1, column 9: ..."
     std::string message = error.what();
     if (const size_t end = message.find("] "); end != std::string::npos) message.erase(0, end + 2);
-    return Fail("not valid JSON: " + message);
+    // The parser's words are English: a translation says where instead,
+    // from the count of bytes read ({2}).
+    return Fail(Fill(Tr("not valid JSON: {1}"), {message, std::to_string(position)}));
   }
 
  private:
@@ -71,11 +76,11 @@ class EditLineReader : public nlohmann::json_sax<Json> {
 
   // A value at the top level, or the value of key_.
   bool Value(const char* kind, std::string* text) {
-    if (depth_ == 0) return Fail("not a JSON object");
+    if (depth_ == 0) return Fail(Tr("not a JSON object"));
     // A spreadsheet's empty cell may come out as null: the field is left
     // alone, as if its key were left out.
     if (!text && std::string_view(kind) == "null" && key_ != "file") return true;
-    if (!text) return Fail(Quoted(key_) + " is " + kind + "; give a string");
+    if (!text) return Fail(Fill(Tr("{1} is {2}; give a string"), {Quoted(key_), Tr(kind)}));
     if (key_ == "file") {
       edit.file = std::move(*text);
       has_file = true;
@@ -98,25 +103,26 @@ Result<EditLine> ParseEditLine(std::string_view line) {
   // Checked before the JSON parser sees it, so that the message names the
   // byte as --biography-file does for its input.
   if (const Status text = CheckTextInput(line); !text.ok()) {
-    Error error{ErrorKind::kInvalidText,
-                "not UTF-8 text at byte offset " + std::to_string(text.error().byte_offset)};
+    Error error{ErrorKind::kInvalidText, Fill(Tr("not UTF-8 text at byte offset {1}"),
+                                              {std::to_string(text.error().byte_offset)})};
     error.byte_offset = text.error().byte_offset;
     return error;
   }
   EditLineReader reader;
   const bool parsed = Json::sax_parse(line, &reader, Json::input_format_t::json, true);
   if (!parsed || !reader.problem.empty()) {
-    return Error{ErrorKind::kUsage, reader.problem.empty() ? "not valid JSON" : reader.problem};
+    return Error{ErrorKind::kUsage, reader.problem.empty() ? Tr("not valid JSON") : reader.problem};
   }
   if (auto problem = CheckEditedFileName(reader.edit.file)) return std::move(*problem);
   return std::move(reader.edit);
 }
 
 std::optional<Error> CheckEditedFileName(const std::string& file) {
-  if (file.empty()) return Error{ErrorKind::kUsage, "\"file\" is empty"};
+  if (file.empty()) return Error{ErrorKind::kUsage, Tr("\"file\" is empty")};
   if (const size_t nul = file.find('\0'); nul != std::string::npos) {
-    return Error{ErrorKind::kUsage, "\"file\" holds a NUL (U+0000) at byte offset " +
-                                        std::to_string(nul) + "; no file name can"};
+    return Error{ErrorKind::kUsage,
+                 Fill(Tr("\"file\" holds a NUL (U+0000) at byte offset {1}; no file name can"),
+                      {std::to_string(nul)})};
   }
   return std::nullopt;
 }

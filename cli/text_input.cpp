@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "cli/cli.h"
+#include "cli/messages.h"
 #include "officer_file/field_text.h"
 
 #ifdef _WIN32
@@ -79,8 +80,9 @@ Result<std::string> ReadFrom(int descriptor, size_t cap, Overflow overflow) {
     filled += static_cast<size_t>(count);
   }
   if (filled > cap && overflow == Overflow::kRefuse) {
-    return Error{ErrorKind::kTextTooLong,
-                 "longer than the " + std::to_string(cap / 1024) + " KiB that s13pk reads from it"};
+    return Error{
+        ErrorKind::kTextTooLong,
+        Fill(Tr("longer than the {1} KiB that s13pk reads from it"), {std::to_string(cap / 1024)})};
   }
   bytes.resize(std::min(filled, cap));
   return bytes;
@@ -90,13 +92,13 @@ Error ByteOffsetFailure(std::string_view text, size_t offset) {
   Error error{ErrorKind::kInvalidText};
   error.byte_offset = offset;
   if (text[offset] == '\0') {
-    error.reason = "not text: a NUL byte at byte offset " + std::to_string(offset);
+    error.reason = Fill(Tr("not text: a NUL byte at byte offset {1}"), {std::to_string(offset)});
     return error;
   }
   char byte[8];
   std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[offset]));
   error.reason =
-      "not UTF-8 text: byte " + std::string(byte) + " at byte offset " + std::to_string(offset);
+      Fill(Tr("not UTF-8 text: byte {1} at byte offset {2}"), {byte, std::to_string(offset)});
   return error;
 }
 
@@ -146,7 +148,7 @@ Result<std::string> ReadBiographyInput(const std::string& path) {
 }
 
 std::string InputName(const std::string& path) {
-  return path == "-" ? "standard input" : path;
+  return path == "-" ? Tr("standard input") : path;
 }
 
 }  // namespace s13pk

@@ -204,10 +204,13 @@ class ChineseMessagesTest : public BatchTest {
     const std::string command = std::string(S13PK_MAKE_TEST_LOCALES) + " " + S13PK_TEST_LOCALES;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
-  ProgramRun In(const std::string& locale, std::vector<std::string> arguments) {
+  ProgramRun In(const std::string& locale, std::vector<std::string> arguments,
+                const std::string& input = "") {
     arguments.insert(arguments.begin(), {"LOCPATH=" S13PK_TEST_LOCALES,
                                          "LANGUAGE=", "LC_ALL=", "LANG=" + locale, S13PK_PROGRAM});
-    return RunProgram("/usr/bin/env", arguments);
+    ProgramInput given;
+    given.standard_input = input;
+    return RunProgram("/usr/bin/env", arguments, given);
   }
 };
 
@@ -303,6 +306,56 @@ INSTANTIATE_TEST_SUITE_P(
                   {"set", "{file}", "--surname", "a", "--surname", "b"},
                   "--surname 只能给出一次"},
         UsageCase{"FlagGivenTwice", {"show", "--csv", "--csv", "{file}"}, "--csv 只能给出一次"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct InputCase {
+  const char* name;
+  bool csv;
+  std::string input;
+  std::string said;  // the message after "s13pk: 标准输入:LINE: "
+};
+
+void PrintTo(const InputCase& given, std::ostream* out) {
+  *out << given.name;
+}
+
+class ChineseInputErrorTest : public ChineseMessagesTest,
+                              public ::testing::WithParamInterface<InputCase> {};
+
+// apply's input that cannot be read, worded in Chinese with its data: the
+// line, the key or column, the counts and offsets. The language changes no
+// status.
+TEST_P(ChineseInputErrorTest, SaysWhatIsWrongWithTheInputInChinese) {
+  const InputCase& given = GetParam();
+  std::vector<std::string> arguments = {"apply", "-"};
+  if (given.csv) arguments.insert(arguments.begin() + 1, "--csv");
+  const ProgramRun chinese = In("zh_CN.UTF-8", arguments, given.input);
+  const ProgramRun english = In("C.UTF-8", arguments, given.input);
+  EXPECT_NE(english.status, kExitDone) << english.err;
+  EXPECT_EQ(chinese.status, english.status) << chinese.err;
+  const std::string first_line = chinese.err.substr(0, chinese.err.find('\n'));
+  EXPECT_NE(first_line.find("s13pk: 标准输入:" + given.said), std::string::npos) << chinese.err;
+  EXPECT_FALSE(std::regex_search(first_line, std::regex("[A-Za-z]{2,} [A-Za-z]{2,}")))
+      << chinese.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChineseInputErrorTest,
+    ::testing::Values(
+        InputCase{"NumberForAText", false, "\n{\"file\":\"a\",\"surname\":1}\n",
+                  "2: \"surname\" 的值是数字，应当是字符串"},
+        InputCase{"CutShort", false, "{\"file\":", "1: 不是有效的 JSON：第 9 个字节附近有误"},
+        InputCase{"UnknownKey", false, "{\"file\":\"a\",\"x\":\"b\"}", "1: 未知的键 \"x\"；"},
+        InputCase{"NoFile", false, "{\"surname\":\"a\"}", "1: 没有给出 \"file\""},
+        InputCase{"NulInFileName", false, "{\"file\":\"ab\\u0000\"}",
+                  "1: \"file\" 在字节偏移 2 处含有 NUL"},
+        InputCase{"NotUtf8", false, "{\"file\":\"\xFF\"}", "1: 在字节偏移 9 处不是 UTF-8 文本"},
+        InputCase{"RowOfAnotherWidth", true, "file,surname\na,b,c\n",
+                  "2: 这一行有 3 个单元格，而标题行有 2 个"},
+        InputCase{"QuoteLeftOpen", true, "file,surname\na,\"b\n", "2: 带引号的单元格没有结束引号"},
+        InputCase{"NoFileColumn", true, "surname\n赵\n", "1: 标题行中没有 file 列"},
+        InputCase{"CellNotUtf8", true, "file,given_name\na,\xFF\n",
+                  "2: 名：在字节偏移 0 处不是 UTF-8 文本"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The failures the core words only in English, in the user's language from
