@@ -59,14 +59,16 @@ TEST_F(FaultTest, ReadOnlyFileIsReportedAndKept) {
   EXPECT_EQ(testing::ReadBytes(path), before);
 }
 
-// A program that ignores the lock and replaces or cuts the file while a
+// A program that ignores the lock and replaces, cuts or rewrites the file while a
 // save writes: the save must not report success, and says what happened.
-TEST_F(FaultTest, FileReplacedOrTruncatedWhileSavingIsReported) {
+TEST_F(FaultTest, FileReplacedTruncatedOrRewrittenWhileSavingIsReported) {
   using Fault = InstrumentedFileSystem::Fault;
   for (const auto& [fault, said, disturbance] :
        {std::tuple{Fault::kReplacedWhileWriting, "replaced", Disturbance::kReplaced},
         std::tuple{Fault::kTruncatedWhileWriting, "another program changed the file",
-                   Disturbance::kResized}}) {
+                   Disturbance::kResized},
+        std::tuple{Fault::kRewrittenWhileWriting, "another program changed the file",
+                   Disturbance::kRewritten}}) {
     const std::string path = Officer("changing.s13pk");
     const uintmax_t size_before = std::filesystem::file_size(path);
     InstrumentedFileSystem interfering(fault);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 namespace s13pk::testing {
 namespace {
@@ -29,6 +30,9 @@ class InstrumentedFile final : public OpenFile {
     }
     if (owner_.writes == 1 && fault_ == Fault::kTruncatedWhileWriting) {
       std::filesystem::resize_file(path_, 0);
+    }
+    if (owner_.writes == 1 && fault_ == Fault::kRewrittenWhileWriting) {
+      std::fstream(path_, std::ios::in | std::ios::out | std::ios::binary).put('s');
     }
     owner_.bytes_written += bytes.size();
     return real_->WriteAt(offset, bytes);

@@ -11,9 +11,10 @@ namespace s13pk::testing {
 
 class InstrumentedFileSystem final : public FileSystem {
  public:
-  // kReplacedWhileWriting and kTruncatedWhileWriting: before the first
-  // write, another program that ignores the lock renames a copy of the file
-  // over its path, or cuts the file to nothing.
+  // kReplacedWhileWriting, kTruncatedWhileWriting and kRewrittenWhileWriting:
+  // before the first write, another program that ignores the lock renames a
+  // copy of the file over its path, cuts the file to nothing, or changes its
+  // first byte, which no save writes.
   enum class Fault {
     kNone,
     kOpenForWriting,
@@ -21,7 +22,8 @@ class InstrumentedFileSystem final : public FileSystem {
     kSync,
     kClose,
     kReplacedWhileWriting,
-    kTruncatedWhileWriting
+    kTruncatedWhileWriting,
+    kRewrittenWhileWriting
   };
 
   explicit InstrumentedFileSystem(Fault fault = Fault::kNone) : fault_(fault) {}
