@@ -27,27 +27,30 @@ constexpr SystemReason kSystemReasons[] = {
     {EWOULDBLOCK, "文件被其他程式鎖定，請稍後再試"},
 };
 
+struct DisturbanceWords {
+  Disturbance disturbance;
+  const char* text;  // for kResized, %1 and %2 are the sizes before and after
+};
+
+constexpr DisturbanceWords kDisturbances[] = {
+    {Disturbance::kRemoved,
+     "保存時，另一個程式刪除或改名了這個文件：文字寫進了已不在這個路徑上的文件"},
+    {Disturbance::kReplaced,
+     "保存時，另一個程式用別的文件取代了這個文件：文字寫進了被取代的文件，而不是現在這個路徑上"
+     "的文件"},
+    {Disturbance::kResized,
+     "保存時，另一個程式改變了文件的大小（原為 %1 位元組，後為 %2 位元組）：文件裡沒有保存的文字"},
+    {Disturbance::kRewritten, "保存時，另一個程式改動了這個文件：文件裡沒有保存的文字"},
+};
+
 // What another program did to the file while a save wrote it; null for
 // none.
 QString DisturbanceText(const Error& error) {
-  switch (error.disturbance) {
-    case Disturbance::kNone:
-      break;
-    case Disturbance::kRemoved:
-      return QStringLiteral(
-          "保存時，另一個程式刪除或改名了這個文件：文字寫進了已不在這個路徑上的文件");
-    case Disturbance::kReplaced:
-      return QStringLiteral(
-          "保存時，另一個程式用別的文件取代了這個文件：文字寫進了被取代的文件，而不是現在這個路徑上"
-          "的文件");
-    case Disturbance::kResized:
-      return QStringLiteral(
-                 "保存時，另一個程式改變了文件的大小（原為 %1 位元組，後為 %2 "
-                 "位元組）：文件裡沒有保存的文字")
-          .arg(error.size_when_locked)
-          .arg(error.size_after_writes);
-    case Disturbance::kRewritten:
-      return QStringLiteral("保存時，另一個程式改動了這個文件：文件裡沒有保存的文字");
+  for (const DisturbanceWords& words : kDisturbances) {
+    if (words.disturbance != error.disturbance) continue;
+    const QString text = QString::fromUtf8(words.text);
+    if (error.disturbance != Disturbance::kResized) return text;
+    return text.arg(error.size_when_locked).arg(error.size_after_writes);
   }
   return QString();
 }
