@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "tests/run_process.h"
 #include "text_codec/wide_text.h"
@@ -69,15 +70,23 @@ int RunProcess(const std::string& program, const std::vector<std::string>& argum
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   const std::wstring directory = Wide(input.working_directory);
-  const BOOL started =
-      ::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                       nullptr, directory.c_str(), &startup, &process);
+  // Wine, on a busy machine, now and then fails to start a process that
+  // starts on the next try: a few tries before the test is failed for it.
+  BOOL started = FALSE;
+  DWORD start_error = 0;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) ::Sleep(200);
+    started = ::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE,
+                               CREATE_NO_WINDOW, nullptr, directory.c_str(), &startup, &process);
+    if (!started) start_error = ::GetLastError();
+  }
   ::CloseHandle(stdin_read);
   ::CloseHandle(out);
   ::CloseHandle(err);
   if (!started) {
     ::CloseHandle(stdin_write);
-    throw std::runtime_error("cannot start " + program);
+    throw std::runtime_error("cannot start " + program + " (error " + std::to_string(start_error) +
+                             ")");
   }
   // The program may stop reading early (a cap, an error): a short write is
   // then expected, not a failure of the test.
