@@ -243,10 +243,10 @@ TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
   // Every option's description, and each command's own words, are in the
   // catalogues: no line of English prose is left in a Chinese help.
   static const std::regex kProse(R"([a-z]{2,} [a-z]{2,})");
-  for (const std::vector<std::string> help : {std::vector<std::string>{"--help"},
-                                              {"show", "--help"},
-                                              {"set", "--help"},
-                                              {"apply", "--help"}}) {
+  for (const std::vector<std::string>& help : {std::vector<std::string>{"--help"},
+                                               {"show", "--help"},
+                                               {"set", "--help"},
+                                               {"apply", "--help"}}) {
     const std::string english = In("C.UTF-8", help).out;
     for (const std::string locale : {"zh_CN.UTF-8", "zh_TW.UTF-8"}) {
       const std::string chinese = In(locale, help).out;
