@@ -93,6 +93,16 @@ class [[nodiscard]] Status {
     error.system_error = system_error;
     return Failure(std::move(error));
   }
+  // A kFileAccess failure after a save's writes: what another program did
+  // to the file meanwhile (for kResized, its sizes before and after).
+  static Status Disturbed(Disturbance disturbance, std::string reason,
+                          uint64_t size_when_locked = 0, uint64_t size_after_writes = 0) {
+    Error error{ErrorKind::kFileAccess, std::move(reason)};
+    error.disturbance = disturbance;
+    error.size_when_locked = size_when_locked;
+    error.size_after_writes = size_after_writes;
+    return Failure(std::move(error));
+  }
   // A kFileAccess failure with a reason of our own.
   static Status Failure(std::string reason) {
     return Failure(Error{ErrorKind::kFileAccess, std::move(reason)});

@@ -202,11 +202,9 @@ Status CheckWritten(OpenFile& file, const Head& expected) {
   Head now;
   if (Status read = ReadHead(file, &now); !read.ok()) return read;
   if (now.length != expected.length || now.bytes != expected.bytes) {
-    Error error{ErrorKind::kFileAccess,
-                "another program changed the file while it was being saved: it does not hold "
-                "the saved texts"};
-    error.disturbance = Disturbance::kRewritten;
-    return Status::Failure(std::move(error));
+    return Status::Disturbed(Disturbance::kRewritten,
+                             "another program changed the file while it was being saved: it "
+                             "does not hold the saved texts");
   }
   return Status::Ok();
 }

@@ -20,12 +20,6 @@ Status SystemFailure(const char* what, int error) {
   return Status::SystemFailure(what, error);
 }
 
-Status Disturbed(Disturbance disturbance, std::string reason) {
-  Error error{ErrorKind::kFileAccess, std::move(reason)};
-  error.disturbance = disturbance;
-  return Status::Failure(std::move(error));
-}
-
 // The system call, made again while a signal interrupts it.
 template <typename Call>
 ssize_t Retried(const Call& call) {
@@ -139,26 +133,24 @@ class PosixOpenFile final : public OpenFile {
     struct stat named {};
     if (::stat(path_.c_str(), &named) != 0) {
       if (errno != ENOENT) return SystemFailure("cannot inspect", errno);
-      return Disturbed(
+      return Status::Disturbed(
           Disturbance::kRemoved,
           "another program removed or renamed the file while it was being saved: the texts "
           "went into a file no longer at that name");
     }
     if (named.st_dev != locked_.st_dev || named.st_ino != locked_.st_ino) {
-      return Disturbed(
+      return Status::Disturbed(
           Disturbance::kReplaced,
           "another program replaced the file while it was being saved: the texts went into "
           "the file it replaced, not into the one now at that name");
     }
     if (now.st_size != locked_.st_size) {
-      Error error{ErrorKind::kFileAccess,
-                  "another program changed the file's size while it was being saved (" +
-                      std::to_string(locked_.st_size) + " bytes, then " +
-                      std::to_string(now.st_size) + "): it does not hold the saved texts"};
-      error.disturbance = Disturbance::kResized;
-      error.size_when_locked = static_cast<uint64_t>(locked_.st_size);
-      error.size_after_writes = static_cast<uint64_t>(now.st_size);
-      return Status::Failure(std::move(error));
+      return Status::Disturbed(
+          Disturbance::kResized,
+          "another program changed the file's size while it was being saved (" +
+              std::to_string(locked_.st_size) + " bytes, then " + std::to_string(now.st_size) +
+              "): it does not hold the saved texts",
+          static_cast<uint64_t>(locked_.st_size), static_cast<uint64_t>(now.st_size));
     }
     return Status::Ok();
   }
