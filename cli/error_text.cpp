@@ -45,13 +45,6 @@ std::string CharacterName(const std::string& character) {
   return name;
 }
 
-// The translation of pattern filled with values, or "" when the language
-// has none (the English reason then stands).
-std::string Translated(const char* pattern, std::initializer_list<std::string_view> values) {
-  const char* translated = Tr(pattern);
-  return translated == pattern ? "" : Fill(translated, values);
-}
-
 // What another program did to the file during a save. Each message is
 // the core's English reason, so English needs no catalogue.
 std::string DisturbanceText(const Error& error) {

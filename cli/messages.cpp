@@ -72,4 +72,9 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
   return filled;
 }
 
+std::string Translated(const char* pattern, std::initializer_list<std::string_view> values) {
+  const char* translated = Tr(pattern);
+  return translated == pattern ? "" : Fill(translated, values);
+}
+
 }  // namespace s13pk

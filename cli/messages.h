@@ -23,4 +23,8 @@ const char* TrCount(const char* one, const char* many, unsigned long n);
 // translation may put them where its grammar wants them.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
 
+// The translation of pattern, filled with values; "" when the user's
+// language has none, so that the caller's own English wording stands.
+std::string Translated(const char* pattern, std::initializer_list<std::string_view> values);
+
 }  // namespace s13pk

@@ -5,13 +5,6 @@
 namespace s13pk {
 namespace {
 
-// The translation of pattern filled with values, or "" when the language
-// has none.
-std::string Translated(const char* pattern, std::initializer_list<std::string_view> values) {
-  const char* translated = Tr(pattern);
-  return translated == pattern ? "" : Fill(translated, values);
-}
-
 std::string Joined(const std::vector<std::string>& words) {
   std::string joined;
   for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
