@@ -58,6 +58,10 @@ struct Error {
   // The errno behind a kFileAccess when the system gave one, else 0: lets a
   // window word the reason in the user's language.
   int system_error = 0;
+  // The Windows error code (GetLastError's) behind a kFileAccess on
+  // Windows, else 0: Windows words it in the user's language, where the C
+  // runtime has no text for some of the errno values it stands for.
+  uint32_t windows_error = 0;
   // The refused field of kTextTooLong, kUnencodable and kInvalidText.
   std::optional<FieldId> field;
   // kUnencodable: the characters, as given, each once, in order.

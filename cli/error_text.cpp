@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/messages.h"
+#include "cli/system_reason.h"
 #include "officer_file/field_layout.h"
 
 namespace s13pk {
@@ -133,7 +134,7 @@ std::string ErrorText(const Error& error) {
       if (error.disturbance != Disturbance::kNone) {
         text = DisturbanceText(error);
       } else if (error.system_error != 0) {
-        text = Translated("cannot use the file: {1}", {std::strerror(error.system_error)});
+        text = Translated("cannot use the file: {1}", {SystemReason(error)});
       }
       break;
     case ErrorKind::kNotRegularFile:

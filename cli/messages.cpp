@@ -1,48 +1,65 @@
 #include "cli/messages.h"
 
-#ifndef _WIN32
-#include <libintl.h>
-#else
-// The Windows build has no GNU gettext: its messages are English.
-#define dgettext(domain, text) (text)
-#define dngettext(domain, one, many, n) ((n) == 1 ? (one) : (many))
-#endif
-
 #include <clocale>
 #include <filesystem>
 #include <vector>
+
+#include "cli/extracted_catalogues.h"
+#include "text_codec/program_directory.h"
+
+// Last: on Windows libintl.h turns the printf family into its own.
+#include <libintl.h>
 
 namespace s13pk {
 namespace {
 
 constexpr const char* kDomain = "s13pk";
 
-std::string CatalogueDirectory() {
-  std::error_code error;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  const std::filesystem::path directory = program.parent_path();
+// Beside the program in the build tree or a folder laid out by hand, in the
+// data folder once installed, else the copy of those the program carries.
+std::filesystem::path CatalogueDirectory() {
+  const std::filesystem::path directory = ProgramDirectory();
+  if (directory.empty()) return {};
   for (const auto& candidate :
        {directory / "locale", directory / S13PK_DATA_FROM_PROGRAM / "locale"}) {
-    if (std::filesystem::is_directory(candidate, error)) return candidate.string();
+    std::error_code error;
+    if (std::filesystem::is_directory(candidate, error)) return candidate;
   }
+#ifdef S13PK_EMBED_DATA
+  return ExtractedCatalogues();
+#else
   return {};
+#endif
+}
+
+// GNU libintl takes the folder in the system's narrow encoding; on Windows
+// that is the ANSI code page, which cannot name every folder, so the wide
+// form is given there.
+void BindCatalogues(const std::filesystem::path& directory) {
+#ifdef _WIN32
+  wbindtextdomain(kDomain, directory.c_str());
+#else
+  bindtextdomain(kDomain, directory.c_str());
+#endif
 }
 
 }  // namespace
 
 void InitMessages() {
+  // On Windows libintl picks the language from LANGUAGE, LC_ALL,
+  // LC_MESSAGES or LANG when one is set, else from the user's Windows
+  // locale; the C library's locale matters to neither.
 #ifndef _WIN32
   std::setlocale(LC_ALL, "");
   // Numbers are printed by the program itself, never by the C library's
   // locale; only the language of messages and of the system's reasons
   // (strerror) follows the user.
   std::setlocale(LC_NUMERIC, "C");
-  const std::string directory = CatalogueDirectory();
-  if (!directory.empty()) bindtextdomain(kDomain, directory.c_str());
+#endif
+  const std::filesystem::path directory = CatalogueDirectory();
+  if (!directory.empty()) BindCatalogues(directory);
   bind_textdomain_codeset(kDomain, "UTF-8");
   textdomain(kDomain);
-#endif
 }
 
 const char* Tr(const char* english) {

@@ -16,8 +16,15 @@ FileDialogRunner& Runner() {
   return runner;
 }
 
+// A dialog given no title has the one Windows gives its own in traditional
+// Chinese: the native dialog would otherwise show an empty title bar.
+QString DialogTitle(const FileDialogRequest& request) {
+  if (!request.title.isEmpty()) return request.title;
+  return request.save_mode ? QStringLiteral("另存新檔") : QStringLiteral("開啟");
+}
+
 FileDialogOutcome RunQtDialog(const FileDialogRequest& request, QString* path) {
-  QFileDialog dialog(request.owner, request.title, request.initial_dir);
+  QFileDialog dialog(request.owner, DialogTitle(request), request.initial_dir);
   dialog.setAcceptMode(request.save_mode ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // Reading never creates a file, so the Open dialog offers existing ones.
   dialog.setFileMode(request.save_mode ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -16,6 +16,7 @@
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
 #include "main_window/form1_text.h"
+#include "main_window/window_font.h"
 #include "main_window/window_shape.h"
 #include "text_codec/chinese_mapping.h"
 #include "text_codec/code_page.h"
@@ -59,7 +60,8 @@ QString BoxFromDisplay(const std::string& display) {
 }
 
 QFont TahomaFont(double points, bool bold) {
-  QFont font(QStringLiteral("Tahoma"));
+  QFont font;
+  font.setFamilies(WindowFontFamilies());
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(points);
   font.setBold(bold);

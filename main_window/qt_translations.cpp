@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "base/embedded_files.h"
+
 namespace s13pk {
 namespace {
 
@@ -49,6 +51,18 @@ bool InstallQtTranslations() {
   const QLocale taiwan(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
   QLocale::setDefault(taiwan);
   QCoreApplication::installTranslator(new MissingQtTexts(QCoreApplication::instance()));
+#ifdef S13PK_EMBED_DATA
+  // The program carries qtbase's catalog: read where it lies in memory.
+  if (const EmbeddedFile* catalog = FindEmbeddedFile(QtTranslationFiles(), "qtbase_zh_TW.qm")) {
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(reinterpret_cast<const uchar*>(catalog->bytes.data()),
+                         static_cast<int>(catalog->bytes.size())) &&
+        QCoreApplication::installTranslator(translator)) {
+      return true;
+    }
+    delete translator;
+  }
+#endif
   // Qt's own folder on a system that has one; on Windows, where Qt travels
   // with the program, the program's translations folder.
   const QString folders[] = {

@@ -10,6 +10,7 @@
 
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
+#include "officer_file/windows_error_text.h"
 #include "text_codec/wide_text.h"
 
 namespace s13pk {
@@ -54,8 +55,15 @@ int ErrnoOf(DWORD error) {
   }
 }
 
-Status WindowsFailure(const char* what, DWORD error) {
-  return Status::SystemFailure(what, ErrnoOf(error));
+// The reason in English, worded by Windows (the C runtime's text for the
+// errno is "Unknown error" for some of them, the lock's among them).
+Status WindowsFailure(const std::string& what, DWORD error) {
+  Status status = Status::SystemFailure(what, ErrnoOf(error));
+  Error failure = status.error();
+  const std::string text = WindowsErrorText(error, true);
+  if (!text.empty()) failure.reason = what + ": " + text;
+  failure.windows_error = error;
+  return Status::Failure(std::move(failure));
 }
 
 bool LocksUnsupported(DWORD error) {
@@ -123,8 +131,8 @@ class WindowsOpenFile final : public OpenFile {
         return WindowsFailure("cannot lock", error);
       }
       if (std::chrono::steady_clock::now() >= deadline) {
-        return Status::SystemFailure("cannot lock: another program keeps the file locked",
-                                     EWOULDBLOCK);
+        return WindowsFailure("cannot lock: another program keeps the file locked",
+                              ERROR_LOCK_VIOLATION);
       }
       std::this_thread::sleep_for(kLockRetry);
     }

@@ -11,14 +11,10 @@
 #include <filesystem>
 #include <mutex>
 
+#include "text_codec/embedded_mapping.h"
 #include "text_codec/opencc_config.h"
+#include "text_codec/program_directory.h"
 #include "text_codec/utf8.h"
-
-#ifdef _WIN32
-#include <windows.h>
-
-#include "text_codec/wide_text.h"
-#endif
 
 namespace s13pk {
 namespace {
@@ -40,37 +36,23 @@ const char* ConfigFileName(Mapping mapping) {
   return "";
 }
 
-#ifdef _WIN32
-std::filesystem::path ProgramDirectory() {
-  std::wstring program(MAX_PATH, L'\0');
-  while (true) {
-    const DWORD length =
-        ::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
-    if (length == 0) return {};
-    if (length < program.size()) {
-      program.resize(length);
-      return std::filesystem::path(program).parent_path();
-    }
-    program.resize(program.size() * 2);
+#ifdef S13PK_EMBED_DATA
+// The program carries its configurations and dictionaries (the one-file
+// Windows build): nothing is looked up beside it.
+LoadedMapping Load(Mapping mapping) {
+  LoadedMapping loaded;
+  static std::mutex loader_mutex;
+  try {
+    const std::lock_guard lock(loader_mutex);
+    loaded.converter = LoadEmbeddedConfig(MappingDataFiles(), ConfigFileName(mapping));
+  } catch (const opencc::Exception& exception) {
+    loaded.error = std::string("cannot load ") + ConfigFileName(mapping) + ": " + exception.what();
+  } catch (const std::exception& exception) {
+    loaded.error = std::string("cannot load ") + ConfigFileName(mapping) + ": " + exception.what();
   }
-}
-
-// The folder as UTF-8, the text the rest of the codec and OpenCC take.
-std::string PathText(const std::filesystem::path& path) {
-  return Utf8FromWide(path.native());
+  return loaded;
 }
 #else
-std::filesystem::path ProgramDirectory() {
-  std::error_code error;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : program.parent_path();
-}
-
-std::string PathText(const std::filesystem::path& path) {
-  return path.string();
-}
-#endif
-
 // OpenCC's dictionaries: the system's folder the build found, or, when the
 // build names none (the Windows build), the folder of our own data that
 // `data_directory` is, where they travel with the program.
@@ -104,6 +86,7 @@ LoadedMapping Load(Mapping mapping) {
   }
   return loaded;
 }
+#endif
 
 const LoadedMapping& Loaded(Mapping mapping) {
   constexpr size_t kMappings = static_cast<size_t>(Mapping::kToSimplified) + 1;
@@ -128,7 +111,11 @@ std::string Convert(const opencc::Converter& converter, const std::string& text)
 // converters hold it only inside their dictionary groups.
 opencc::MarisaDictPtr LoadCharacterTable() {
   try {
+#ifdef S13PK_EMBED_DATA
+    return LoadEmbeddedDictionary(MappingDataFiles(), "STCharacters.ocd2");
+#else
     return LoadDictionary(DictionaryDirectory(MappingDataDirectory()) + "/STCharacters.ocd2");
+#endif
   } catch (...) {
     return nullptr;
   }

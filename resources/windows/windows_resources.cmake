@@ -14,3 +14,27 @@ function(s13pk_add_windows_resources target description)
                ${S13PK_PROGRAM_MANIFEST} ${S13PK_WINDOWS_RESOURCES}/s13pk-editor.ico
                ${S13PK_WINDOWS_RESOURCES}/s13pk-officer-file.ico)
 endfunction()
+
+# s13pk_link_windows_program(TARGET): a program that runs from any folder
+# with nothing beside it. The GCC runtime is linked in; against the kit's
+# static Qt, so are Qt and the plugins the window needs (the Windows
+# platform and its native style; the pictures need no image plugin).
+# Against Qt's DLLs the runtime stays shared, as Qt's DLLs use it.
+function(s13pk_link_windows_program target)
+  set(qt_static FALSE)
+  if(TARGET Qt6::Core)
+    get_target_property(qt_type Qt6::Core TYPE)
+    if(qt_type STREQUAL "STATIC_LIBRARY")
+      set(qt_static TRUE)
+    endif()
+  endif()
+  if(NOT TARGET Qt6::Core OR qt_static)
+    target_link_options(${target} PRIVATE -static)
+  endif()
+  if(qt_static AND TARGET Qt6::Gui)
+    qt_import_plugins(${target}
+      INCLUDE_BY_TYPE platforms Qt6::QWindowsIntegrationPlugin
+      INCLUDE_BY_TYPE styles Qt6::QWindowsVistaStylePlugin
+      EXCLUDE_BY_TYPE imageformats)
+  endif()
+endfunction()

@@ -1,0 +1,66 @@
+#include "cli/windows_command_line.h"
+
+namespace s13pk {
+namespace {
+
+bool IsBlank(wchar_t c) {
+  return c == L' ' || c == L'\t';
+}
+
+}  // namespace
+
+std::vector<CommandLineWord> SplitWindowsCommandLine(std::wstring_view line) {
+  std::vector<CommandLineWord> words;
+  size_t at = 0;
+
+  // The program's name: quotes group, backslashes are path separators.
+  CommandLineWord program;
+  bool in_quotes = false;
+  for (; at < line.size() && (in_quotes || !IsBlank(line[at])); ++at) {
+    if (line[at] == L'"') {
+      in_quotes = !in_quotes;
+      program.quoted = true;
+    } else {
+      program.text += line[at];
+    }
+  }
+  words.push_back(std::move(program));
+
+  while (true) {
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    if (at >= line.size()) break;
+    CommandLineWord word;
+    in_quotes = false;
+    while (at < line.size() && (in_quotes || !IsBlank(line[at]))) {
+      size_t backslashes = 0;
+      while (at < line.size() && line[at] == L'\\') {
+        ++backslashes;
+        ++at;
+      }
+      if (at < line.size() && line[at] == L'"') {
+        word.text.append(backslashes / 2, L'\\');
+        if (backslashes % 2 == 1) {
+          word.text += L'"';
+        } else if (in_quotes && at + 1 < line.size() && line[at + 1] == L'"') {
+          word.text += L'"';
+          ++at;
+        } else {
+          in_quotes = !in_quotes;
+          word.quoted = true;
+        }
+        ++at;
+      } else {
+        word.text.append(backslashes, L'\\');
+        if (backslashes == 0 && at < line.size()) word.text += line[at++];
+      }
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+bool IsWildcardPattern(const CommandLineWord& word) {
+  return !word.quoted && word.text.find_first_of(L"*?") != std::wstring::npos;
+}
+
+}  // namespace s13pk

@@ -1,0 +1,30 @@
+// A Windows program receives its command line as one string and splits and
+// expands it itself: neither cmd nor PowerShell expands wildcards.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace s13pk {
+
+struct CommandLineWord {
+  std::wstring text;
+  // Whether any part of the word stood in double quotes: a quoted `*` or
+  // `?` is the character itself, never a wildcard.
+  bool quoted = false;
+  friend bool operator==(const CommandLineWord&, const CommandLineWord&) = default;
+};
+
+// The words of a command line, the program's name first, split by the rules
+// of the Microsoft C runtime: blanks separate words outside double quotes;
+// 2n backslashes before a quote stand for n and the quote opens or closes
+// a quoted part, 2n+1 stand for n and a literal quote; "" inside quotes is
+// a literal quote; backslashes elsewhere are themselves. The program's name
+// ends at the first blank outside quotes and keeps its backslashes.
+std::vector<CommandLineWord> SplitWindowsCommandLine(std::wstring_view line);
+
+// Whether the word is a pattern to expand: unquoted, with `*` or `?`.
+bool IsWildcardPattern(const CommandLineWord& word);
+
+}  // namespace s13pk

@@ -1,0 +1,42 @@
+#include "cli/windows_command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace s13pk {
+namespace {
+
+struct SplitCase {
+  std::wstring line;
+  std::vector<CommandLineWord> words;
+};
+
+class SplitWindowsCommandLineTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitWindowsCommandLineTest, SplitsAsTheCRuntime) {
+  EXPECT_EQ(SplitWindowsCommandLine(GetParam().line), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitWindowsCommandLineTest,
+    ::testing::Values(
+        SplitCase{L"s13pk.exe", {{L"s13pk.exe", false}}},
+        // The program's name keeps its backslashes and may hold blanks.
+        SplitCase{L"\"C:\\Program Files\\s13pk.exe\"  show\t*.s13pk ",
+                  {{L"C:\\Program Files\\s13pk.exe", true}, {L"show"}, {L"*.s13pk"}}},
+        // A quoted part anywhere marks the whole word: its * is a character.
+        SplitCase{L"a \"*.s13pk\" x\"?\"y", {{L"a"}, {L"*.s13pk", true}, {L"x?y", true}}},
+        SplitCase{L"a \"\"", {{L"a"}, {L"", true}}},
+        // Backslashes count only before a quote.
+        SplitCase{L"a C:\\dir\\ b\\\\\"c d\" e\\\"f \\\\\\\"g\"",
+                  {{L"a"}, {L"C:\\dir\\"}, {L"b\\c d", true}, {L"e\"f"}, {L"\\\"g", true}}},
+        SplitCase{L"a \"x\"\"y\" 趙雲.s13pk", {{L"a"}, {L"x\"y", true}, {L"趙雲.s13pk"}}}));
+
+TEST(WildcardPatternTest, OnlyUnquotedWordsWithAWildcard) {
+  EXPECT_TRUE(IsWildcardPattern({L"*.s13pk"}));
+  EXPECT_TRUE(IsWildcardPattern({L"dir\\a?.s13pk"}));
+  EXPECT_FALSE(IsWildcardPattern({L"*.s13pk", true}));
+  EXPECT_FALSE(IsWildcardPattern({L"a.s13pk"}));
+}
+
+}  // namespace
+}  // namespace s13pk
