@@ -3,6 +3,7 @@
 // kind, the Error's English reason stands.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@
 namespace s13pk {
 
 std::string ErrorText(const Error& error);
+
+// The system's reason for errno system_error, in the user's language (in
+// UTF-8 whatever the locale's character set); on Windows, Windows' own
+// wording of windows_error (GetLastError's) where our catalogue has none.
+std::string SystemErrorText(int system_error, uint32_t windows_error = 0);
 
 // The field as messages name it: "surname", "given name", ... translated.
 std::string FieldLabel(FieldId field);

@@ -9,9 +9,10 @@
 #include "base/embedded_files.h"
 
 #ifdef _WIN32
+#include <windows.h>
+// After windows.h, which they need.
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif

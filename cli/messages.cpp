@@ -58,7 +58,11 @@ void InitMessages() {
 #endif
   const std::filesystem::path directory = CatalogueDirectory();
   if (!directory.empty()) BindCatalogues(directory);
+  // Everything printed is UTF-8, whatever character set the locale names:
+  // with LC_MESSAGES=zh_TW.UTF-8 and LANG=C the C library would otherwise
+  // turn its own Chinese reasons (strerror) into question marks for ASCII.
   bind_textdomain_codeset(kDomain, "UTF-8");
+  bind_textdomain_codeset("libc", "UTF-8");
   textdomain(kDomain);
 }
 
