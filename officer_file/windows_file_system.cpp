@@ -55,13 +55,17 @@ int ErrnoOf(DWORD error) {
   }
 }
 
-// The reason in English, worded by Windows (the C runtime's text for the
-// errno is "Unknown error" for some of them, the lock's among them).
+// The reason in English: the C runtime's, as on Linux, except where its
+// text says nothing (a lock held elsewhere: "Unknown error") or the errno
+// is only the catch-all for a code of Windows' own: then Windows' wording.
+// The code goes with it, for a message in the user's language.
 Status WindowsFailure(const std::string& what, DWORD error) {
-  Status status = Status::SystemFailure(what, ErrnoOf(error));
-  Error failure = status.error();
-  const std::string text = WindowsErrorText(error, true);
-  if (!text.empty()) failure.reason = what + ": " + text;
+  const int system_error = ErrnoOf(error);
+  Error failure = Status::SystemFailure(what, system_error).error();
+  if (system_error == EWOULDBLOCK || system_error == EIO) {
+    const std::string text = WindowsErrorText(error, true);
+    if (!text.empty()) failure.reason = what + ": " + text;
+  }
   failure.windows_error = error;
   return Status::Failure(std::move(failure));
 }

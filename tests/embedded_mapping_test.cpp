@@ -30,11 +30,10 @@ class EmbeddedMappingTest : public ::testing::Test {
     ASSERT_FALSE(data.empty());
     for (const char* name :
          {"to_simplified.json", "to_traditional.json", "to_traditional_surname.json",
-          "surnames.txt", "names.txt", "simplified_phrases.ocd2"}) {
+          "surnames.txt", "simplified_phrases.ocd2", "era_phrases.ocd2", "era_characters.ocd2"}) {
       Add(name, data + "/" + name);
     }
-    for (const char* name :
-         {"STCharacters.ocd2", "STPhrases.ocd2", "TSCharacters.ocd2", "TWVariants.ocd2"}) {
+    for (const char* name : {"STCharacters.ocd2", "TSCharacters.ocd2", "TWVariants.ocd2"}) {
       Add(name, std::string(S13PK_OPENCC_DICTIONARIES) + "/" + name);
     }
     for (const auto& [name, bytes] : contents_) files_.push_back({name, bytes});

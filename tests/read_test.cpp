@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "officer_file/officer_file.h"
@@ -112,7 +113,9 @@ TEST_F(ReadTest, NeverShowsBytesAnEarlierFileLeftInTheBuffer) {
 TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {
   const std::string missing = dir_.Path("missing.s13pk");
   Result<OfficerTexts> outcome = ReadOfficerFile(fields_, missing);
-  EXPECT_TRUE(FailedWithReason(ErrorKind::kFileAccess, "No such file", outcome));
+  // The fact, not the system's wording of it (Windows words its own code).
+  ASSERT_TRUE(FailedWith(ErrorKind::kFileAccess, outcome));
+  EXPECT_EQ(outcome.error().system_error, ENOENT) << outcome.error().reason;
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a read must not create the file";
 
   std::filesystem::create_directory(dir_.Path("folder.s13pk"));

@@ -29,7 +29,9 @@ function(s13pk_link_windows_program target)
     endif()
   endif()
   if(NOT TARGET Qt6::Core OR qt_static)
-    target_link_options(${target} PRIVATE -static)
+    # Unused functions of the static libraries (Qt's are built each in a
+    # section of its own) stay out of the program.
+    target_link_options(${target} PRIVATE -static -Wl,--gc-sections)
   endif()
   if(qt_static AND TARGET Qt6::Gui)
     qt_import_plugins(${target}
