@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MissingOperand", {"show", "--json"}, "缺少 文件"},
         UsageCase{"MissingValue", {"set", "{file}", "--surname"}, "--surname 后面缺少它的值"},
         UsageCase{"EmptyValue",
-                  {"set", "{file}", "--surname=", "--given-name", "云"},
+                  {"set", "{file}", "--given-name", "云", "--surname="},
                   "--surname 后面缺少它的值"},
         UsageCase{"JsonWithCsv", {"show", "--json", "--csv", "{file}"}, "不能同时使用"},
         UsageCase{"BiographyWithItsFile",
