@@ -169,9 +169,18 @@ std::string NativePath(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
 
-QString CharacterList(const std::vector<std::string>& characters) {
+QString CharacterList(const std::vector<UnstorableCharacter>& characters) {
   QStringList list;
-  for (const std::string& character : characters) list << QString::fromStdString(character);
+  for (const UnstorableCharacter& c : characters) {
+    const QString code_point = QStringLiteral("U+%1")
+                                   .arg(static_cast<uint>(c.code_point), 4, 16, QLatin1Char('0'))
+                                   .toUpper();
+    list << (c.stand_in.empty()
+                 ? QStringLiteral("%1（%2）").arg(QString::fromStdString(c.character), code_point)
+                 : QStringLiteral("%1（%2，可改用 %3）")
+                       .arg(QString::fromStdString(c.character), code_point,
+                            QString::fromStdString(c.stand_in)));
+  }
   return list.join(QLatin1Char(' '));
 }
 

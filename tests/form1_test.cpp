@@ -592,7 +592,8 @@ void Form1Test::unencodableTextIsRefusedAndListed() {
   form_->Text4->setPlainText(QStringLiteral("长坂坡"));
   form_->Command2->click();
   QCOMPARE(messages_.size(), 1);
-  QCOMPARE(messages_[0].prompt, QStringLiteral("「傳」中以下字符無法存入遊戲文件，未保存：坂"));
+  QCOMPARE(messages_[0].prompt,
+           QStringLiteral("「傳」中以下字符無法存入遊戲文件，未保存：坂（U+5742，可改用 阪）"));
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
   QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
@@ -804,7 +805,8 @@ void Form1Test::tooltipShowsWhatTheGameWillShow() {
   form_->Text4->setPlainText(QStringLiteral("赵云\n子龙"));
   QCOMPARE(form_->Text4->toolTip(), QStringLiteral("趙雲\n子龍"));
   form_->Text3->setText(QStringLiteral("长坂"));
-  QCOMPARE(form_->Text3->toolTip(), QStringLiteral("以下字符無法存入遊戲文件：坂"));
+  QCOMPARE(form_->Text3->toolTip(),
+           QStringLiteral("以下字符無法存入遊戲文件：坂（U+5742，可改用 阪）"));
 }
 
 void Form1Test::fileDroppedOnAnyControlIsRead_data() {
