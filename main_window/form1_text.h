@@ -19,6 +19,11 @@ QString Traditional(const QString& text);
 // Characters joined by spaces, for messages that name them.
 QString CharacterList(const std::vector<std::string>& characters);
 
+// A path as one line of a message box: where it is too long, shortened in
+// the middle (its folder's start and its file's name stay), never cut
+// within a name by the box's line wrapping.
+QString ElidedPath(const QString& path);
+
 // The field's caption in brackets, as messages name it, in simplified
 // characters: 「姓」.
 QString FieldCaption(FieldId field);
