@@ -1,5 +1,7 @@
 #include "main_window/form1_text.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QStringList>
 
 #include "officer_file/field_layout.h"
@@ -7,6 +9,9 @@
 
 namespace s13pk {
 namespace {
+
+// Narrower than the text a message box shows on one line before it wraps.
+constexpr int kPathWidthPixels = 420;
 
 // The fields' captions as the window shows them.
 constexpr PerField<const char*> kFieldCaptions = {"姓", "名", "字", "传"};
@@ -30,6 +35,11 @@ QString CharacterList(const std::vector<UnstorableCharacter>& characters) {
                        .arg(character, code_point, QString::fromStdString(c.stand_in)));
   }
   return list.join(QLatin1Char(' '));
+}
+
+QString ElidedPath(const QString& path) {
+  const QFontMetrics metrics(QApplication::font("QMessageBox"));
+  return metrics.elidedText(path, Qt::ElideMiddle, kPathWidthPixels);
 }
 
 QString FieldCaption(FieldId field) {

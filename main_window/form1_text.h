@@ -21,6 +21,11 @@ QString Traditional(const QString& text);
 // "坂（U+5742，可改用 阪）", joined by spaces.
 QString CharacterList(const std::vector<UnstorableCharacter>& characters);
 
+// A path as one line of a message box: where it is too long, shortened in
+// the middle (its folder's start and its file's name stay), never cut
+// within a name by the box's line wrapping.
+QString ElidedPath(const QString& path);
+
 // The field's caption in brackets, as messages name it, in simplified
 // characters: 「姓」.
 QString FieldCaption(FieldId field);
