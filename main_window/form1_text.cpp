@@ -22,9 +22,18 @@ QString Traditional(const QString& text) {
   return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
 }
 
-QString CharacterList(const std::vector<std::string>& characters) {
+QString CharacterList(const std::vector<UnstorableCharacter>& characters) {
   QStringList list;
-  for (const std::string& character : characters) list << QString::fromStdString(character);
+  for (const UnstorableCharacter& c : characters) {
+    const QString character = QString::fromStdString(c.character);
+    const QString code_point = QStringLiteral("U+%1")
+                                   .arg(static_cast<uint>(c.code_point), 4, 16, QLatin1Char('0'))
+                                   .toUpper();
+    list << (c.stand_in.empty()
+                 ? QStringLiteral("%1（%2）").arg(character, code_point)
+                 : QStringLiteral("%1（%2，可改用 %3）")
+                       .arg(character, code_point, QString::fromStdString(c.stand_in)));
+  }
   return list.join(QLatin1Char(' '));
 }
 
@@ -37,7 +46,7 @@ QString FieldCaption(FieldId field) {
   return QStringLiteral("「%1」").arg(QString::fromUtf8(kFieldCaptions[FieldIndex(field)]));
 }
 
-QString UnstorableCharactersText(const std::vector<std::string>& characters) {
+QString UnstorableCharactersText(const std::vector<UnstorableCharacter>& characters) {
   return Traditional(QStringLiteral("以下字符无法存入游戏文件：")) + CharacterList(characters);
 }
 

@@ -256,6 +256,17 @@ TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
 
   const ProgramRun invisible = In("C.UTF-8", {"set", a, "--given-name", "\u00A0\u202E"});
   EXPECT_NE(invisible.err.find("U+00A0 U+202E"), std::string::npos) << invisible.err;
+
+  // A character Big5 lacks, named with its code point and the form to type
+  // instead; nothing is put in on the user's behalf.
+  for (const auto& [locale, said] : {std::pair{"C.UTF-8", "坂 (U+5742, try 阪)"},
+                                     std::pair{"zh_CN.UTF-8", "坂（U+5742，可改用 阪）"},
+                                     std::pair{"zh_TW.UTF-8", "坂（U+5742，可改用 阪）"}}) {
+    const ProgramRun slope = In(locale, {"set", a, "--biography", "战于长坂坡。"});
+    EXPECT_EQ(slope.status, kExitTextRefused) << locale;
+    EXPECT_NE(slope.err.find(said), std::string::npos) << slope.err;
+  }
+  EXPECT_EQ(ReadBytes(a), sample_);
 }
 
 struct UsageCase {

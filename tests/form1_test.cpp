@@ -693,7 +693,7 @@ void Form1Test::unencodableTextIsRefusedAndListed() {
   QCOMPARE(messages_.size(), 1);
   QCOMPARE(messages_[0].prompt,
            QStringLiteral("有無法存入遊戲文件的字符，未保存，請檢查紅色部分\n\n"
-                          "「傳」：以下字符無法存入遊戲文件：坂"));
+                          "「傳」：以下字符無法存入遊戲文件：坂（U+5742，可改用 阪）"));
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
   QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
@@ -964,7 +964,8 @@ void Form1Test::tooltipShowsWhatTheGameWillShow() {
   form_->Text4->setPlainText(QStringLiteral("赵云\n子龙"));
   QCOMPARE(form_->Text4->toolTip(), QStringLiteral("趙雲\n子龍"));
   form_->Text3->setText(QStringLiteral("长坂"));
-  QCOMPARE(form_->Text3->toolTip(), QStringLiteral("以下字符無法存入遊戲文件：坂"));
+  QCOMPARE(form_->Text3->toolTip(),
+           QStringLiteral("以下字符無法存入遊戲文件：坂（U+5742，可改用 阪）"));
   form_->Text1->setText(QStringLiteral("诸葛亮"));
   QCOMPARE(form_->Text1->toolTip(), QStringLiteral("超出規定 2 個字節"));
   form_->Text4->setPlainText(Repeat(QStringLiteral("字"), 20000));
