@@ -48,8 +48,9 @@ struct FieldCheck {
   size_t bytes_over = 0;
   // True when bytes_over is a lower bound: the text was counted no further.
   bool over_at_least = false;
-  // The characters the file cannot store, each once, in order.
-  std::vector<std::string> unstorable;
+  // The characters the file cannot store, each once, in order, with their
+  // code points and stand-ins.
+  std::vector<UnstorableCharacter> unstorable;
   // The text as a save would store it, in the file's traditional characters;
   // none when it does not fit or cannot be stored.
   std::optional<std::string> stored_form;
@@ -119,8 +120,8 @@ class EditSession {
 
   // The officer file step places after (negative: before) the open one in
   // its folder, in natural order; counted from the last file stepped to
-  // whose read failed, so that a broken file is stepped over. Empty when
-  // there is none.
+  // whose read failed, so that a broken file is stepped over, never to the
+  // open file itself. Empty when there is none.
   QString Neighbour(int step) const;
   // Reads path, a neighbour, as Read does; a failure is remembered for the
   // next step.
