@@ -22,9 +22,7 @@
 #include "cli/csv_edits.h"
 #include "cli/error_text.h"
 #include "cli/messages.h"
-#ifndef _WIN32  // the locales are built with localedef
 #include "tests/chinese_locales.h"
-#endif
 #include "tests/run_program.h"
 #include "tests/run_s13pk.h"
 #include "tests/test_files.h"
