@@ -43,6 +43,7 @@ namespace {
 
 using s13pk::EraEntry;
 using s13pk::IsOneCharacter;
+
 // The longest name and the longest word running past a name, in
 // characters: together within the reach the field encoder gives an edit
 // (16 characters), as whether a name is taken depends on both.
