@@ -148,6 +148,15 @@ TEST_F(ChineseProgramTest, SaysTheSystemsReasonInUtf8WhateverTheCharacterSet) {
   }
 }
 
+// Dictionaries that cannot be loaded: said in Chinese, with OpenCC's own
+// reason, which names the file.
+TEST_F(ChineseProgramTest, SaysTheDictionariesAreMissingInChinese) {
+  const Error missing{ErrorKind::kNoMapping, "cannot load to_simplified.json: phrases.ocd2"};
+  const std::string text = WordedIn("zh_TW.UTF-8", [&missing] { return ErrorText(missing); });
+  EXPECT_TRUE(text.starts_with("無法載入簡繁轉換詞典")) << text;
+  EXPECT_NE(text.find("phrases.ocd2"), std::string::npos) << text;
+}
+
 // What a Chinese user reads, every help, show's labels and --version, has
 // no English left: once the words every language shares are taken out
 // (commands, options, keys, format names, file names of the examples), no
