@@ -239,4 +239,22 @@ FileSystem& SystemFileSystem() {
   return file_system;
 }
 
+// stat's st_ino is always 0 on Windows: the file ID comes from the open
+// file itself. No access is asked for (so a file being written by another
+// program still answers), and a folder opens too.
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  std::wstring wide_path;
+  if (!WideFromUtf8(path, &wide_path)) return std::nullopt;
+  const HANDLE handle =
+      ::CreateFileW(wide_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = ::GetFileInformationByHandle(handle, &info);
+  ::CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
 }  // namespace s13pk
