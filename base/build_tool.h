@@ -16,15 +16,28 @@
 
 namespace s13pk {
 
-// Runs make with the arguments, which must be one for each of names.
+// Runs make with the arguments, which must be one for each of names. -h or
+// --help anywhere prints the usage and what the program makes instead, and
+// makes nothing: a user trying the program must not find a file named
+// --help written.
 inline int RunBuildTool(int argc, char** argv, const char* program,
                         std::initializer_list<const char*> names,
-                        const std::function<void(const std::vector<std::string>&)>& make) {
+                        const std::function<void(const std::vector<std::string>&)>& make,
+                        const char* purpose = nullptr) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const auto usage = [&](std::ostream& out) {
+    out << "usage: " << program;
+    for (const char* name : names) out << ' ' << name;
+    out << '\n';
+  };
+  for (const std::string& argument : arguments) {
+    if (argument != "-h" && argument != "--help") continue;
+    usage(std::cout);
+    if (purpose) std::cout << purpose << '\n';
+    return std::cout.flush() ? 0 : 1;
+  }
   if (arguments.size() != names.size()) {
-    std::cerr << "usage: " << program;
-    for (const char* name : names) std::cerr << ' ' << name;
-    std::cerr << '\n';
+    usage(std::cerr);
     return 2;
   }
   try {

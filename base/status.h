@@ -40,6 +40,26 @@ enum class Disturbance {
   kRewritten,  // the file no longer holds what was written, or was cut short
 };
 
+// The step of a file's use that failed, for a kFileAccess: what a message
+// says could not be done.
+enum class FileStep {
+  kUnknown,  // not said: a failure outside the officer file's own steps
+  kOpen,
+  kLock,
+  kRead,
+  kBackup,  // copying the file to the backup's path
+  kWrite,
+  kSync,    // pushing the written bytes to the disk
+  kVerify,  // checking, after the writes, that the file holds them
+  kClose,
+};
+
+// Why a file is not an officer file.
+enum class NotOfficerCause {
+  kNoSignature,  // its first ten bytes are not "SAN13ENTRY"
+  kTooShort,     // it ends before the last of the fields
+};
+
 // Positions first..last (1-based, inclusive) of the file.
 struct PositionRange {
   size_t first = 0;
@@ -64,6 +84,13 @@ struct Error {
   std::vector<std::string> characters;
   // kInvalidText: the byte offset of the first bad byte in the given text.
   size_t byte_offset = 0;
+  // kFileAccess: the step that failed, where the officer file code knows it.
+  FileStep step = FileStep::kUnknown;
+  // kFileAccess: the file the failure concerns when it is not the one the
+  // caller named: the backup's path at FileStep::kBackup. Else empty.
+  std::string other_path;
+  // kNotOfficerFile: why not.
+  NotOfficerCause not_officer = NotOfficerCause::kNoSignature;
   // kTextTooLong: the text's Big5 bytes, or 0 when it was refused as soon as
   // it had more characters than the field holds bytes.
   size_t byte_count = 0;

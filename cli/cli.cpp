@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/command_help.h"
 #include "cli/commands.h"
 #include "cli/help_text.h"
 #include "cli/messages.h"
@@ -20,19 +21,16 @@
 namespace s13pk {
 namespace {
 
-constexpr std::string_view kVersion = "s13pk " S13PK_VERSION
-                                      "\n"
-                                      "Copyright (C) 2026 the s13pk developers.\n"
-                                      "License MIT: <https://opensource.org/licenses/MIT>.\n"
-                                      "This is free software: you are free to change and "
-                                      "redistribute it.\n"
-                                      "There is NO WARRANTY, to the extent permitted by law.";
-
-// Where CLI11 starts the descriptions in a command's help.
-constexpr size_t kCommandHelpColumn = 30;
+// The --version text; {1} is the version.
+constexpr const char* kVersion =
+    "s13pk {1}\n"
+    "Copyright (C) 2026 the s13pk developers.\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.";
 
 std::string Described(const OptionHelp& option) {
-  return CommandHelpDescription(option, kCommandHelpColumn);
+  return Tr(option.description);
 }
 
 // Each option may be given once: a second --surname is a mistake to report,
@@ -55,8 +53,16 @@ CLI::Option* AddText(CLI::App& command, const OptionHelp& option,
                      std::function<void(const std::string&)> take) {
   return Once(command.add_option_function<std::string>(option.names, std::move(take),
                                                        Described(option)))
-      // In English: CLI11 pads the column by bytes, not by what a terminal shows.
+      // Shown in the user's language through the formatter's labels.
       ->type_name(option.type_name);
+}
+
+// A command, its help option listed with its other options: CLI11 adds
+// that before the group of the program's options applies.
+CLI::App* AddCommand(CLI::App& app, const char* name, const char* description) {
+  CLI::App* command = app.add_subcommand(name, Tr(description));
+  command->get_help_ptr()->group(app.option_defaults()->get_group());
+  return command;
 }
 
 // The command's operand, named in its help as it is in the usage.
@@ -66,7 +72,7 @@ void AddOperand(CLI::App& command, const char* name, Target& target, const char*
 }
 
 void AddShow(CLI::App& app, ShowRequest& request) {
-  CLI::App* show = app.add_subcommand("show", Tr("Print the four texts of officer files"));
+  CLI::App* show = AddCommand(app, "show", "Print the four texts of officer files");
   CLI::Option* json = AddFlag(*show, kShowJson, request.json);
   AddFlag(*show, kShowCsv, request.csv)->excludes(json);
   AddTraditional(*show, kShowTraditional, request.view);
@@ -74,8 +80,7 @@ void AddShow(CLI::App& app, ShowRequest& request) {
 }
 
 void AddApply(CLI::App& app, ApplyRequest& request) {
-  CLI::App* apply =
-      app.add_subcommand("apply", Tr("Save the edits of JSON lines into officer files"));
+  CLI::App* apply = AddCommand(app, "apply", "Save the edits of JSON lines into officer files");
   AddTraditional(*apply, kApplyTraditional, request.view);
   AddFlag(*apply, kApplyDryRun, request.dry_run);
   AddFlag(*apply, kApplyCsv, request.csv);
@@ -86,7 +91,7 @@ void AddApply(CLI::App& app, ApplyRequest& request) {
 }
 
 void AddSet(CLI::App& app, SetRequest& request) {
-  CLI::App* set = app.add_subcommand("set", Tr("Change texts of one officer file"));
+  CLI::App* set = AddCommand(app, "set", "Change texts of one officer file");
   AddOperand(*set, "FILE", request.file, Tr("The officer file"));
   AddTraditional(*set, kSetTraditional, request.view);
   AddFlag(*set, kSetBackup, request.backup);
@@ -128,8 +133,12 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   // On Windows CLI11 would take /tmp/x for an option; every command's
   // options are inherited from here.
   app.allow_windows_style_options(false);
+  // Before the commands are added, which take both from here.
+  app.formatter(CommandHelpFormatter());
+  app.option_defaults()->group(Tr("Options"));
   app.set_help_flag(kHelpFlag.names, Described(kHelpFlag));
-  app.set_version_flag(kVersionFlag.names, std::string(kVersion), Described(kVersionFlag));
+  app.set_version_flag(kVersionFlag.names, Fill(Tr(kVersion), {S13PK_VERSION}),
+                       Described(kVersionFlag));
   app.require_subcommand(1);
   ShowRequest show;
   SetRequest set;

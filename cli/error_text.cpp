@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -75,7 +76,104 @@ std::string DisturbanceText(const Error& error) {
   return "";
 }
 
+// The system's reasons a user meets most, in this program's own words;
+// any other comes from the C library, in the user's language too.
+struct SystemReason {
+  int system_error;
+  const char* text;
+};
+
+constexpr SystemReason kSystemReasons[] = {
+    {ENOENT, "no such file or folder"},
+    {ENOTDIR, "a part of the path is not a folder"},
+    {EACCES, "no permission"},
+    {EPERM, "no permission"},
+    {EROFS, "the disk is read-only"},
+    {EISDIR, "it is a folder, not a file"},
+    {ENOSPC, "the disk is full"},
+#ifdef EDQUOT  // Windows has none: its quota failure is a full disk
+    {EDQUOT, "the disk quota is used up"},
+#endif
+    {EIO, "the disk failed to read or write (input/output error)"},
+};
+
+// What could not be done: {1} is the reason, {2} the other file.
+const char* StepPattern(FileStep step) {
+  switch (step) {
+    case FileStep::kUnknown:
+      break;
+    case FileStep::kOpen:
+      return "cannot open the file: {1}";
+    case FileStep::kLock:
+      return "cannot lock the file: {1}";
+    case FileStep::kRead:
+      return "cannot read the file: {1}";
+    case FileStep::kBackup:
+      return "cannot make the backup {2}: {1}";
+    case FileStep::kWrite:
+      return "cannot write the file: {1}";
+    case FileStep::kSync:
+      return "cannot push the written bytes to the disk: {1}";
+    case FileStep::kVerify:
+      return "cannot check the file after writing: {1}";
+    case FileStep::kClose:
+      return "cannot close the file: {1}";
+  }
+  return "cannot use the file: {1}";
+}
+
+std::string FailureCause(const Error& error) {
+  // The lock is waited for a few seconds only: then someone still holds it.
+  if (error.step == FileStep::kLock && error.system_error == EWOULDBLOCK) {
+    const std::string held =
+        Translated("another program keeps the file locked; try again later", {});
+    if (!held.empty()) return held;
+  }
+  return error.system_error != 0 ? SystemErrorText(error.system_error) : error.reason;
+}
+
+// What a failed save did to the file, to follow its cause.
+std::string WhatReachedTheFile(const Error& error) {
+  if (error.maybe_not_on_disk) return Tr("; the saved texts may not all have reached the disk");
+  if (!error.written_before_failure) return "";
+  if (error.written_before_failure->empty()) return Tr("; no byte of the file was changed");
+  std::string runs;
+  for (const PositionRange& run : *error.written_before_failure) {
+    runs +=
+        (runs.empty() ? "" : Tr(", ")) + std::to_string(run.first) + "-" + std::to_string(run.last);
+  }
+  return Fill(Tr("; positions {1} had already been written"), {runs});
+}
+
+// The failure in the user's language from its data; "" in English, where
+// the core's reason says as much.
+std::string FileAccessText(const Error& error) {
+  if (error.disturbance != Disturbance::kNone) return DisturbanceText(error);
+  const std::string text =
+      Translated(StepPattern(error.step), {FailureCause(error), error.other_path});
+  return text.empty() ? "" : text + WhatReachedTheFile(error);
+}
+
+std::string NotOfficerText(const Error& error) {
+  switch (error.not_officer) {
+    case NotOfficerCause::kNoSignature:
+      break;
+    case NotOfficerCause::kTooShort:
+      return Translated("not an officer file: it is shorter than {1} bytes",
+                        {std::to_string(kMinimumFileSize)});
+  }
+  return Translated("not an officer file: its first ten bytes are not SAN13ENTRY", {});
+}
+
 }  // namespace
+
+std::string SystemErrorText(int system_error) {
+  for (const SystemReason& known : kSystemReasons) {
+    if (known.system_error != system_error) continue;
+    if (std::string text = Translated(known.text, {}); !text.empty()) return text;
+  }
+  return std::strerror(system_error);
+}
 
 std::string FieldLabel(FieldId field) {
   switch (field) {
@@ -123,18 +221,14 @@ std::string ErrorText(const Error& error) {
       }
       break;
     case ErrorKind::kNotOfficerFile:
-      text = Translated("not an officer file", {});
+      text = NotOfficerText(error);
       // A read says only why; a save's reason starts with what.
       if (text.empty() && !error.reason.starts_with("not an officer file")) {
         text = "not an officer file: " + error.reason;
       }
       break;
     case ErrorKind::kFileAccess:
-      if (error.disturbance != Disturbance::kNone) {
-        text = DisturbanceText(error);
-      } else if (error.system_error != 0) {
-        text = Translated("cannot use the file: {1}", {std::strerror(error.system_error)});
-      }
+      text = FileAccessText(error);
       break;
     case ErrorKind::kNotRegularFile:
       text = Translated("not a regular file", {});

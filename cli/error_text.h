@@ -12,6 +12,10 @@ namespace s13pk {
 
 std::string ErrorText(const Error& error);
 
+// The system's reason for errno system_error, in the user's language (in
+// UTF-8 whatever the locale's character set).
+std::string SystemErrorText(int system_error);
+
 // The field as messages name it: "surname", "given name", ... translated.
 std::string FieldLabel(FieldId field);
 

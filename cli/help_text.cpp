@@ -1,76 +1,109 @@
 #include "cli/help_text.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+
 #include "cli/messages.h"
-#include "text_codec/utf8.h"
 
 namespace s13pk {
 namespace {
 
-// The code point of the well-formed UTF-8 character c (U+FFFD otherwise).
-char32_t CodePoint(std::string_view c) {
-  const auto byte = [&c](size_t i) { return static_cast<unsigned char>(c[i]); };
-  if (c.size() == 1) return byte(0);
-  if (c.size() == 2) return (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
-  if (c.size() == 3) return (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-  if (c.size() == 4) {
-    return (byte(0) & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 |
-           (byte(3) & 0x3Fu);
+// The columns a terminal gives the character: two for East Asian wide and
+// fullwidth ones, none for marks and format characters that join the one
+// before.
+size_t Columns(UChar32 c) {
+  const int width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+  if (width == U_EA_WIDE || width == U_EA_FULLWIDTH) return 2;
+  switch (u_charType(c)) {
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_FORMAT_CHAR:
+      return 0;
+    default:
+      return 1;
   }
-  return 0xFFFD;
 }
 
-// Whether a terminal gives the character two columns: the East Asian wide
-// and fullwidth ranges that the help's Chinese uses.
-bool Wide(char32_t c) {
-  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+// Whether a line may break between two characters, by their line break
+// classes: the rules of Unicode's line breaking that the help meets, for
+// where ICU carries no rules of its own (the Windows build's ICU data holds
+// only the code pages). After a space; between two characters of which one
+// is wide, but never before closing punctuation, after opening punctuation
+// or next to a no-break space.
+bool MayBreakBetween(UChar32 before, UChar32 after) {
+  const auto line_break = [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_LINE_BREAK); };
+  if (line_break(before) == U_LB_GLUE || line_break(after) == U_LB_GLUE) return false;
+  switch (line_break(after)) {
+    case U_LB_CLOSE_PUNCTUATION:
+    case U_LB_CLOSE_PARENTHESIS:
+    case U_LB_EXCLAMATION:
+    case U_LB_INFIX_NUMERIC:
+    case U_LB_NONSTARTER:
+    case U_LB_SPACE:
+      return false;
+    default:
+      break;
+  }
+  if (line_break(before) == U_LB_SPACE) return true;
+  if (line_break(before) == U_LB_OPEN_PUNCTUATION) return false;
+  return Columns(before) == 2 || Columns(after) == 2;
 }
 
-// Chinese punctuation that never starts a line, and that never ends one.
-bool Closing(char32_t c) {
-  return std::u32string_view(U"，。、；：！？）」』》〉】”’").find(c) != std::u32string_view::npos;
-}
-bool Opening(char32_t c) {
-  return std::u32string_view(U"（「『《〈【“‘").find(c) != std::u32string_view::npos;
-}
-
-// Whether a line may break between two characters that no space separates.
-bool BreakBetween(char32_t before, char32_t after) {
-  if (!Wide(before) && !Wide(after)) return false;
-  if (Opening(before) || Closing(after)) return false;
-  return Wide(after) || Closing(before);
-}
-
-// A run of text that no line breaks inside, and whether a space comes
-// before it (dropped where a line breaks there).
-struct Piece {
-  std::string text;
-  size_t width = 0;
-  bool after_space = false;
-};
-
-std::vector<Piece> Pieces(std::string_view text) {
-  std::vector<Piece> pieces(1);
-  char32_t previous = U' ';
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = NextCharacterEnd(text, at);
-    const std::string_view character = text.substr(at, end - at);
-    at = end;
-    const char32_t c = CodePoint(character);
-    if (c == U' ' || c == U'\n') {
-      if (!pieces.back().text.empty()) pieces.emplace_back();
-      pieces.back().after_space = true;
-    } else {
-      if (!pieces.back().text.empty() && BreakBetween(previous, c)) pieces.emplace_back();
-      pieces.back().text += character;
-      pieces.back().width += Wide(c) ? 2 : 1;
+// The break opportunities ICU's line breaking rules give, but for those
+// between two narrow characters with no space before: Unicode allows a
+// break after a hyphen or a slash, which would split an option (--json) or
+// a path that a reader copies from the help. Empty where ICU has no rules.
+std::vector<size_t> IcuLineBreaks(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  UText* utext = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+  std::unique_ptr<icu::BreakIterator> breaks(
+      icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+  std::vector<size_t> ends;
+  if (U_SUCCESS(status)) breaks->setText(utext, status);
+  if (U_SUCCESS(status)) {
+    breaks->first();
+    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; end = breaks->next()) {
+      int32_t at = end;
+      UChar32 before = 0;
+      U8_PREV(reinterpret_cast<const uint8_t*>(text.data()), 0, at, before);
+      UChar32 after = 0;
+      if (end < static_cast<int32_t>(text.size())) {
+        U8_GET(reinterpret_cast<const uint8_t*>(text.data()), 0, end,
+               static_cast<int32_t>(text.size()), after);
+      }
+      const bool inside_word =
+          after > 0 && !u_isWhitespace(before) && Columns(before) == 1 && Columns(after) == 1;
+      if (!inside_word) ends.push_back(static_cast<size_t>(end));
     }
-    previous = c;
   }
-  if (pieces.back().text.empty()) pieces.pop_back();
-  return pieces;
+  utext_close(utext);
+  return ends;
+}
+
+// The line break opportunities of text, as byte offsets after each piece
+// that no line breaks inside (its trailing spaces included).
+std::vector<size_t> LineBreaks(std::string_view text) {
+  std::vector<size_t> ends = IcuLineBreaks(text);
+  if (ends.empty()) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto size = static_cast<int32_t>(text.size());
+    UChar32 before = -1;
+    for (int32_t at = 0; at < size;) {
+      const int32_t start = at;
+      UChar32 c = 0;
+      U8_NEXT(bytes, at, size, c);
+      if (before >= 0 && c >= 0 && MayBreakBetween(before, c)) {
+        ends.push_back(static_cast<size_t>(start));
+      }
+      before = c;
+    }
+  }
+  if (ends.empty() || ends.back() != text.size()) ends.push_back(text.size());
+  return ends;
 }
 
 std::string NameCell(const OptionHelp& option) {
@@ -87,43 +120,43 @@ std::string NameCell(const OptionHelp& option) {
   return cell;
 }
 
-size_t Width(std::string_view text) {
+}  // namespace
+
+size_t DisplayWidth(std::string_view text) {
   size_t width = 0;
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = NextCharacterEnd(text, at);
-    width += Wide(CodePoint(text.substr(at, end - at))) ? 2 : 1;
-    at = end;
+  for (int32_t at = 0; at < static_cast<int32_t>(text.size());) {
+    UChar32 c = 0;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), at, static_cast<int32_t>(text.size()),
+            c);
+    width += c < 0 ? 1 : Columns(c);
   }
   return width;
 }
 
-}  // namespace
-
 std::vector<std::string> WrapText(std::string_view text, size_t first, size_t rest) {
   std::vector<std::string> lines(1);
   size_t column = first;
-  for (const Piece& piece : Pieces(text)) {
-    const size_t space = lines.back().empty() || !piece.after_space ? 0 : 1;
-    if (!lines.back().empty() && column + space + piece.width > kHelpWidth) {
+  size_t spaces = 0;  // after the last piece, written only if another follows on its line
+  size_t start = 0;
+  for (const size_t end : LineBreaks(text)) {
+    std::string_view piece = text.substr(start, end - start);
+    start = end;
+    const size_t kept = piece.find_last_not_of(" \n");
+    const size_t trailing = kept == std::string_view::npos ? piece.size() : piece.size() - kept - 1;
+    piece.remove_suffix(trailing);
+    const size_t width = DisplayWidth(piece);
+    if (!lines.back().empty() && column + spaces + width > kHelpWidth) {
       lines.emplace_back();
       column = rest;
-    } else if (space) {
-      lines.back() += ' ';
-      ++column;
+    } else if (!lines.back().empty()) {
+      lines.back().append(spaces, ' ');
+      column += spaces;
     }
-    lines.back() += piece.text;
-    column += piece.width;
+    lines.back() += piece;
+    column += width;
+    spaces = trailing > 0 ? 1 : 0;
   }
   return lines;
-}
-
-std::string CommandHelpDescription(const OptionHelp& option, size_t column) {
-  std::string description;
-  for (const std::string& line : WrapText(Tr(option.description), column, column)) {
-    if (!description.empty()) description += '\n';
-    description += line;
-  }
-  return description;
 }
 
 std::string HelpSectionText(const HelpSection& section) {
@@ -131,7 +164,7 @@ std::string HelpSectionText(const HelpSection& section) {
   text += '\n';
   for (const OptionHelp* option : section.options) {
     std::string cell = NameCell(*option);
-    const size_t width = Width(cell);
+    const size_t width = DisplayWidth(cell);
     // A name too wide for the column puts its description on the next line.
     if (width + 2 > section.column) cell += '\n';
     cell.append(width + 2 > section.column ? section.column : section.column - width, ' ');

@@ -27,15 +27,15 @@ struct HelpSection {
 // The widest line of the help, in terminal columns.
 constexpr size_t kHelpWidth = 78;
 
-// The text wrapped greedily into lines that fit kHelpWidth when the first
-// starts at column first and the others at column rest: at spaces, and
-// between Chinese characters where neither punctuation forbids it. A Chinese
-// character takes two columns.
-std::vector<std::string> WrapText(std::string_view text, size_t first, size_t rest);
+// The columns a terminal gives the text: two for each East Asian wide or
+// fullwidth character, none for a combining mark.
+size_t DisplayWidth(std::string_view text);
 
-// The description in the user's language, its lines broken for CLI11,
-// which starts each at the given column.
-std::string CommandHelpDescription(const OptionHelp& option, size_t column);
+// The text wrapped greedily into lines that fit kHelpWidth when the first
+// starts at column first and the others at column rest, at the line break
+// opportunities of Unicode's rules: at spaces (dropped where a line breaks),
+// and between Chinese characters where neither punctuation forbids it.
+std::vector<std::string> WrapText(std::string_view text, size_t first, size_t rest);
 
 // The section as the top-level help prints it: its heading, then a line
 // (or more) for each option, the description at the section's column.

@@ -40,7 +40,11 @@ void InitMessages() {
   std::setlocale(LC_NUMERIC, "C");
   const std::string directory = CatalogueDirectory();
   if (!directory.empty()) bindtextdomain(kDomain, directory.c_str());
+  // Everything printed is UTF-8, whatever character set the locale names:
+  // with LC_MESSAGES=zh_TW.UTF-8 and LANG=C the C library would otherwise
+  // turn its own Chinese reasons (strerror) into question marks for ASCII.
   bind_textdomain_codeset(kDomain, "UTF-8");
+  bind_textdomain_codeset("libc", "UTF-8");
   textdomain(kDomain);
 #endif
 }

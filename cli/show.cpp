@@ -1,5 +1,6 @@
 // show: the four texts of each file, labelled or as JSON lines. Files are
 // read and converted on a few threads and printed in the order given.
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "cli/error_text.h"
 #include "cli/export_stamp.h"
 #include "cli/field_texts.h"
+#include "cli/help_text.h"
 #include "cli/input_file_system.h"
 #include "cli/messages.h"
 #include "cli/ordered_work.h"
@@ -43,12 +45,23 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
+// "surname:" in the user's language.
+std::string Label(FieldId field) {
+  return Fill(Tr("{1}:"), {FieldLabel(field)});
+}
+
 std::string Labelled(const std::string& file, const OfficerTexts& texts) {
+  constexpr FieldId kNames[] = {FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName};
+  // The names' texts line up in one column, a space after the widest label.
+  size_t column = 0;
+  for (const FieldId field : kNames) column = std::max(column, DisplayWidth(Label(field)) + 1);
   std::string out = TerminalText(file) + "\n";
-  out += "  surname:       " + TerminalText(texts.surname) + "\n";
-  out += "  given name:    " + TerminalText(texts.given_name) + "\n";
-  out += "  courtesy name: " + TerminalText(texts.courtesy_name) + "\n";
-  out += "  biography:\n";
+  for (const FieldId field : kNames) {
+    const std::string label = Label(field);
+    out += "  " + label + std::string(column - DisplayWidth(label), ' ') +
+           TerminalText(texts.Text(field)) + "\n";
+  }
+  out += "  " + Label(FieldId::kBiography) + "\n";
   for (const std::string_view line : Lines(texts.biography)) {
     out += "    " + TerminalText(line) + "\n";
   }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "cli/cli.h"
+#include "cli/error_text.h"
 #include "cli/messages.h"
 #include "officer_file/field_text.h"
 
@@ -50,7 +51,7 @@ int OpenPath(const std::string& path) {
 #endif
 
 Error SystemFailure(int system_error) {
-  Error error{ErrorKind::kFileAccess, std::strerror(system_error)};
+  Error error{ErrorKind::kFileAccess, SystemErrorText(system_error)};
   error.system_error = system_error;
   return error;
 }
@@ -62,7 +63,7 @@ std::optional<Error> CheckKind(int descriptor) {
   if (fstat(descriptor, &status) != 0) return SystemFailure(errno);
   if (S_ISDIR(status.st_mode)) return SystemFailure(EISDIR);
   if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
-    return Error{ErrorKind::kNotRegularFile, "not a regular file or a pipe"};
+    return Error{ErrorKind::kNotRegularFile, Tr("not a regular file or a pipe")};
   }
   return std::nullopt;
 }

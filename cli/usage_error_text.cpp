@@ -32,7 +32,9 @@ std::string RequiredText(const CLI::App* command) {
   if (!command) return Translated("a command is required: show, set or apply", {});
   for (const CLI::Option* option : command->get_options()) {
     if (option->get_required() && option->count() == 0) {
-      return Translated("{1} is required", {option->get_name(true)});
+      // Named as the command's help names it (an operand's name is translated).
+      const std::string name = option->get_name(true);
+      return Translated("{1} is required", {Tr(name.c_str())});
     }
   }
   return "";

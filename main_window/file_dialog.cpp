@@ -6,9 +6,6 @@
 #include "main_window/forms_runtime.h"
 
 namespace s13pk {
-
-QString CurrentFilePath;
-
 namespace {
 
 FileDialogRunner& Runner() {

@@ -11,9 +11,6 @@
 
 namespace s13pk {
 
-// The path of the officer file being edited; empty when none.
-extern QString CurrentFilePath;
-
 inline constexpr int kMaxPathCharacters = 260;
 
 // What one showing of the dialog is asked to do.

@@ -1,14 +1,12 @@
 #include "main_window/form1.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 
-#include <algorithm>
 #include <optional>
 
 #include "main_window/busy_wait.h"
@@ -16,24 +14,18 @@
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
 #include "main_window/form1_text.h"
+#include "main_window/window_fonts.h"
 #include "main_window/window_shape.h"
-#include "text_codec/chinese_mapping.h"
-#include "text_codec/code_page.h"
-#include "text_codec/gb2big.h"
 
 namespace s13pk {
 namespace {
 
 constexpr int kClientWidthTwips = 5130;
 constexpr int kClientHeightTwips = 4695;
-// The biography counter counts no further than four digits show; past that
-// it shows "9999+".
-constexpr size_t kLargestCountShown = 9999;
 
 const char kTitle[] = "三国志13PK 新武将文件编辑器";
 const char kCredit[] = "s13pk editor 1.00";
 const char kNotOfficerFile[] = "这不是《三国志13》新武将文件！";
-const char kReadFirst[] = "请先读取新武将文件";
 const char kSaved[] = "已保存";
 const char kNotSaved[] = "未保存";
 // Shows, in the text box, a 0x0D that the biography stores: a box breaks
@@ -56,14 +48,6 @@ QString BoxFromDisplay(const std::string& display) {
   return QString::fromStdString(display)
       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
       .replace(QLatin1Char('\r'), QChar(kStoredCarriageReturn));
-}
-
-QFont TahomaFont(double points, bool bold) {
-  QFont font(QStringLiteral("Tahoma"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  return font;
 }
 
 // A caption in its own font, or the window's. The caption is given as it is
@@ -108,34 +92,15 @@ QLineEdit* MakeNameBox(QWidget* parent, QRect twips) {
 QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect twips) {
   auto* button = new QPushButton(caption, parent);
   button->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-  button->setFont(TahomaFont(9, true));
+  button->setFont(WindowFont(9, true));
   return button;
 }
 
-// The text as it will be saved, in the file's own characters, or the
-// characters that keep it from being saved.
-QString SavedFormTip(FieldId field, const Result<std::vector<uint8_t>>& encoded) {
-  if (encoded.ok()) {
-    return BoxFromDisplay(FieldBytesToDisplay(field, encoded.value(), TextView::kTraditional));
-  }
-  if (encoded.error().kind == ErrorKind::kUnencodable) {
-    return Traditional(QStringLiteral("以下字符无法存入游戏文件：")) +
-           CharacterList(encoded.error().characters);
-  }
-  return QString();  // too long: the red caption says so
-}
-
-// A text too long for its field, or with a character the file cannot
-// store: either way it does not fit, and its caption turns red.
-bool DoesNotFit(const Result<std::vector<uint8_t>>& encoded) {
-  return !encoded.ok() && (encoded.error().kind == ErrorKind::kTextTooLong ||
-                           encoded.error().kind == ErrorKind::kUnencodable);
-}
-
-// The checks count bytes as the view's text is typed: GBK for simplified
-// characters, Big5 for the file's own.
-CodePage CountedCodePage(TextView view) {
-  return view == TextView::kTraditional ? CodePage::k950 : CodePage::k936;
+// What the user sees on pointing at a field: the text as the game will
+// show it, or what keeps it from fitting.
+QString FieldTip(const FieldCheck& check) {
+  if (check.stored_form) return BoxFromDisplay(*check.stored_form);
+  return FieldProblem(check);
 }
 
 QString CountCaption(size_t count) {
@@ -143,42 +108,12 @@ QString CountCaption(size_t count) {
                                     : QString::number(count);
 }
 
-// A field's text, typed in the encoder's view, as view `to` shows it. A
-// text as the read buffers have it is shown as stored; an edit is shown as a
-// save would store it. A text a save would refuse as too long or for
-// characters Big5 lacks is mapped character by character instead.
-std::string TextInView(FieldId field, const std::string& text, const FieldEncoder& encoder,
-                       const OfficerFields& fields, TextView to) {
-  if (text == encoder.old_display()) return RecordedText(fields, field, to);
-  const Result<std::vector<uint8_t>> encoded = encoder.Encode(text);
-  if (encoded.ok()) return FieldBytesToDisplay(field, encoded.value(), to);
-  // The mapping stops at a NUL; such a text stays as it is, for the save to
-  // refuse by name.
-  if (encoded.error().kind == ErrorKind::kInvalidText) return text;
-  if (to == TextView::kSimplified) return ToSimplified(text);
-  return ToTraditional(text, field == FieldId::kSurname ? TextRole::kSurname : TextRole::kGeneral);
-}
-
 }  // namespace
-
-QString Traditional(const QString& text) {
-  return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
-}
-
-std::string NativePath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
-
-QString CharacterList(const std::vector<std::string>& characters) {
-  QStringList list;
-  for (const std::string& character : characters) list << QString::fromStdString(character);
-  return list.join(QLatin1Char(' '));
-}
 
 Form1::Form1(QWidget* parent, FileSystem& files)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      files_(files) {
+      session_(files, [](const std::function<void()>& work) { RunWhileBusy(work); }) {
   exit_action_ = [] { QCoreApplication::exit(0); };
   CreateControls();
   ConnectEvents();
@@ -198,7 +133,7 @@ void Form1::CreateControls() {
   colors.setColor(QPalette::WindowText, Qt::white);
   setPalette(colors);
   setAutoFillBackground(true);
-  setFont(TahomaFont(9, false));
+  setFont(WindowFont(9, false));
   setAcceptDrops(true);
 
   // Created first, so it lies beneath every other control.
@@ -207,9 +142,9 @@ void Form1::CreateControls() {
   Label_Move->setCursor(Qt::ArrowCursor);
 
   Label_title = MakeLabel(this, Traditional(QString::fromUtf8(kTitle)), {90, 180, 3810, 210},
-                          0x0000FF00, false, TahomaFont(9, true));
+                          0x0000FF00, false, WindowFont(9, true));
   Label_line1 = MakeLabel(this, QString(95, QLatin1Char('=')), {0, 495, 5130, 135},
-                          kSystemButtonShadow, false, TahomaFont(5.25, false));
+                          kSystemButtonShadow, false, WindowFont(5.25, false));
 
   Label1 = MakeLabel(this, Traditional(QStringLiteral("姓")), {480, 840, 180, 210},
                      kSystemTooltipBackground, true);
@@ -248,16 +183,35 @@ void Form1::CreateControls() {
   Label7 = MakeLabel(this, QString::fromUtf8(kCredit), {2265, 4230, 2415, 210}, 0x0000C000, true);
 
   Label_Exit = MakeLabel(this, QStringLiteral("EXIT"), {4620, 165, 405, 255}, 0x0000FF00, false,
-                         TahomaFont(9, true));
+                         WindowFont(9, true));
   Label_Exit->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   Label_Exit->setCursor(Qt::CrossCursor);
 
   // Switches the four fields between simplified characters and the file's
   // own traditional ones; it names the view a click switches to.
   Label_View =
-      MakeLabel(this, QString(), {3990, 165, 555, 255}, 0x0000FF00, false, TahomaFont(9, true));
+      MakeLabel(this, QString(), {3990, 165, 555, 255}, 0x0000FF00, false, WindowFont(9, true));
   Label_View->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   Label_View->setCursor(Qt::CrossCursor);
+
+  // The open file's place in its folder, between arrows that step to the
+  // previous and next file; shown while the file has a place.
+  Label_Previous = MakeLabel(this, QStringLiteral("<"), {3000, 165, 150, 255}, 0x0000FF00, false,
+                             WindowFont(9, true));
+  Label_Place =
+      MakeLabel(this, QString(), {3165, 180, 600, 210}, 0x0000FF00, false, WindowFont(8, false));
+  Label_Place->setAutoSize(false);
+  Label_Place->setAlignment(Qt::AlignCenter);
+  Label_Next = MakeLabel(this, QStringLiteral(">"), {3780, 165, 150, 255}, 0x0000FF00, false,
+                         WindowFont(9, true));
+  Label_Previous->setToolTip(Traditional(QStringLiteral("上一个文件")) +
+                             QStringLiteral(" (Ctrl+PageUp)"));
+  Label_Next->setToolTip(Traditional(QStringLiteral("下一个文件")) +
+                         QStringLiteral(" (Ctrl+PageDown)"));
+  for (CaptionLabel* arrow : {Label_Previous, Label_Next}) {
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    arrow->setCursor(Qt::CrossCursor);
+  }
 
   // Each caption names its field, for assistive technology and Alt keys.
   Label1->setBuddy(Text1);
@@ -285,17 +239,20 @@ void Form1::ConnectEvents() {
   Text4->viewport()->installEventFilter(this);
   Label_Exit->installEventFilter(this);
   Label_View->installEventFilter(this);
+  Label_Previous->installEventFilter(this);
+  Label_Next->installEventFilter(this);
   Label_Move->installEventFilter(this);
   new QShortcut(QKeySequence::Open, this, [this] { Command1_Click(); });
   new QShortcut(QKeySequence::Save, this, [this] { Command2_Click(); });
   // The two captions that act when clicked, from the keyboard too.
   new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this, [this] { SwitchTextView(); });
   new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] { Label_Exit_Click(); });
+  // The next and previous file of the folder, as tabs are stepped through.
+  new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, [this] { StepFile(1); });
+  new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, [this] { StepFile(-1); });
 }
 
 void Form1::Form_Load() {
-  InitFieldPositions(fields_);
-  ResetEncoders();
   SetStatusPicture(StatusPicture::kIdle);
   ShowFileInTitle();
   Label_Exit->setToolTip(QStringLiteral("Ctrl+Q"));
@@ -333,109 +290,26 @@ std::string Form1::FieldText(FieldId field) const {
   return name_box ? name_box->text().toStdString() : DisplayFromBox(Text4->toPlainText());
 }
 
-// The encoders hold the read buffers' decoded text, made once per read or
-// save rather than on every keystroke, so that the check and the tooltip
-// encode against the buffers as the save does.
-const FieldEncoder& Form1::Encoder(FieldId field, TextView view) const {
-  std::optional<FieldEncoder>& encoder = encoders_[static_cast<size_t>(view)][FieldIndex(field)];
-  if (!encoder) encoder.emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), view);
-  return *encoder;
-}
-
-void Form1::ResetEncoders() {
-  for (auto& view_encoders : encoders_) {
-    for (std::optional<FieldEncoder>& encoder : view_encoders) encoder.reset();
-  }
-}
-
-// Typing: the window's own showing of texts checks all fields once done.
+// Typing: the window's own showing of texts is no edit.
 void Form1::FieldChanged(FieldId field) {
   if (showing_) return;
-  typed_[FieldIndex(field)] = TypedText{FieldText(field), view_};
-  CheckField(field);
-}
-
-// The text a save would write for the field, as typed: what the user typed,
-// in the view it was typed in, or else what the box shows of the file.
-Form1::TypedText Form1::CheckedText(FieldId field) const {
-  const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
-  return typed ? *typed : TypedText{FieldText(field), view_};
-}
-
-// What the user typed into the field, unless saving it would store what the
-// read buffers hold: the text read, or typed back, or the text of a save
-// that shows differently in its view (髮 typed in the simplified view shows
-// as 发 once saved).
-std::optional<Form1::TypedText> Form1::EditOf(FieldId field) const {
-  const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
-  if (!typed || SameFieldText(field, typed->text, RecordedText(fields_, field, typed->view))) {
-    return std::nullopt;
-  }
-  const Result<std::vector<uint8_t>> encoded = Encoder(field, typed->view).Encode(typed->text);
-  const std::span<const uint8_t> stored = FieldTextBytes(field, FieldReadBytes(fields_, field));
-  if (encoded.ok() &&
-      std::equal(encoded.value().begin(), encoded.value().end(), stored.begin(), stored.end())) {
-    return std::nullopt;
-  }
-  return typed;
-}
-
-// Edits that a read of another file would throw away: only those of a file
-// that is open, as no others could be saved.
-bool Form1::HasUnsavedEdits() const {
-  if (CurrentFilePath.isEmpty()) return false;
-  for (const FieldId field : kAllFields) {
-    if (EditOf(field)) return true;
-  }
-  return false;
-}
-
-void Form1::CheckField(FieldId field) {
-  if (field == FieldId::kBiography) {
-    CheckBiographyField();
-  } else {
-    CheckNameField(field);
-  }
-}
-
-void Form1::CheckAllFields() {
-  for (const FieldId field : kAllFields) CheckField(field);
-}
-
-void Form1::CheckNameField(FieldId field) {
   SetStatusPicture(StatusPicture::kIdle);
+  session_.Type(field, FieldText(field));
+  ShowCheck(field);
+}
+
+// The caption turns red while the text does not fit; the biography's
+// counter shows its bytes.
+void Form1::ShowCheck(FieldId field) {
+  const FieldCheck check = session_.Check(field);
   const FieldControls& controls = controls_[FieldIndex(field)];
-  const TypedText checked = CheckedText(field);
-  const size_t count =
-      CountCodePageBytes(CountedCodePage(checked.view), checked.text, kNameTextLimit);
-  const Result<std::vector<uint8_t>> encoded = Encoder(field, checked.view).Encode(checked.text);
-  const bool over = count > kNameTextLimit || DoesNotFit(encoded);
-  controls.caption->setForeColor(over ? kRed : kSystemTooltipBackground);
-  controls.box->setToolTip(SavedFormTip(field, encoded));
-}
-
-void Form1::CheckBiographyField() {
-  SetStatusPicture(StatusPicture::kIdle);
-  // Every character takes at least a byte: a text of more characters than
-  // the counter shows is over the limit without being taken out of the box.
-  if (static_cast<size_t>(Text4->document()->characterCount() - 1) > kLargestCountShown) {
-    ShowBiographyCount(kLargestCountShown + 1);
-    Label4->setForeColor(kRed);
-    Text4->setToolTip(QString());
-    return;
+  controls.box->setToolTip(FieldTip(check));
+  if (field == FieldId::kBiography) {
+    ShowBiographyCount(check.count);
+    Label4->setForeColor(check.fits ? kCyan : kRed);
+  } else {
+    controls.caption->setForeColor(check.fits ? kSystemTooltipBackground : kRed);
   }
-  const TypedText checked = CheckedText(FieldId::kBiography);
-  // Counted in full up to what four digits show; a longer paste costs no
-  // more. A line break counts the one byte it is stored as.
-  const size_t count =
-      CountCodePageBytes(CountedCodePage(checked.view),
-                         StoredLineBreaks(FieldId::kBiography, checked.text), kLargestCountShown);
-  ShowBiographyCount(count);
-  const Result<std::vector<uint8_t>> encoded =
-      Encoder(FieldId::kBiography, checked.view).Encode(checked.text);
-  const bool over = count > kBiographyTextLimit || DoesNotFit(encoded);
-  Label4->setForeColor(over ? kRed : kCyan);
-  Text4->setToolTip(SavedFormTip(FieldId::kBiography, encoded));
 }
 
 void Form1::ShowBiographyCount(size_t count) {
@@ -444,8 +318,26 @@ void Form1::ShowBiographyCount(size_t count) {
   Label4->setAccessibleName(Label4->caption() + QStringLiteral(" / ") + Label6->caption());
 }
 
+void Form1::ShowField(FieldId field, const std::string& text) {
+  showing_ = true;
+  // Only a changed text is set: setting it anew would move the cursor.
+  if (QLineEdit* name_box = controls_[FieldIndex(field)].name_box) {
+    if (name_box->text().toStdString() != text) name_box->setText(QString::fromStdString(text));
+  } else if (Text4->toPlainText() != BoxFromDisplay(text)) {
+    Text4->setPlainText(BoxFromDisplay(text));
+  }
+  showing_ = false;
+}
+
+// Shows the session's texts and checks them all, as the read buffers they
+// are checked against may be new.
+void Form1::ShowSessionTexts() {
+  for (const FieldId field : kAllFields) ShowField(field, session_.Text(field));
+  for (const FieldId field : kAllFields) ShowCheck(field);
+}
+
 void Form1::Command1_Click() {
-  if (!AllowDiscardingEdits()) return;
+  if (session_.busy() || !AllowDiscardingEdits()) return;
   const QString filter =
       Traditional(QStringLiteral("新武将文件 PK版")) + QStringLiteral("(*.s13pk)|*.s13pk");
   const QString chosen = ShowFileDialog(this, false, QString(), filter);
@@ -455,94 +347,83 @@ void Form1::Command1_Click() {
 }
 
 void Form1::OpenFile(const QString& path) {
-  CurrentFilePath = path;
-  ReadChosenFile();
-}
-
-void Form1::ReadChosenFile() {
+  if (session_.busy()) return;
   SetStatusPicture(StatusPicture::kIdle);
-  if (CurrentFilePath.isEmpty()) return;
-  // Off this thread: the read waits while another program holds the lock.
-  const Result<OfficerTexts> read =
-      RunWhileBusy([this, path = NativePath(CurrentFilePath), view = view_] {
-        return ReadOfficerFile(fields_, path, view, files_);
-      });
-  if (!read.ok() && read.error().kind == ErrorKind::kNotOfficerFile) {
-    CurrentFilePath.clear();  // never save into a file that failed the signature check
-    ShowFileInTitle();
-    ShowErrorMessage(QString::fromUtf8(kNotOfficerFile));
-    return;
-  }
-  if (!read.ok()) {
-    const QString path = CurrentFilePath;
-    CurrentFilePath.clear();  // never save into a file that could not be read
-    ShowFileInTitle();
-    ShowErrorMessage(read.error().kind == ErrorKind::kNoMapping
-                         ? QStringLiteral("无法载入简繁转换词典，无法读取文件：")
-                         : QStringLiteral("无法读取文件："),
-                     path + QStringLiteral("\n") + FailureReasonText(read.error()));
-    return;
-  }
-  typed_ = {};
-  ResetEncoders();
-  ShowTexts(read.value());
-  ShowFileInTitle();
+  ShowReadResult(session_.Read(path), path);
 }
 
-// The task bar and window lists name the window by the file it edits.
+// Ctrl+PageDown and Ctrl+PageUp: the next or previous officer file of the
+// open file's folder.
+void Form1::StepFile(int step) {
+  if (session_.busy()) return;
+  const QString neighbour = session_.Neighbour(step);
+  if (neighbour.isEmpty()) {
+    QApplication::beep();
+    return;
+  }
+  if (!AllowDiscardingEdits()) return;
+  SetStatusPicture(StatusPicture::kIdle);
+  ShowReadResult(session_.StepTo(neighbour), neighbour);
+}
+
+// A read that failed leaves the session as it was: the file that was open
+// stays open, with its title, fields and edits.
+void Form1::ShowReadResult(const Status& read, const QString& path) {
+  if (read.ok()) {
+    ShowSessionTexts();
+    ShowFileInTitle();
+    return;
+  }
+  switch (read.error().kind) {
+    case ErrorKind::kNotOfficerFile:
+      ShowErrorMessage(QString::fromUtf8(kNotOfficerFile), QStringLiteral("\n") + path);
+      return;
+    case ErrorKind::kNoMapping:
+      ShowErrorMessage(QStringLiteral("无法载入简繁转换词典，无法读取文件："),
+                       path + QStringLiteral("\n") + FailureReasonText(read.error()));
+      return;
+    default:
+      ShowErrorMessage(QStringLiteral("无法读取文件："),
+                       path + QStringLiteral("\n") + FailureReasonText(read.error()));
+      return;
+  }
+}
+
+// The task bar and window lists name the window by the file it edits, and
+// its place among the files of its folder.
 void Form1::ShowFileInTitle() {
   const QString title = Label_title->caption();
-  setWindowTitle(CurrentFilePath.isEmpty()
-                     ? title
-                     : QFileInfo(CurrentFilePath).fileName() + QStringLiteral(" - ") + title);
-}
-
-void Form1::ShowField(FieldId field, const std::string& text) {
-  showing_ = true;
-  if (QLineEdit* name_box = controls_[FieldIndex(field)].name_box) {
-    name_box->setText(QString::fromStdString(text));
-  } else if (Text4->toPlainText() != BoxFromDisplay(text)) {
-    // Only a changed text is set: setting it anew would move the cursor.
-    Text4->setPlainText(BoxFromDisplay(text));
+  const std::optional<FolderPlace>& place = session_.place();
+  const QString place_text =
+      place ? QStringLiteral("%1/%2").arg(place->index + 1).arg(place->count) : QString();
+  Label_Place->setCaption(place_text);
+  for (CaptionLabel* arrow : {Label_Previous, Label_Next}) arrow->setVisible(place.has_value());
+  if (!session_.HasFile()) {
+    setWindowTitle(title);
+    return;
   }
-  showing_ = false;
-}
-
-// Shows texts the window put there itself, and checks them all, as the
-// read buffers they are checked against may be new.
-void Form1::ShowTexts(const OfficerTexts& texts) {
-  for (const FieldId field : kAllFields) ShowField(field, texts.Text(field));
-  CheckAllFields();
+  const QString name = QFileInfo(session_.CurrentFilePath()).fileName();
+  setWindowTitle(place ? QStringLiteral("%1 (%2) - %3").arg(name, place_text, title)
+                       : QStringLiteral("%1 - %2").arg(name, title));
 }
 
 void Form1::SetTextView(TextView view) {
-  if (view == view_) return;
-  OfficerTexts converted;
-  for (const FieldId field : kAllFields) {
-    const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
-    if (!typed) {
-      converted.Text(field) = RecordedText(fields_, field, view);
-    } else if (typed->view == view) {
-      converted.Text(field) = typed->text;
-    } else {
-      converted.Text(field) =
-          TextInView(field, typed->text, Encoder(field, typed->view), fields_, view);
-    }
-  }
-  view_ = view;
+  if (view == session_.view()) return;
+  session_.SetView(view);
   // Switching views is no edit: a saved file stays marked saved.
   const StatusPicture picture = status_picture_;
-  ShowTexts(converted);
+  ShowSessionTexts();
   SetStatusPicture(picture);
   ShowViewCaption();
 }
 
 void Form1::SwitchTextView() {
-  SetTextView(view_ == TextView::kTraditional ? TextView::kSimplified : TextView::kTraditional);
+  SetTextView(textView() == TextView::kTraditional ? TextView::kSimplified
+                                                   : TextView::kTraditional);
 }
 
 void Form1::ShowViewCaption() {
-  const bool traditional = view_ == TextView::kTraditional;
+  const bool traditional = textView() == TextView::kTraditional;
   Label_View->setCaption(
       Traditional(traditional ? QStringLiteral("简体") : QStringLiteral("繁体")));
   const QString action = Traditional(traditional ? QStringLiteral("以简体字显示和输入")
@@ -552,48 +433,22 @@ void Form1::ShowViewCaption() {
 }
 
 void Form1::Command2_Click() {
-  const bool over_limit = Label4->foreColor() == kRed || Label3->foreColor() == kRed ||
-                          Label2->foreColor() == kRed || Label1->foreColor() == kRed;
-  if (over_limit) {
-    ReportRedCaptions();
-    SetStatusPicture(StatusPicture::kIdle);
-    return;
-  }
-  if (CurrentFilePath.isEmpty()) {
-    ShowErrorMessage(QString::fromUtf8(kReadFirst));
-    SetStatusPicture(StatusPicture::kIdle);
-    return;
-  }
-  const std::optional<SaveSummary> saved = SaveEdits();
-  if (saved) ShowWhatTheFileHolds(*saved);
-  SetStatusPicture(saved ? StatusPicture::kSaved : StatusPicture::kIdle);
-}
-
-// After a save, a field it did not write shows what the file holds now, as
-// read under the save's lock: another program may have changed it, or the
-// user typed back the text that was read. A written field keeps the text
-// as the user typed it.
-void Form1::ShowWhatTheFileHolds(const SaveSummary& saved) {
-  ResetEncoders();
-  for (const FieldId field : kAllFields) {
-    if (saved.written[FieldIndex(field)]) continue;
-    typed_[FieldIndex(field)].reset();
-    ShowField(field, RecordedText(fields_, field, view_));
-  }
-  CheckAllFields();
+  if (!session_.busy()) Save();
 }
 
 void Form1::Label_Exit_Click() {
+  if (!MayClose()) return;
   hide();
   exit_action_();
 }
 
-void Form1::SelectAll(QWidget* box) {
-  if (auto* line = qobject_cast<QLineEdit*>(box)) {
-    line->selectAll();
-  } else if (auto* text = qobject_cast<QPlainTextEdit*>(box)) {
-    text->selectAll();
+// The window manager's close (Alt+F4, its close button) asks as EXIT does.
+void Form1::closeEvent(QCloseEvent* event) {
+  if (!MayClose()) {
+    event->ignore();
+    return;
   }
+  QWidget::closeEvent(event);
 }
 
 // Presses of any button on the background move the window. The left button
@@ -630,11 +485,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     SwitchTextView();
     return true;
   }
-  if (event->type() == QEvent::FocusIn && watched != Text4->viewport() &&
-      ArrivedFromKeyboard(*static_cast<QFocusEvent*>(event))) {
-    // Tabbing into a field selects it for retyping; a click places the
-    // cursor where it was clicked.
-    SelectAll(static_cast<QWidget*>(watched));
+  if (IsClick(watched, Label_Previous, event) || IsClick(watched, Label_Next, event)) {
+    StepFile(watched == Label_Next ? 1 : -1);
+    return true;
+  }
+  if (event->type() == QEvent::FocusIn && ArrivedFromKeyboard(*static_cast<QFocusEvent*>(event))) {
+    // Tabbing into a name selects it for retyping; a click places the
+    // cursor where it was clicked. The biography keeps its cursor: one
+    // keystroke must not replace all of it.
+    if (auto* name_box = qobject_cast<QLineEdit*>(watched)) name_box->selectAll();
   }
   if (IsFileDrag(event)) {
     HandleFileDrag(event);

@@ -1,6 +1,8 @@
 // The editor's one window: four fields for the officer's texts with live
 // fit checks, Read and Save, a status picture, and a frameless look that is
-// dragged by its background and closed by its EXIT label.
+// dragged by its background and closed by its EXIT label. It is the view of
+// an EditSession: it shows what the session says and forwards what the user
+// does.
 #pragma once
 
 #include <QLabel>
@@ -13,10 +15,8 @@
 #include <functional>
 #include <optional>
 
+#include "main_window/edit_session.h"
 #include "main_window/forms_runtime.h"
-#include "officer_file/field_layout.h"
-#include "officer_file/field_text.h"
-#include "officer_file/officer_file.h"
 
 namespace s13pk {
 
@@ -34,22 +34,22 @@ class Form1 : public QWidget {
   void OpenFile(const QString& path);
 
   // Shows the four texts in view: simplified characters (the default) or the
-  // file's own traditional ones. What the user typed is kept exactly as typed,
-  // and is what a save writes: the view it was typed in shows it as typed,
-  // the other shows it mapped, and only an edit there replaces it. The view
-  // is not stored anywhere.
+  // file's own traditional ones (see EditSession::SetView). The view is not
+  // stored anywhere.
   void SetTextView(TextView view);
-  TextView textView() const { return view_; }
+  TextView textView() const { return session_.view(); }
 
   // Shows an error: the stored simplified text in traditional characters,
   // then detail (a path, a system reason) as it is.
   void ShowErrorMessage(const QString& text, const QString& detail = QString());
 
-  // What a click on EXIT does; by default it ends the program.
+  // What a click on EXIT does once the window may close; by default it ends
+  // the program.
   void SetExitAction(std::function<void()> action) { exit_action_ = std::move(action); }
 
   StatusPicture statusPicture() const { return status_picture_; }
-  const OfficerFields& fields() const { return fields_; }
+  const EditSession& session() const { return session_; }
+  const OfficerFields& fields() const { return session_.fields(); }
 
   // The controls, named as the window's layout names them.
   CaptionLabel* Label_title;
@@ -65,6 +65,11 @@ class Form1 : public QWidget {
   CaptionLabel* Label7;
   CaptionLabel* Label8;
   CaptionLabel* Label_Move;
+  // The open file's place in its folder, between the arrows that step to
+  // the previous and next file.
+  CaptionLabel* Label_Previous;
+  CaptionLabel* Label_Place;
+  CaptionLabel* Label_Next;
   QLineEdit* Text1;
   QLineEdit* Text2;
   QLineEdit* Text3;
@@ -75,6 +80,7 @@ class Form1 : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -87,44 +93,31 @@ class Form1 : public QWidget {
   void Command1_Click();
   void Command2_Click();
   void Label_Exit_Click();
-  // A field's text as the user typed it and the view it was typed in.
-  struct TypedText {
-    std::string text;
-    TextView view;
-  };
-
-  void FieldChanged(FieldId field);
-  TypedText CheckedText(FieldId field) const;
-  std::optional<TypedText> EditOf(FieldId field) const;
-  bool HasUnsavedEdits() const;
+  void StepFile(int step);
+  bool Save();
+  bool MayClose();
   bool AllowDiscardingEdits();
-  void CheckField(FieldId field);
-  void CheckAllFields();
-  void CheckNameField(FieldId field);
-  void CheckBiographyField();
-  void ReadChosenFile();
+  bool AllowOverwriting(const std::vector<FieldId>& fields);
+  void ShowReadResult(const Status& read, const QString& path);
+  void FieldChanged(FieldId field);
+  void ShowCheck(FieldId field);
+  void ShowSessionTexts();
+  void ShowField(FieldId field, const std::string& text);
   void ShowFileInTitle();
   void ReportSaveFailure(const Error& error);
-  void ReportRedCaptions();
-  std::optional<SaveSummary> SaveEdits();
-  void ShowWhatTheFileHolds(const SaveSummary& saved);
-  bool AllowOverwriting(const std::vector<FieldId>& fields);
-  void ShowTexts(const OfficerTexts& texts);
-  void ShowField(FieldId field, const std::string& text);
+  void ReportFieldsNotFitting();
   void SwitchTextView();
   void ShowViewCaption();
   static bool IsClick(const QObject* watched, const CaptionLabel* caption, const QEvent* event);
-  void ResetEncoders();
-  const FieldEncoder& Encoder(FieldId field, TextView view) const;
   void SetStatusPicture(StatusPicture picture);
   void ShowBiographyCount(size_t count);
   static bool ArrivedFromKeyboard(const QFocusEvent& event);
-  static void SelectAll(QWidget* box);
   bool IsFileDrag(const QEvent* event) const;
   static bool AcceptFileDrop(QDropEvent* event);
   static bool IsForeignTextDrag(const QObject* watched, const QEvent* event);
   static void TakeTextDragAsCopy(QObject* box, QEvent* event);
   void HandleFileDrag(QEvent* event);
+  void OpenDroppedFileLater(const QString& path, int delay_ms = 0);
   bool HandleMoveLabel(QEvent* event);
   std::string FieldText(FieldId field) const;
 
@@ -135,20 +128,11 @@ class Form1 : public QWidget {
     CaptionLabel* caption = nullptr;
   };
 
-  FileSystem& files_;
+  EditSession session_;
   // Filled from Text1..Text4 and Label1..Label4 by CreateControls.
   PerField<FieldControls> controls_;
-  OfficerFields fields_;
-  TextView view_ = TextView::kSimplified;
-  // Per field, what the user typed since the last read, kept as typed; empty
-  // while the field shows the read buffers. A save writes the ones that
-  // differ from them.
-  PerField<std::optional<TypedText>> typed_;
   // True while the window itself puts texts into the boxes: no typing.
   bool showing_ = false;
-  // Per view and field, made from the read buffers when first needed after
-  // each read and save.
-  mutable std::array<PerField<std::optional<FieldEncoder>>, 2> encoders_;
   StatusPicture status_picture_ = StatusPicture::kIdle;
   std::function<void()> exit_action_;
   QPoint drag_offset_;

@@ -74,14 +74,23 @@ void Form1::dragMoveEvent(QDragMoveEvent* event) {
 void Form1::dropEvent(QDropEvent* event) {
   if (!AcceptFileDrop(event)) return;
   const QString path = event->mimeData()->urls().first().toLocalFile();
-  if (!HasUnsavedEdits()) {
+  if (!session_.busy() && !session_.HasUnsavedEdits()) {
     OpenFile(path);
     return;
   }
   // The question waits until the drop is over, so the program the file came
-  // from is not held waiting for the answer.
-  QTimer::singleShot(0, this, [this, path] {
-    if (AllowDiscardingEdits()) OpenFile(path);
+  // from is not held waiting for the answer; and until a read or save under
+  // way is over, so that it asks about the edits as they then stand.
+  OpenDroppedFileLater(path);
+}
+
+void Form1::OpenDroppedFileLater(const QString& path, int delay_ms) {
+  QTimer::singleShot(delay_ms, this, [this, path] {
+    if (session_.busy()) {
+      OpenDroppedFileLater(path, 50);  // looked at again, without spinning
+    } else if (AllowDiscardingEdits()) {
+      OpenFile(path);
+    }
   });
 }
 

@@ -1,15 +1,17 @@
-// Form1's save dialogue: writing the edited fields, asking about fields
-// changed on disk and before discarding unsaved edits, and saying why a save
-// failed.
-#include "main_window/busy_wait.h"
+// Form1's save dialogue: saving the edited fields, asking about fields
+// changed on disk, before discarding unsaved edits and before closing with
+// them, and saying why a save was refused or failed.
+#include <QStringList>
+
 #include "main_window/failure_reason.h"
-#include "main_window/file_dialog.h"
 #include "main_window/form1.h"
 #include "main_window/form1_text.h"
 
 namespace s13pk {
 namespace {
 
+const char kReadFirst[] = "请先读取新武将文件";
+const char kUnstorable[] = "有无法存入游戏文件的字符，未保存，请检查红色部分";
 const char kChangedOnDisk[] =
     "文件读取之后，%1已被其他程序修改。\n\n"
     "是：用这里的文字覆盖文件中的%1\n"
@@ -18,68 +20,69 @@ const char kDiscardEdits[] =
     "%1的修改还没有保存。\n\n"
     "是：放弃这些修改，读取另一个文件\n"
     "否：保留这里的修改";
-
-// The fields' captions as the window shows them, for messages about a field.
-constexpr PerField<const char*> kFieldCaptions = {"姓", "名", "字", "传"};
-
-const char* FieldCaption(FieldId field) {
-  return kFieldCaptions[FieldIndex(field)];
-}
+const char kCloseWithEdits[] = "%1的修改还没有保存。要在关闭之前保存吗？";
 
 QString FieldCaptions(const std::vector<FieldId>& fields) {
   QString captions;
-  for (const FieldId field : fields) {
-    captions += QStringLiteral("「%1」").arg(QString::fromUtf8(FieldCaption(field)));
-  }
+  for (const FieldId field : fields) captions += FieldCaption(field);
   return captions;
 }
 
 }  // namespace
 
-// Only the fields the user changed are written, each as typed in its view.
-// The save compares them with the file and, once done, the read buffers
-// follow the file. Empty when the save failed or the user kept the file as
-// it is.
-std::optional<SaveSummary> Form1::SaveEdits() {
-  FieldEdits edits;
-  SaveOptions options;
-  options.view = view_;
-  for (const FieldId field : kAllFields) {
-    if (const std::optional<TypedText> edit = EditOf(field)) {
-      edits[FieldIndex(field)] = edit->text;
-      options.typed_in[FieldIndex(field)] = edit->view;
-    }
+// Saves the edits, after the checks that refuse a save: a field that does
+// not fit, and no file open. True once the file holds the texts.
+bool Form1::Save() {
+  if (!session_.AllFit()) {
+    ReportFieldsNotFitting();
+    SetStatusPicture(StatusPicture::kIdle);
+    return false;
   }
-  // Each round either ends or allows overwriting at least one more field.
-  for (size_t round = 0; round <= std::size(kAllFields); ++round) {
-    // Off this thread: the save waits while another program holds the lock.
-    const Result<SaveSummary> saved =
-        RunWhileBusy([this, path = NativePath(CurrentFilePath), &edits, &options] {
-          return SaveOfficerFile(path, edits, &fields_, options, files_);
-        });
-    if (saved.ok()) return saved.value();
-    if (saved.error().kind != ErrorKind::kConflict) {
-      ReportSaveFailure(saved.error());
-      return std::nullopt;
-    }
-    if (!AllowOverwriting(saved.error().conflicts)) return std::nullopt;  // the file stays as it is
-    for (const FieldId field : saved.error().conflicts) {
-      options.overwrite_changes_on_disk[FieldIndex(field)] = true;
-    }
+  if (!session_.HasFile()) {
+    ShowErrorMessage(QString::fromUtf8(kReadFirst));
+    SetStatusPicture(StatusPicture::kIdle);
+    return false;
   }
-  return std::nullopt;
+  const Result<SaveOutcome> saved = session_.Save(
+      [this](const std::vector<FieldId>& fields) { return AllowOverwriting(fields); });
+  if (!saved.ok()) {
+    ReportSaveFailure(saved.error());
+  } else if (saved.value() == SaveOutcome::kSaved) {
+    ShowSessionTexts();
+  }
+  const bool done = saved.ok() && saved.value() == SaveOutcome::kSaved;
+  SetStatusPicture(done ? StatusPicture::kSaved : StatusPicture::kIdle);
+  return done;
 }
 
 // Asks whether the unsaved edits may be thrown away for another file.
 bool Form1::AllowDiscardingEdits() {
-  if (!HasUnsavedEdits()) return true;
-  std::vector<FieldId> edited;
-  for (const FieldId field : kAllFields) {
-    if (EditOf(field)) edited.push_back(field);
-  }
+  const std::vector<FieldId> edited = session_.UnsavedEdits();
+  if (edited.empty()) return true;
   const QString prompt = Traditional(QString::fromUtf8(kDiscardEdits).arg(FieldCaptions(edited)));
   return ShowMessageBox(this, prompt, kStyleYesNo + kStyleQuestion,
                         Traditional(QStringLiteral("读取文件"))) == kAnswerYes;
+}
+
+// With unsaved edits, asks whether to save them, close without them, or
+// stay. True when the window may close.
+bool Form1::MayClose() {
+  if (session_.busy()) return false;  // a read or save is under way
+  const std::vector<FieldId> edited = session_.UnsavedEdits();
+  if (edited.empty()) return true;
+  const QString prompt = Traditional(QString::fromUtf8(kCloseWithEdits).arg(FieldCaptions(edited)));
+  const QStringList captions = {Traditional(QStringLiteral("保存")),
+                                Traditional(QStringLiteral("不保存")),
+                                Traditional(QStringLiteral("取消"))};
+  switch (ShowMessageBox(this, prompt, kStyleYesNoCancel + kStyleQuestion,
+                         Traditional(QStringLiteral("关闭")), captions)) {
+    case kAnswerYes:
+      return Save();
+    case kAnswerNo:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Asks whether the user's text may replace fields that another program
@@ -90,43 +93,42 @@ bool Form1::AllowOverwriting(const std::vector<FieldId>& fields) {
                         Traditional(QStringLiteral("保存"))) == kAnswerYes;
 }
 
-// Why a save is refused while a caption is red: the characters the file
-// cannot store, where a field has any (the caption alone does not say
-// which), else the text that is too long.
-void Form1::ReportRedCaptions() {
-  for (const FieldId field : kAllFields) {
-    const TypedText checked = CheckedText(field);
-    const Result<std::vector<uint8_t>> encoded = Encoder(field, checked.view).Encode(checked.text);
-    if (!encoded.ok() && encoded.error().kind == ErrorKind::kUnencodable) {
-      ReportSaveFailure(encoded.error());
-      return;
-    }
+// Why a save is refused while a caption is red: each field that does not
+// fit, and what does not fit in it.
+void Form1::ReportFieldsNotFitting() {
+  QStringList problems;
+  bool too_long = false;
+  for (const FieldId field : session_.FieldsNotFitting()) {
+    const FieldCheck check = session_.Check(field);
+    too_long = too_long || check.bytes_over > 0;
+    problems << Traditional(FieldCaption(field) + QStringLiteral("：")) + FieldProblem(check);
   }
-  ShowErrorMessage(QString::fromUtf8(kOverLimit));
+  ShowErrorMessage(too_long ? QString::fromUtf8(kOverLimit) : QString::fromUtf8(kUnstorable),
+                   QStringLiteral("\n\n") + problems.join(QLatin1Char('\n')));
 }
 
 void Form1::ReportSaveFailure(const Error& error) {
   const QString reason = FailureReasonText(error);
+  const QString path = session_.CurrentFilePath();
   const FieldId field = error.field.value_or(FieldId::kSurname);
   switch (error.kind) {
     case ErrorKind::kUnencodable:
-      ShowErrorMessage(QStringLiteral("「%1」中以下字符无法存入游戏文件，未保存：")
-                           .arg(QString::fromUtf8(FieldCaption(field))),
-                       CharacterList(error.characters));
+      ShowErrorMessage(
+          QStringLiteral("%1中以下字符无法存入游戏文件，未保存：").arg(FieldCaption(field)),
+          CharacterList(error.characters));
       return;
     case ErrorKind::kInvalidText:
-      ShowErrorMessage(QStringLiteral("「%1」中有无法存入游戏文件的字符，未保存。")
-                           .arg(QString::fromUtf8(FieldCaption(field))));
+      ShowErrorMessage(
+          QStringLiteral("%1中有无法存入游戏文件的字符，未保存。").arg(FieldCaption(field)));
       return;
     case ErrorKind::kTextTooLong:
       ShowErrorMessage(QString::fromUtf8(kOverLimit));
       return;
     case ErrorKind::kNotOfficerFile:
-      ShowErrorMessage(QStringLiteral("文件已不是《三国志13》新武将文件，未保存："),
-                       CurrentFilePath);
+      ShowErrorMessage(QStringLiteral("文件已不是《三国志13》新武将文件，未保存："), path);
       return;
     case ErrorKind::kConflict:
-      ShowErrorMessage(QStringLiteral("文件在读取后已被其他程序修改，未保存："), CurrentFilePath);
+      ShowErrorMessage(QStringLiteral("文件在读取后已被其他程序修改，未保存："), path);
       return;
     case ErrorKind::kNoMapping:
       ShowErrorMessage(QStringLiteral("无法载入简繁转换词典，未保存："), reason);
@@ -134,8 +136,7 @@ void Form1::ReportSaveFailure(const Error& error) {
     case ErrorKind::kFileAccess:
     case ErrorKind::kNotRegularFile:
     case ErrorKind::kUsage:  // the command line's alone
-      ShowErrorMessage(QStringLiteral("无法保存文件："),
-                       CurrentFilePath + QStringLiteral("\n") + reason);
+      ShowErrorMessage(QStringLiteral("无法保存文件："), path + QStringLiteral("\n") + reason);
       return;
   }
 }

@@ -1,10 +1,13 @@
-// What the parts of Form1 (form1*.cpp) share: the window's words and paths.
+// What the parts of Form1 (form1*.cpp) share: the window's words.
 #pragma once
 
 #include <QString>
 
 #include <string>
 #include <vector>
+
+#include "base/field_id.h"
+#include "main_window/edit_session.h"
 
 namespace s13pk {
 
@@ -13,10 +16,20 @@ inline constexpr char kOverLimit[] = "超过规定字符，请检查红色部分
 // The window's own simplified text in traditional characters, as shown.
 QString Traditional(const QString& text);
 
-// The path as the file system takes it.
-std::string NativePath(const QString& path);
-
 // Characters joined by spaces, for messages that name them.
 QString CharacterList(const std::vector<std::string>& characters);
+
+// The field's caption in brackets, as messages name it, in simplified
+// characters: 「姓」.
+QString FieldCaption(FieldId field);
+
+// The characters a field holds that the game file cannot store, worded as
+// the window shows them.
+QString UnstorableCharactersText(const std::vector<std::string>& characters);
+
+// What keeps a field's text from fitting, as the window shows it: the bytes
+// over the field's limit, and the characters the file cannot store. Empty
+// when it fits.
+QString FieldProblem(const FieldCheck& check);
 
 }  // namespace s13pk

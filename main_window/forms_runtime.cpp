@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <vector>
 
 namespace s13pk {
 namespace {
@@ -100,7 +101,8 @@ QIcon ApplicationIcon() {
   return QIcon(PixmapOf(kApplicationIcon));
 }
 
-int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title) {
+int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title,
+                   const QStringList& captions) {
   if (Presenter()) return Presenter()(owner, prompt, style, title);
   const int buttons = style & 0x0F;
   const int icon_style = style & 0x70;
@@ -108,16 +110,43 @@ int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QStri
                                  : icon_style == kStyleQuestion    ? QMessageBox::Question
                                  : icon_style == kStyleExclamation ? QMessageBox::Warning
                                                                    : QMessageBox::NoIcon;
-  if (buttons != kStyleYesNo) {
-    QMessageBox box(icon, title, prompt, QMessageBox::Ok, owner);
-    if (style & kStyleEnglishButton) box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+  // The buttons in the order captions name them, with the answer of each.
+  struct Button {
+    QMessageBox::StandardButton button;
+    int answer;
+  };
+  std::vector<Button> shown;
+  if (buttons == kStyleYesNo) {
+    shown = {{QMessageBox::Yes, kAnswerYes}, {QMessageBox::No, kAnswerNo}};
+  } else if (buttons == kStyleYesNoCancel) {
+    shown = {{QMessageBox::Yes, kAnswerYes},
+             {QMessageBox::No, kAnswerNo},
+             {QMessageBox::Cancel, kAnswerCancel}};
+  } else {
+    shown = {{QMessageBox::Ok, kAnswerOk}};
+  }
+  QMessageBox box(icon, title, prompt, QMessageBox::NoButton, owner);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    QAbstractButton* button = box.addButton(shown[i].button);
+    if (i < static_cast<size_t>(captions.size()))
+      button->setText(captions[static_cast<qsizetype>(i)]);
+  }
+  if (style & kStyleEnglishButton) box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+  if (shown.size() == 1) {
     box.exec();
     return kAnswerOk;
   }
-  QMessageBox box(icon, title, prompt, QMessageBox::Yes | QMessageBox::No, owner);
-  box.setDefaultButton(QMessageBox::No);
-  box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
+  // Enter and Escape never answer a question with yes.
+  const QMessageBox::StandardButton safe =
+      buttons == kStyleYesNo ? QMessageBox::No : QMessageBox::Cancel;
+  box.setDefaultButton(safe);
+  box.setEscapeButton(safe);
+  box.exec();
+  const QAbstractButton* clicked = box.clickedButton();
+  for (const Button& button : shown) {
+    if (clicked == box.button(button.button)) return button.answer;
+  }
+  return buttons == kStyleYesNo ? kAnswerNo : kAnswerCancel;
 }
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -62,6 +63,7 @@ QPixmap LoadBitmapResource(BitmapId id);
 QIcon ApplicationIcon();
 
 // Message box styles, to be added together: the buttons, then the icon.
+inline constexpr int kStyleYesNoCancel = 3;
 inline constexpr int kStyleYesNo = 4;
 inline constexpr int kStyleCritical = 16;
 inline constexpr int kStyleQuestion = 32;
@@ -72,14 +74,18 @@ inline constexpr int kStyleEnglishButton = 0x1000;
 
 // The button a message box was closed with.
 inline constexpr int kAnswerOk = 1;
+inline constexpr int kAnswerCancel = 2;
 inline constexpr int kAnswerYes = 6;
 inline constexpr int kAnswerNo = 7;
 
 // Shows a modal message box and gives the button chosen: OK, or with
 // kStyleYesNo Yes or No (No also when the box is closed otherwise, so that
-// a question is never answered yes by accident). Tests replace the way it
-// is shown with SetMessageBoxPresenter.
-int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title);
+// a question is never answered yes by accident), or with kStyleYesNoCancel
+// Yes, No or Cancel (Cancel also when closed otherwise). captions, when
+// given, name the buttons in that order instead of the toolkit's words.
+// Tests replace the way it is shown with SetMessageBoxPresenter.
+int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title,
+                   const QStringList& captions = {});
 
 using MessageBoxPresenter =
     std::function<int(QWidget* owner, const QString& prompt, int style, const QString& title)>;

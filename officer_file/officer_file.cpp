@@ -21,8 +21,21 @@ struct Head {
   uint8_t At(int16_t position) const { return bytes[static_cast<size_t>(position - 1)]; }
 };
 
+// The status, a failure to use the file marked with the step it failed at,
+// so that a message can say what could not be done in any language.
+Status AtStep(FileStep step, Status status, const std::string& other_path = {}) {
+  if (status.ok() || status.error().kind != ErrorKind::kFileAccess ||
+      status.error().step != FileStep::kUnknown) {
+    return status;
+  }
+  Error error = status.error();
+  error.step = step;
+  error.other_path = other_path;
+  return Status::Failure(std::move(error));
+}
+
 Status ReadHead(OpenFile& file, Head* head) {
-  return file.ReadAt(0, head->bytes, &head->length);
+  return AtStep(FileStep::kRead, file.ReadAt(0, head->bytes, &head->length));
 }
 
 // Fills SignatureBytes (zero where the file ends early, so no earlier read's
@@ -40,16 +53,17 @@ bool CheckSignature(std::array<uint8_t, kSignatureLength>& signature_bytes,
 
 Status CheckOfficerFile(std::array<uint8_t, kSignatureLength>& signature_bytes,
                         const OfficerFields& fields, const Head& head) {
+  Error error{ErrorKind::kNotOfficerFile};
   if (!CheckSignature(signature_bytes, fields, head)) {
-    return Status::Failure(
-        Error{ErrorKind::kNotOfficerFile, "its first ten bytes are not SAN13ENTRY"});
+    error.not_officer = NotOfficerCause::kNoSignature;
+    error.reason = "its first ten bytes are not SAN13ENTRY";
+  } else if (head.length < kMinimumFileSize) {
+    error.not_officer = NotOfficerCause::kTooShort;
+    error.reason = "it is shorter than " + std::to_string(kMinimumFileSize) + " bytes";
+  } else {
+    return Status::Ok();
   }
-  if (head.length < kMinimumFileSize) {
-    return Status::Failure(
-        Error{ErrorKind::kNotOfficerFile,
-              "it is shorter than " + std::to_string(kMinimumFileSize) + " bytes"});
-  }
-  return Status::Ok();
+  return Status::Failure(std::move(error));
 }
 
 // The field's bytes in the file head, at the positions the tables give.
@@ -195,9 +209,11 @@ Head Written(Head head, const std::vector<Run>& runs) {
 // or cut the file meanwhile, and a write past the end of a cut file would
 // quietly grow it back with zeros.
 Status CheckWritten(OpenFile& file, const Head& expected) {
-  if (Status in_place = file.CheckInPlace(); !in_place.ok()) return in_place;
+  if (Status in_place = file.CheckInPlace(); !in_place.ok()) {
+    return AtStep(FileStep::kVerify, in_place);
+  }
   Head now;
-  if (Status read = ReadHead(file, &now); !read.ok()) return read;
+  if (Status read = ReadHead(file, &now); !read.ok()) return AtStep(FileStep::kVerify, read);
   if (now.length != expected.length || now.bytes != expected.bytes) {
     return Status::Disturbed(Disturbance::kRewritten,
                              "another program changed the file while it was being saved: it "
@@ -208,14 +224,15 @@ Status CheckWritten(OpenFile& file, const Head& expected) {
 
 Status WriteRuns(OpenFile& file, const Head& head, const std::vector<Run>& runs, bool sync) {
   for (size_t i = 0; i < runs.size(); ++i) {
-    if (Status written = file.WriteAt(runs[i].offset, runs[i].bytes); !written.ok()) {
+    if (Status written = AtStep(FileStep::kWrite, file.WriteAt(runs[i].offset, runs[i].bytes));
+        !written.ok()) {
       return Status::Failure(WriteFailed(written.error(), runs, i));
     }
   }
-  Status status = sync ? file.Sync() : Status::Ok();
+  Status status = sync ? AtStep(FileStep::kSync, file.Sync()) : Status::Ok();
   if (status.ok()) {
     if (Status checked = CheckWritten(file, Written(head, runs)); !checked.ok()) return checked;
-    status = file.Close();
+    status = AtStep(FileStep::kClose, file.Close());
   }
   if (!status.ok()) {
     Error error = WithReason(
@@ -233,7 +250,7 @@ Status WriteRuns(OpenFile& file, const Head& head, const std::vector<Run>& runs,
 // write.
 Status OpenForSaving(FileSystem& file_system, const std::string& path,
                      std::unique_ptr<OpenFile>* file, Status* refused) {
-  Status opened = file_system.Open(path, OpenMode::kReadWrite, file);
+  Status opened = AtStep(FileStep::kOpen, file_system.Open(path, OpenMode::kReadWrite, file));
   if (opened.ok()) return Status::Ok();
   if (!file_system.Open(path, OpenMode::kReadOnly, file).ok()) return opened;
   *refused = std::move(opened);
@@ -264,9 +281,9 @@ Result<OfficerTexts> ReadOfficerFile(OfficerFields& fields, const std::string& p
                                      FileSystem& file_system) {
   if (Status loaded = LoadMappings(view, false); !loaded.ok()) return loaded;
   std::unique_ptr<OpenFile> file;
-  Status status = file_system.Open(path, OpenMode::kReadOnly, &file);
+  Status status = AtStep(FileStep::kOpen, file_system.Open(path, OpenMode::kReadOnly, &file));
   // A shared lock: a save in progress finishes before its bytes are read.
-  if (status.ok()) status = file->Lock(LockKind::kShared);
+  if (status.ok()) status = AtStep(FileStep::kLock, file->Lock(LockKind::kShared));
   Head head;
   if (status.ok()) status = ReadHead(*file, &head);
   if (!status.ok()) return status;
@@ -309,7 +326,10 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
   const bool read_only = !refused_writing.ok();
   // Held until the file is closed: another save waits, and the bytes the
   // edits are checked and encoded against stay the bytes on disk.
-  if (status.ok()) status = file->Lock(read_only ? LockKind::kShared : LockKind::kExclusive);
+  if (status.ok()) {
+    status =
+        AtStep(FileStep::kLock, file->Lock(read_only ? LockKind::kShared : LockKind::kExclusive));
+  }
   Head head;
   if (status.ok()) status = ReadHead(*file, &head);
   if (!status.ok()) return status;
@@ -334,7 +354,11 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
 
   if (!writes.empty()) {
     if (!options.backup_path.empty()) {
-      if (Status copied = file->CopyTo(options.backup_path); !copied.ok()) return copied;
+      if (Status copied =
+              AtStep(FileStep::kBackup, file->CopyTo(options.backup_path), options.backup_path);
+          !copied.ok()) {
+        return copied;
+      }
     }
     if (Status written = WriteRuns(*file, head, ContiguousRuns(base, writes), options.sync);
         !written.ok()) {

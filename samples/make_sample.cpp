@@ -47,5 +47,7 @@ void MakeSample(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return s13pk::RunBuildTool(argc, argv, "s13pk-make-sample", {"OUTPUT"}, MakeSample);
+  return s13pk::RunBuildTool(argc, argv, "s13pk-make-sample", {"OUTPUT"}, MakeSample,
+                             "Writes a sample officer file (赵云) to OUTPUT, replacing what is "
+                             "there.");
 }

@@ -22,6 +22,7 @@
 #include "cli/csv_edits.h"
 #include "cli/error_text.h"
 #include "cli/messages.h"
+#include "tests/chinese_locales.h"
 #include "tests/run_program.h"
 #include "tests/run_s13pk.h"
 #include "tests/test_files.h"
@@ -205,17 +206,10 @@ TEST_F(BatchTest, AMissingDictionaryIsAFileAccessFailureNamingTheFile) {
 
 class ChineseMessagesTest : public BatchTest {
  protected:
-  static void SetUpTestSuite() {
-    const std::string command = std::string(S13PK_MAKE_TEST_LOCALES) + " " + S13PK_TEST_LOCALES;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  }
-  ProgramRun In(const std::string& locale, std::vector<std::string> arguments,
+  static void SetUpTestSuite() { MakeTestLocales(); }
+  ProgramRun In(const std::string& locale, const std::vector<std::string>& arguments,
                 const std::string& input = "") {
-    arguments.insert(arguments.begin(), {"LOCPATH=" S13PK_TEST_LOCALES,
-                                         "LANGUAGE=", "LC_ALL=", "LANG=" + locale, S13PK_PROGRAM});
-    ProgramInput given;
-    given.standard_input = input;
-    return RunProgram("/usr/bin/env", arguments, given);
+    return RunS13pkIn(locale, arguments, input);
   }
 };
 
@@ -234,7 +228,8 @@ TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
 
   const ProgramRun traditional = In("zh_TW.UTF-8", {"show", dir_.Path("none.s13pk")});
   EXPECT_EQ(traditional.status, kExitFileAccess);
-  EXPECT_NE(traditional.err.find("無法使用該檔案"), std::string::npos) << traditional.err;
+  EXPECT_NE(traditional.err.find("無法開啟檔案：檔案或資料夾不存在"), std::string::npos)
+      << traditional.err;
 
   const ProgramRun english = In("C.UTF-8", {"set", a, "--surname", "诸葛亮"});
   EXPECT_NE(english.err.find("the surname takes 6 bytes in Big5; the field holds 4"),
@@ -301,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption", {"show", "--bogus", "{file}"}, "未知的选项 --bogus"},
         UsageCase{"ExtraArgument", {"apply", "a", "b"}, "多余的参数 b"},
         UsageCase{"NoCommand", {}, "需要指定命令"},
-        UsageCase{"MissingOperand", {"show", "--json"}, "缺少 FILE"},
+        UsageCase{"MissingOperand", {"show", "--json"}, "缺少 文件"},
         UsageCase{"MissingValue", {"set", "{file}", "--surname"}, "--surname 后面缺少它的值"},
         UsageCase{"JsonWithCsv", {"show", "--json", "--csv", "{file}"}, "不能同时使用"},
         UsageCase{"BiographyWithItsFile",
@@ -366,9 +361,6 @@ INSTANTIATE_TEST_SUITE_P(
 // The failures the core words only in English, in the user's language from
 // the Error's data: here in this process, as a save rarely meets them.
 TEST_F(ChineseMessagesTest, WordsADisturbedSaveAndOtherFailuresFromTheirData) {
-  ::setenv("LOCPATH", S13PK_TEST_LOCALES, 1);
-  ::setenv("LC_ALL", "zh_CN.UTF-8", 1);
-  InitMessages();
   std::vector<std::pair<Error, std::string>> cases;
   for (const auto& [disturbance, said] :
        {std::pair{Disturbance::kRemoved, "删除或改名"},
@@ -384,11 +376,11 @@ TEST_F(ChineseMessagesTest, WordsADisturbedSaveAndOtherFailuresFromTheirData) {
   Error conflict{ErrorKind::kConflict, "changed in the file since it was read: surname"};
   conflict.conflicts = {FieldId::kSurname, FieldId::kBiography};
   cases.emplace_back(conflict, "姓，列传");
-  std::vector<std::string> texts;
-  for (const auto& [error, said] : cases) texts.push_back(ErrorText(error));
-  ::unsetenv("LC_ALL");
-  ::unsetenv("LOCPATH");
-  std::setlocale(LC_ALL, "C");
+  const std::vector<std::string> texts = WordedIn("zh_CN.UTF-8", [&cases] {
+    std::vector<std::string> worded;
+    for (const auto& [error, said] : cases) worded.push_back(ErrorText(error));
+    return worded;
+  });
 
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_NE(texts[i].find(cases[i].second), std::string::npos) << texts[i];

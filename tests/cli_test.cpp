@@ -213,7 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"ChineseTakesTwoColumns", "一二三", kHelpWidth - 4, {"一二", "三"}},
         WrapCase{"NotBeforeClosingPunctuation", "一二，三", kHelpWidth - 4, {"一", "二，三"}},
         WrapCase{"NotAfterOpeningPunctuation", "一（二", kHelpWidth - 4, {"一", "（二"}},
-        WrapCase{"NoBreakSpaceHolds", "最多 64\u00A0KiB", kHelpWidth - 8, {"最多", "64\u00A0KiB"}}),
+        WrapCase{"NoBreakSpaceHolds", "最多 64\u00A0KiB", kHelpWidth - 8, {"最多", "64\u00A0KiB"}},
+        WrapCase{"OptionsAndPathsWhole",
+                 "即 show --json a/b",
+                 kHelpWidth - 12,
+                 {"即 show", "--json a/b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -158,13 +158,14 @@ class Form1Test : public QObject {
   void biographyCounter();
   void saveRefusals_data();
   void saveRefusals();
-  void rejectedFileIsNeverSaved();
+  void failedReadKeepsTheOpenFile_data();
+  void failedReadKeepsTheOpenFile();
   void cancellingTheDialogKeepsTheFile();
   void unreadableAndUnwritableFilesAreReported();
   void unencodableTextIsRefusedAndListed();
   void savedPictureLastsUntilTheNextEdit();
-  void keyboardFocusSelectsAll_data();
-  void keyboardFocusSelectsAll();
+  void keyboardFocusSelectsANameOnly_data();
+  void keyboardFocusSelectsANameOnly();
   void clickPlacesTheCursor_data();
   void clickPlacesTheCursor();
   void tabLeavesTheBiographyAsItWas();
@@ -181,6 +182,8 @@ class Form1Test : public QObject {
   void backgroundDragMovesWithAnyButton();
   void exitEndsTheProgram_data();
   void exitEndsTheProgram();
+  void closingWithUnsavedEditsAsks_data();
+  void closingWithUnsavedEditsAsks();
   void traditionalViewShowsTheStoredText_data();
   void traditionalViewShowsTheStoredText();
   void typedTextIsStoredAsTheViewSays_data();
@@ -200,6 +203,7 @@ class Form1Test : public QObject {
   void windowKeepsRespondingWhileTheLockIsHeld();
   void ctrlTSwitchesTheView();
   void titleNamesTheOpenFile();
+  void ctrlPageDownStepsThroughTheFolder();
   void aBiographyShowsTheLineBreaksAndCarriageReturnsItStores();
 
  private:
@@ -220,6 +224,19 @@ class Form1Test : public QObject {
     ReadThroughDialog(path);
     return path;
   }
+  // Closes the window by EXIT, Ctrl+Q or the window manager's close; true
+  // when it closed.
+  bool CloseWindow(const QString& how) {
+    int exits = 0;
+    form_->SetExitAction([&] { ++exits; });
+    if (how == QStringLiteral("close")) return form_->close();
+    if (how == QStringLiteral("Ctrl+Q")) {
+      QTest::keyClick(form_->Text2, Qt::Key_Q, Qt::ControlModifier);
+    } else {
+      QTest::mouseClick(form_->Label_Exit, Qt::LeftButton);
+    }
+    return exits == 1;
+  }
   // The first message the window showed, for a check that expects none.
   QString FirstMessage() const { return messages_.isEmpty() ? QString() : messages_[0].prompt; }
   // Clicks 保  存: it saves with no message, and the file then holds expected.
@@ -230,7 +247,7 @@ class Form1Test : public QObject {
   }
   // What the window shows of the sample read from path.
   void ExpectSampleShown(const QString& path) {
-    QCOMPARE(CurrentFilePath, path);
+    QCOMPARE(form_->session().CurrentFilePath(), path);
     QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
     QCOMPARE(form_->Text3->text(), QStringLiteral("子龙"));
     QVERIFY(form_->Text4->toPlainText().startsWith(QStringLiteral("常山真定人。")));
@@ -269,6 +286,8 @@ class Form1Test : public QObject {
 void Form1Test::initTestCase() {
   // As the program does at start.
   QVERIFY(InstallQtTranslations());
+  // A test that closes its window ends only that window.
+  QApplication::setQuitOnLastWindowClosed(false);
 }
 
 void Form1Test::init() {
@@ -277,11 +296,12 @@ void Form1Test::init() {
   answers_.clear();
   dialog_requests_.clear();
   dialog_answer_.clear();
-  CurrentFilePath.clear();
   SetMessageBoxPresenter([this](QWidget*, const QString& prompt, int style, const QString& title) {
     messages_.append({prompt, style, title});
-    if (!(style & kStyleYesNo)) return kAnswerOk;
-    return answers_.isEmpty() ? kAnswerNo : answers_.takeFirst();
+    const int buttons = style & 0x0F;
+    if (buttons != kStyleYesNo && buttons != kStyleYesNoCancel) return kAnswerOk;
+    if (!answers_.isEmpty()) return answers_.takeFirst();
+    return buttons == kStyleYesNo ? kAnswerNo : kAnswerCancel;
   });
   SetFileDialogRunner([this](const FileDialogRequest& request, QString* path) {
     dialog_requests_.append(request);
@@ -517,9 +537,11 @@ void Form1Test::saveRefusals_data() {
   QTest::addColumn<QString>("message");
   QTest::newRow("right after start") << QString() << false << QStringLiteral("請先讀取新武將文件");
   QTest::newRow("too long before any read")
-      << QStringLiteral("abcde") << false << QStringLiteral("超過規定字符，請檢查紅色部分");
+      << QStringLiteral("abcde") << false
+      << QStringLiteral("超過規定字符，請檢查紅色部分\n\n「姓」：超出規定 1 個字節");
   QTest::newRow("too long after a read")
-      << QStringLiteral("诸葛亮") << true << QStringLiteral("超過規定字符，請檢查紅色部分");
+      << QStringLiteral("诸葛亮") << true
+      << QStringLiteral("超過規定字符，請檢查紅色部分\n\n「姓」：超出規定 2 個字節");
 }
 
 void Form1Test::saveRefusals() {
@@ -538,18 +560,52 @@ void Form1Test::saveRefusals() {
   QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
 
-void Form1Test::rejectedFileIsNeverSaved() {
-  ReadThroughDialog(SampleCopy());
+void Form1Test::failedReadKeepsTheOpenFile_data() {
+  QTest::addColumn<bool>("by_drop");
+  QTest::addColumn<bool>("missing");
+  QTest::newRow("Read, not an officer file") << false << false;
+  QTest::newRow("Read, a file that is gone") << false << true;
+  QTest::newRow("a drop, not an officer file") << true << false;
+}
+
+// A read that fails, after 是 to discarding the edits, keeps the file that
+// was open: its title, its fields, its edits; the next save goes into it,
+// never into the file that failed.
+void Form1Test::failedReadKeepsTheOpenFile() {
+  QFETCH(bool, by_drop);
+  QFETCH(bool, missing);
+  const QString path = SampleCopy(QStringLiteral("guan_yu.s13pk"));
+  ReadThroughDialog(path);
+  const QString title = form_->windowTitle();
+  form_->Text1->setText(QStringLiteral("张"));
   const Bytes not_officer = testing::NotOfficerBytes();
-  const QString bad = MakeOfficerFile(QStringLiteral("bad.s13pk"), not_officer);
-  ReadThroughDialog(bad);
-  QCOMPARE(messages_.size(), 1);
-  QCOMPARE(messages_[0].prompt, QStringLiteral("這不是《三國志13》新武將文件！"));
-  QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));  // the fields keep what they showed
+  const QString bad = missing ? QString::fromStdString(dir_->Path("gone.s13pk"))
+                              : MakeOfficerFile(QStringLiteral("bad.s13pk"), not_officer);
+  answers_ = {kAnswerYes};
+  if (by_drop) {
+    QCOMPARE(DropFileOnWindow(form_.get(), QPoint(300, 300), bad, 0), Qt::CopyAction);
+    QTRY_COMPARE(messages_.size(), 2);
+  } else {
+    ReadThroughDialog(bad);
+  }
+  QCOMPARE(messages_.size(), 2);  // the question, then why the read failed
+  QCOMPARE(messages_[1].prompt,
+           missing ? QStringLiteral("無法讀取文件：%1\n文件不存在").arg(bad)
+                   : QStringLiteral("這不是《三國志13》新武將文件！\n%1").arg(bad));
+  QCOMPARE(form_->session().CurrentFilePath(), path);
+  QCOMPARE(form_->windowTitle(), title);
+  QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
+  QCOMPARE(form_->Text2->text(), QStringLiteral("云"));
+
   form_->Command2->click();
   QCOMPARE(messages_.size(), 2);
-  QCOMPARE(messages_[1].prompt, QStringLiteral("請先讀取新武將文件"));
-  QCOMPARE(testing::ReadBytes(bad.toStdString()), not_officer);
+  QCOMPARE(form_->statusPicture(), StatusPicture::kSaved);
+  QCOMPARE(testing::ReadBytes(path.toStdString())[22], uint8_t{0xB1});  // 張
+  if (missing) {
+    QVERIFY(!std::filesystem::exists(bad.toStdString()));
+  } else {
+    QCOMPARE(testing::ReadBytes(bad.toStdString()), not_officer);
+  }
 }
 
 void Form1Test::cancellingTheDialogKeepsTheFile() {
@@ -558,7 +614,7 @@ void Form1Test::cancellingTheDialogKeepsTheFile() {
   answers_ = {kAnswerYes};               // discard the edits: the dialog comes next
   ReadThroughDialog(QString());          // cancel
   QVERIFY(dialog_requests_.size() > 1);  // the dialog was shown, and cancelled
-  QCOMPARE(CurrentFilePath, path);
+  QCOMPARE(form_->session().CurrentFilePath(), path);
   QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
   form_->Command2->click();
   QCOMPARE(messages_.size(), 1);  // the question alone
@@ -572,7 +628,7 @@ void Form1Test::unreadableAndUnwritableFilesAreReported() {
   QCOMPARE(messages_.size(), 1);
   QCOMPARE(messages_[0].prompt,
            QStringLiteral("無法讀取文件：") + missing + QStringLiteral("\n文件不存在"));
-  QVERIFY(CurrentFilePath.isEmpty());
+  QVERIFY(form_->session().CurrentFilePath().isEmpty());
   QVERIFY(!std::filesystem::exists(missing.toStdString()));
 
   const QString path = ReadSampleCopy();
@@ -592,7 +648,9 @@ void Form1Test::unencodableTextIsRefusedAndListed() {
   form_->Text4->setPlainText(QStringLiteral("长坂坡"));
   form_->Command2->click();
   QCOMPARE(messages_.size(), 1);
-  QCOMPARE(messages_[0].prompt, QStringLiteral("「傳」中以下字符無法存入遊戲文件，未保存：坂"));
+  QCOMPARE(messages_[0].prompt,
+           QStringLiteral("有無法存入遊戲文件的字符，未保存，請檢查紅色部分\n\n"
+                          "「傳」：以下字符無法存入遊戲文件：坂"));
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
   QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
@@ -715,7 +773,7 @@ void Form1Test::savedPictureLastsUntilTheNextEdit() {
   QCOMPARE(form_->Image1->pixmap().size(), QSize(100, 100));
 }
 
-void Form1Test::keyboardFocusSelectsAll_data() {
+void Form1Test::keyboardFocusSelectsANameOnly_data() {
   QTest::addColumn<QString>("from");
   QTest::addColumn<int>("modifiers");
   QTest::addColumn<QString>("to");
@@ -725,11 +783,16 @@ void Form1Test::keyboardFocusSelectsAll_data() {
   QTest::newRow("Shift+Tab into the biography") << "Command1" << int(Qt::ShiftModifier) << "Text4";
 }
 
-void Form1Test::keyboardFocusSelectsAll() {
+// A name is selected for retyping; the biography keeps its cursor and
+// selects nothing, so one keystroke cannot replace all of it.
+void Form1Test::keyboardFocusSelectsANameOnly() {
   QFETCH(QString, from);
   QFETCH(int, modifiers);
   QFETCH(QString, to);
   ReadThroughDialog(SampleCopy());
+  QTextCursor biography_cursor = form_->Text4->textCursor();
+  biography_cursor.setPosition(5);
+  form_->Text4->setTextCursor(biography_cursor);
   Control(from)->setFocus();
   QTest::keyClick(Control(from), Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
   QWidget* target = Control(to);
@@ -738,8 +801,8 @@ void Form1Test::keyboardFocusSelectsAll() {
     QCOMPARE(line->selectedText(), line->text());
   } else {
     const QTextCursor cursor = form_->Text4->textCursor();
-    QCOMPARE(cursor.selectionStart(), 0);
-    QCOMPARE(cursor.selectionEnd(), form_->Text4->document()->characterCount() - 1);
+    QVERIFY(!cursor.hasSelection());
+    QCOMPARE(cursor.position(), 5);
   }
 }
 
@@ -805,6 +868,10 @@ void Form1Test::tooltipShowsWhatTheGameWillShow() {
   QCOMPARE(form_->Text4->toolTip(), QStringLiteral("趙雲\n子龍"));
   form_->Text3->setText(QStringLiteral("长坂"));
   QCOMPARE(form_->Text3->toolTip(), QStringLiteral("以下字符無法存入遊戲文件：坂"));
+  form_->Text1->setText(QStringLiteral("诸葛亮"));
+  QCOMPARE(form_->Text1->toolTip(), QStringLiteral("超出規定 2 個字節"));
+  form_->Text4->setPlainText(Repeat(QStringLiteral("字"), 20000));
+  QCOMPARE(form_->Text4->toolTip(), QStringLiteral("超出規定至少 9500 個字節"));
 }
 
 void Form1Test::fileDroppedOnAnyControlIsRead_data() {
@@ -852,7 +919,7 @@ void Form1Test::fileHeldOverTheClickedBiographyStartsNoDrag() {
   const QString other = SampleCopy(QStringLiteral("other.s13pk"));
   QCOMPARE(DropFileOnWindow(form_.get(), viewport->mapTo(form_.get(), held), other, 400),
            Qt::CopyAction);
-  QCOMPARE(CurrentFilePath, other);
+  QCOMPARE(form_->session().CurrentFilePath(), other);
   QTest::qWait(300);  // anything left running would act now
   QTest::mouseClick(form_->Text1, Qt::LeftButton);
   QCOMPARE(scrolling_ticks.count, 0);
@@ -876,23 +943,53 @@ void Form1Test::backgroundDragMovesWithAnyButton() {
 }
 
 void Form1Test::exitEndsTheProgram_data() {
-  OneColumnTable<bool>("from_the_keyboard", {{"EXIT clicked", false}, {"Ctrl+Q", true}});
+  OneColumnTable<QString>(
+      "how",
+      {{"EXIT clicked", "EXIT"}, {"Ctrl+Q", "Ctrl+Q"}, {"the window manager's close", "close"}});
 }
 
+// With nothing unsaved the window closes at once, asking nothing.
 void Form1Test::exitEndsTheProgram() {
-  QFETCH(bool, from_the_keyboard);
-  int exits = 0;
-  form_->SetExitAction([&] { ++exits; });
+  QFETCH(QString, how);
   ReadThroughDialog(SampleCopy());
-  form_->Text1->setText(QStringLiteral("未保存"));
-  if (from_the_keyboard) {
-    QTest::keyClick(form_->Text1, Qt::Key_Q, Qt::ControlModifier);
-  } else {
-    QTest::mouseClick(form_->Label_Exit, Qt::LeftButton);
-  }
-  QCOMPARE(exits, 1);
-  QVERIFY(messages_.isEmpty());  // no prompt about unsaved edits
+  form_->Text1->setText(QStringLiteral("张"));
+  form_->Text1->setText(QStringLiteral("赵"));  // typed back: nothing to save
+  QVERIFY(CloseWindow(how));
+  QVERIFY(messages_.isEmpty());
   QVERIFY(!form_->isVisible());
+}
+
+void Form1Test::closingWithUnsavedEditsAsks_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QString>("surname");  // typed before closing
+  QTest::addColumn<bool>("closes");
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("EXIT, 保存") << "EXIT" << kAnswerYes << "张" << true << true;
+  QTest::newRow("Ctrl+Q, 不保存") << "Ctrl+Q" << kAnswerNo << "张" << true << false;
+  QTest::newRow("Ctrl+Q, 取消") << "Ctrl+Q" << kAnswerCancel << "张" << false << false;
+  QTest::newRow("window manager, 取消") << "close" << kAnswerCancel << "张" << false << false;
+  QTest::newRow("window manager, 保存") << "close" << kAnswerYes << "张" << true << true;
+  // The save is refused, so the window stays with the edit.
+  QTest::newRow("保存 a text too long") << "EXIT" << kAnswerYes << "诸葛亮" << false << false;
+}
+
+void Form1Test::closingWithUnsavedEditsAsks() {
+  QFETCH(QString, how);
+  QFETCH(int, answer);
+  QFETCH(QString, surname);
+  QFETCH(bool, closes);
+  QFETCH(bool, saved);
+  const QString path = ReadSampleCopy();
+  form_->Text1->setText(surname);
+  answers_ = {answer};
+  QCOMPARE(CloseWindow(how), closes);
+  QCOMPARE(form_->isVisible(), !closes);
+  QVERIFY(!messages_.isEmpty());
+  QCOMPARE(messages_[0].style, kStyleYesNoCancel + kStyleQuestion);
+  QVERIFY2(messages_[0].prompt.contains(QStringLiteral("「姓」")), qPrintable(messages_[0].prompt));
+  QCOMPARE(testing::ReadBytes(path.toStdString())[22], saved ? uint8_t{0xB1} : sample_[22]);
+  if (!closes) QCOMPARE(form_->Text1->text(), surname);
 }
 
 namespace {
@@ -1172,12 +1269,12 @@ void Form1Test::askedBeforeDiscardingEdits() {
   QVERIFY2(messages_[0].prompt.contains(QStringLiteral("「字」")), qPrintable(messages_[0].prompt));
   QVERIFY(!messages_[0].prompt.contains(QStringLiteral("「姓」")));
   if (answer == kAnswerYes) {
-    QCOMPARE(CurrentFilePath, other);
+    QCOMPARE(form_->session().CurrentFilePath(), other);
     QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
     QCOMPARE(form_->Text3->text(), QStringLiteral("子龙"));
   } else {
     QCOMPARE(dialog_requests_.size(), 1);  // the first read's alone
-    QCOMPARE(CurrentFilePath, path);
+    QCOMPARE(form_->session().CurrentFilePath(), path);
     QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
     QCOMPARE(form_->Text3->text(), QStringLiteral("翼德"));
   }
@@ -1317,11 +1414,43 @@ void Form1Test::titleNamesTheOpenFile() {
   const QString title = form_->windowTitle();
   QVERIFY(HasChineseCharacter(title));
   ReadThroughDialog(SampleCopy(QStringLiteral("guan_yu.s13pk")));
-  QCOMPARE(form_->windowTitle(), QStringLiteral("guan_yu.s13pk - ") + title);
-  Bytes not_officer = testing::OfficerBytes(700);
-  not_officer[0] = 's';
-  ReadThroughDialog(MakeOfficerFile(QStringLiteral("bad.s13pk"), not_officer));
-  QCOMPARE(form_->windowTitle(), title);  // no file is open
+  QCOMPARE(form_->windowTitle(), QStringLiteral("guan_yu.s13pk (1/1) - ") + title);
+  // A file that is no officer file has no place among them.
+  ReadThroughDialog(SampleCopy(QStringLiteral("zhang fei.bin")));
+  QCOMPARE(form_->windowTitle(), QStringLiteral("zhang fei.bin - ") + title);
+  QVERIFY(!form_->Label_Next->isVisible());
+}
+
+// Ctrl+PageDown and Ctrl+PageUp, and the arrows beside the place, step
+// through the folder's officer files in natural order, asking before they
+// throw away unsaved edits.
+void Form1Test::ctrlPageDownStepsThroughTheFolder() {
+  const QString title = form_->windowTitle();
+  for (const char* name : {"1.s13pk", "10.s13pk", "2.s13pk"}) SampleCopy(QString::fromUtf8(name));
+  QVERIFY(!form_->Label_Next->isVisible());
+  ReadThroughDialog(QString::fromStdString(dir_->Path("2.s13pk")));
+  QCOMPARE(form_->windowTitle(), QStringLiteral("2.s13pk (2/3) - ") + title);
+  QCOMPARE(form_->Label_Place->caption(), QStringLiteral("2/3"));
+  QVERIFY(form_->Label_Next->isVisible());
+  QTest::keyClick(form_->Text1, Qt::Key_PageDown, Qt::ControlModifier);
+  QCOMPARE(form_->windowTitle(), QStringLiteral("10.s13pk (3/3) - ") + title);
+  QTest::keyClick(form_->Text4, Qt::Key_PageDown, Qt::ControlModifier);  // the last: stays
+  QCOMPARE(form_->windowTitle(), QStringLiteral("10.s13pk (3/3) - ") + title);
+
+  form_->Text1->setText(QStringLiteral("张"));
+  answers_ = {kAnswerNo, kAnswerYes};
+  QTest::keyClick(form_->Text1, Qt::Key_PageUp, Qt::ControlModifier);
+  QCOMPARE(messages_.size(), 1);
+  QCOMPARE(form_->windowTitle(), QStringLiteral("10.s13pk (3/3) - ") + title);
+  QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
+  QTest::mouseClick(form_->Label_Previous, Qt::LeftButton);
+  QCOMPARE(messages_.size(), 2);
+  QCOMPARE(form_->windowTitle(), QStringLiteral("2.s13pk (2/3) - ") + title);
+  QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
+  QTest::keyClick(form_->Text1, Qt::Key_PageUp, Qt::ControlModifier);
+  QCOMPARE(form_->windowTitle(), QStringLiteral("1.s13pk (1/3) - ") + title);
+  QCOMPARE(messages_.size(), 2);
+  QCOMPARE(testing::ReadBytes(dir_->Path("10.s13pk")), sample_);
 }
 
 // A biography of exactly 500 stored bytes with line breaks fits, and a 0x0D

@@ -16,6 +16,7 @@
 
 #include "text_codec/chinese_mapping.h"
 #include "text_codec/code_page.h"
+#include "text_codec/era_table.h"
 #include "text_codec/opencc_config.h"
 #include "text_codec/utf8.h"
 
@@ -89,15 +90,11 @@ TEST(ToTraditional, MapsToFormsBig5Has) {
 }
 
 TEST(ToTraditional, TakesTheNextFormBig5HasWhereTheMappedOneHasNone) {
-  // The phrase table gives 幷州 朱儁 兼收幷蓄 滙豐 叶韻, each with a character
-  // Big5 lacks.
+  // The phrase table gives 朱儁 兼收幷蓄 兼容幷包 滙豐 叶韻, each with a
+  // character Big5 lacks.
   const std::vector<TraditionalCase> cases = {
-      {"吕布，并州人", "呂布，並州人"},
-      {"朱俊", "朱俊"},
-      {"兼收并蓄", "兼收並蓄"},
-      {"汇丰", "匯豐"},
-      {"叶韵", "葉韻"},
-      {"并州牧丁原", "並州牧丁原"},
+      {"朱俊", "朱俊"}, {"兼收并蓄", "兼收並蓄"}, {"兼容并包", "兼容並包"},
+      {"汇丰", "匯豐"}, {"叶韵", "葉韻"},
   };
   ExpectToTraditional(cases);
   for (const TraditionalCase& c : cases) {
@@ -105,7 +102,7 @@ TEST(ToTraditional, TakesTheNextFormBig5HasWhereTheMappedOneHasNone) {
   }
   EXPECT_EQ(ToTraditional("并", TextRole::kSurname), "並");
   // Only a character with no form Big5 has is refused, named as typed.
-  EXPECT_EQ(CharactersWithoutBig5("并州😀"), (std::vector<std::string>{"😀"}));
+  EXPECT_EQ(CharactersWithoutBig5("兼收并蓄😀"), (std::vector<std::string>{"😀"}));
 }
 
 bool HasBig5Form(const std::string& character) {
@@ -152,24 +149,19 @@ TEST(ToTraditional, ConvertsTheErasNamesAsNamesInEveryField) {
   EXPECT_EQ(ToTraditional("于诠", TextRole::kSurname), "于詮");
 }
 
-// Our table of names: each name maps one character for one to forms Big5
-// stores, and wins over OpenCC's phrases wherever it stands.
-TEST(ToTraditional, TakesEveryNameOfTheTableAsTheTableGivesIt) {
-  std::ifstream table(MappingDataDirectory() + "/names.txt");
-  ASSERT_TRUE(table) << MappingDataDirectory();
-  std::string line;
+// Our tables of names and places: each maps one character for one to forms
+// Big5 stores, and wins over OpenCC's phrases wherever it stands.
+TEST(ToTraditional, TakesEveryNameOfTheTablesAsTheTablesGiveIt) {
   size_t names = 0;
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    std::string simplified, traditional;
-    ASSERT_TRUE(std::getline(fields, simplified, '\t') && std::getline(fields, traditional))
-        << line;
-    ++names;
-    EXPECT_EQ(CountCharacters(simplified), CountCharacters(traditional)) << line;
-    EXPECT_TRUE(CharactersMissingFrom(CodePage::k950, traditional).empty()) << line;
-    EXPECT_EQ(ToTraditional("，" + simplified + "。"), "，" + traditional + "。") << line;
+  for (const std::string path :
+       {S13PK_ERA_TABLES "/era_places.txt", S13PK_ERA_TABLES "/names.txt"}) {
+    for (const EraEntry& name : ReadEraTable(path)) {
+      ++names;
+      EXPECT_TRUE(CharactersMissingFrom(CodePage::k950, name.traditional).empty()) << path;
+      EXPECT_EQ(ToTraditional("，" + name.simplified + "。"), "，" + name.traditional + "。");
+    }
   }
-  EXPECT_GT(names, 300u);
+  EXPECT_GT(names, 400u);
 }
 
 TEST(ToTraditional, MapsTheToolsOwnTextsCharacterByCharacter) {

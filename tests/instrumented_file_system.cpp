@@ -37,7 +37,13 @@ class InstrumentedFile final : public OpenFile {
     owner_.bytes_written += bytes.size();
     return real_->WriteAt(offset, bytes);
   }
-  Status Lock(LockKind kind) override { return real_->Lock(kind); }
+  Status Lock(LockKind kind) override {
+    if (fault_ == Fault::kLockHeld) {
+      return Status::SystemFailure("cannot lock: another program keeps the file locked",
+                                   EWOULDBLOCK);
+    }
+    return real_->Lock(kind);
+  }
   Status CheckInPlace() override { return real_->CheckInPlace(); }
   Status CopyTo(const std::string& backup_path) override { return real_->CopyTo(backup_path); }
   Status Sync() override {

@@ -15,9 +15,11 @@ class InstrumentedFileSystem final : public FileSystem {
   // before the first write, another program that ignores the lock renames a
   // copy of the file over its path, cuts the file to nothing, or changes its
   // first byte, which no save writes.
+  // kLockHeld: another program keeps the file locked past the lock's wait.
   enum class Fault {
     kNone,
     kOpenForWriting,
+    kLockHeld,
     kSecondWrite,
     kSync,
     kClose,

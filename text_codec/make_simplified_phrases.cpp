@@ -5,7 +5,12 @@
 // simplified). With it one conversion step does what the two did, so the
 // read looks each character up in half the tables.
 //
-//   make_simplified_phrases REFERENCE_CONFIG OPENCC_DICTIONARIES OUTPUT.ocd2
+// The era's words, places and names of two or more characters (the tables
+// the mapping to traditional characters takes first) are added the other
+// way round, traditional to simplified, in place of any key they share: a
+// text stored from the simplified form then shows that form again.
+//
+//   make_simplified_phrases REFERENCE_CONFIG OPENCC_DICTIONARIES OUTPUT.ocd2 WORDS PLACES NAMES
 #include <opencc/Lexicon.hpp>
 #include <opencc/MarisaDict.hpp>
 #include <opencc/TextDict.hpp>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "base/build_tool.h"
+#include "text_codec/era_table.h"
 #include "text_codec/opencc_config.h"
 
 namespace {
@@ -28,6 +34,18 @@ void MakeDictionary(const std::vector<std::string>& arguments) {
   // Every key, mapped by the reference converter.
   s13pk::ForEachKey(dictionaries, {"TSPhrases", "TWVariantsRevPhrases", "TWVariantsRev"},
                     [&](const std::string& key) { entries[key] = reference->Convert(key); });
+  std::map<std::string, std::string> era;  // traditional form -> simplified form
+  for (size_t table = 3; table < 6; ++table) {
+    for (const s13pk::EraEntry& entry : s13pk::ReadEraTable(arguments[table])) {
+      if (s13pk::IsOneCharacter(entry.simplified)) continue;
+      const auto [kept, added] = era.emplace(entry.traditional, entry.simplified);
+      if (!added && kept->second != entry.simplified) {
+        throw std::runtime_error(arguments[table] + ": " + entry.traditional + " is both " +
+                                 kept->second + " and " + entry.simplified);
+      }
+    }
+  }
+  for (const auto& [traditional, simplified] : era) entries[traditional] = simplified;
   opencc::LexiconPtr lexicon(new opencc::Lexicon);
   for (const auto& [key, value] : entries) {
     lexicon->Add(opencc::DictEntryFactory::New(key, value));
@@ -42,6 +60,8 @@ void MakeDictionary(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return s13pk::RunBuildTool(argc, argv, "make_simplified_phrases",
-                             {"REFERENCE_CONFIG", "OPENCC_DICTIONARIES", "OUTPUT"}, MakeDictionary);
+  return s13pk::RunBuildTool(
+      argc, argv, "make_simplified_phrases",
+      {"REFERENCE_CONFIG", "OPENCC_DICTIONARIES", "OUTPUT", "WORDS", "PLACES", "NAMES"},
+      MakeDictionary);
 }

@@ -1,0 +1,241 @@
+#include "main_window/edit_session.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <utility>
+
+#include "text_codec/code_page.h"
+#include "text_codec/gb2big.h"
+
+namespace s13pk {
+namespace {
+
+// The checks count bytes as the view's text is typed: GBK for simplified
+// characters, Big5 for the file's own.
+CodePage CountedCodePage(TextView view) {
+  return view == TextView::kTraditional ? CodePage::k950 : CodePage::k936;
+}
+
+size_t CountUtf8Characters(const std::string& text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// A field's text, typed in the encoder's view, as view `to` shows it. A
+// text as the read buffers have it is shown as stored; an edit is shown as a
+// save would store it. A text a save would refuse as too long or for
+// characters Big5 lacks is mapped character by character instead.
+std::string TextInView(FieldId field, const std::string& text, const FieldEncoder& encoder,
+                       const OfficerFields& fields, TextView to) {
+  if (text == encoder.old_display()) return RecordedText(fields, field, to);
+  const Result<std::vector<uint8_t>> encoded = encoder.Encode(text);
+  if (encoded.ok()) return FieldBytesToDisplay(field, encoded.value(), to);
+  // The mapping stops at a NUL; such a text stays as it is, for the save to
+  // refuse by name.
+  if (encoded.error().kind == ErrorKind::kInvalidText) return text;
+  if (to == TextView::kSimplified) return ToSimplified(text);
+  return ToTraditional(text, field == FieldId::kSurname ? TextRole::kSurname : TextRole::kGeneral);
+}
+
+}  // namespace
+
+std::string NativePath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+EditSession::EditSession(FileSystem& files, WorkRunner run_work)
+    : files_(files), run_work_(std::move(run_work)) {
+  InitFieldPositions(fields_);
+  if (!run_work_) run_work_ = [](const std::function<void()>& work) { work(); };
+}
+
+void EditSession::RunWork(const std::function<void()>& work) {
+  busy_ = true;
+  run_work_(work);
+  busy_ = false;
+}
+
+const FieldEncoder& EditSession::Encoder(FieldId field, TextView view) const {
+  std::optional<FieldEncoder>& encoder = encoders_[static_cast<size_t>(view)][FieldIndex(field)];
+  if (!encoder) encoder.emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), view);
+  return *encoder;
+}
+
+void EditSession::ResetEncoders() {
+  for (auto& view_encoders : encoders_) {
+    for (std::optional<FieldEncoder>& encoder : view_encoders) encoder.reset();
+  }
+}
+
+void EditSession::Type(FieldId field, std::string text) {
+  shown_[FieldIndex(field)] = text;
+  typed_[FieldIndex(field)] = TypedText{std::move(text), view_};
+}
+
+// The text a save would write for the field, as typed: what the user typed,
+// in the view it was typed in, or else what the view shows of the file.
+TypedText EditSession::CheckedText(FieldId field) const {
+  const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
+  return typed ? *typed : TypedText{shown_[FieldIndex(field)], view_};
+}
+
+FieldCheck EditSession::Check(FieldId field) const {
+  FieldCheck check;
+  const TypedText checked = CheckedText(field);
+  const size_t limit = FieldTextLimit(field);
+  const std::string stored_breaks = StoredLineBreaks(field, checked.text);
+  // Every character takes at least a byte: a text of more characters than
+  // the counter shows is over the limit without being encoded.
+  if (CountUtf8Characters(stored_breaks) > kLargestCountShown) {
+    check.count = kLargestCountShown + 1;
+    check.fits = false;
+    check.bytes_over = check.count - limit;
+    check.over_at_least = true;
+    return check;
+  }
+  check.count =
+      CountCodePageBytes(CountedCodePage(checked.view), stored_breaks, kLargestCountShown);
+  const Result<std::vector<uint8_t>> encoded = Encoder(field, checked.view).Encode(checked.text);
+  if (encoded.ok()) {
+    check.stored_form = FieldBytesToDisplay(field, encoded.value(), TextView::kTraditional);
+  } else if (encoded.error().kind == ErrorKind::kUnencodable) {
+    check.unstorable = encoded.error().characters;
+  }
+  // Too long as typed, or as stored (a character can take more bytes in Big5).
+  const size_t stored_count = !encoded.ok() && encoded.error().kind == ErrorKind::kTextTooLong
+                                  ? std::max(encoded.error().byte_count, check.count)
+                                  : check.count;
+  if (stored_count > limit) {
+    check.bytes_over = stored_count - limit;
+    check.over_at_least = stored_count > kLargestCountShown;
+  }
+  check.fits = check.bytes_over == 0 && check.unstorable.empty();
+  return check;
+}
+
+std::vector<FieldId> EditSession::FieldsNotFitting() const {
+  std::vector<FieldId> fields;
+  for (const FieldId field : kAllFields) {
+    if (!Check(field).fits) fields.push_back(field);
+  }
+  return fields;
+}
+
+// What the user typed into the field, unless saving it would store what the
+// read buffers hold: the text read, or typed back, or the text of a save
+// that shows differently in its view (髮 typed in the simplified view shows
+// as 发 once saved).
+std::optional<TypedText> EditSession::EditOf(FieldId field) const {
+  const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
+  if (!typed || SameFieldText(field, typed->text, RecordedText(fields_, field, typed->view))) {
+    return std::nullopt;
+  }
+  const Result<std::vector<uint8_t>> encoded = Encoder(field, typed->view).Encode(typed->text);
+  const std::span<const uint8_t> stored = FieldTextBytes(field, FieldReadBytes(fields_, field));
+  if (encoded.ok() &&
+      std::equal(encoded.value().begin(), encoded.value().end(), stored.begin(), stored.end())) {
+    return std::nullopt;
+  }
+  return typed;
+}
+
+std::vector<FieldId> EditSession::UnsavedEdits() const {
+  std::vector<FieldId> edited;
+  if (!HasFile()) return edited;
+  for (const FieldId field : kAllFields) {
+    if (EditOf(field)) edited.push_back(field);
+  }
+  return edited;
+}
+
+void EditSession::SetView(TextView view) {
+  if (view == view_) return;
+  for (const FieldId field : kAllFields) {
+    const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
+    std::string& shown = shown_[FieldIndex(field)];
+    if (!typed) {
+      shown = RecordedText(fields_, field, view);
+    } else if (typed->view == view) {
+      shown = typed->text;
+    } else {
+      shown = TextInView(field, typed->text, Encoder(field, typed->view), fields_, view);
+    }
+  }
+  view_ = view;
+}
+
+Status EditSession::Read(const QString& path) {
+  // The read fills a copy of the buffers: the window's thread may look at
+  // the session while it runs, and a failed read must leave them as they are.
+  OfficerFields read_fields = fields_;
+  std::optional<Result<OfficerTexts>> read;
+  std::optional<FolderPlace> place;
+  RunWork([&, native = NativePath(path), view = view_] {
+    read = ReadOfficerFile(read_fields, native, view, files_);
+    // The folder is listed here too: it may be as slow to answer as the file.
+    if (read->ok()) place = PlaceInFolder(path);
+  });
+  if (!read->ok()) return Status::Failure(read->error());
+  fields_ = read_fields;
+  path_ = path;
+  place_ = place;
+  failed_step_.clear();
+  typed_ = {};
+  ResetEncoders();
+  for (const FieldId field : kAllFields) shown_[FieldIndex(field)] = read->value().Text(field);
+  return Status::Ok();
+}
+
+Result<SaveOutcome> EditSession::Save(const AllowOverwriting& allow_overwriting) {
+  FieldEdits edits;
+  SaveOptions options;
+  options.view = view_;
+  for (const FieldId field : kAllFields) {
+    if (const std::optional<TypedText> edit = EditOf(field)) {
+      edits[FieldIndex(field)] = edit->text;
+      options.typed_in[FieldIndex(field)] = edit->view;
+    }
+  }
+  // Each round either ends or allows overwriting at least one more field.
+  for (size_t round = 0; round <= std::size(kAllFields); ++round) {
+    OfficerFields saved_fields = fields_;
+    std::optional<Result<SaveSummary>> saved;
+    RunWork([&, native = NativePath(path_)] {
+      saved = SaveOfficerFile(native, edits, &saved_fields, options, files_);
+    });
+    if (!saved->ok() && saved->error().kind == ErrorKind::kConflict) {
+      if (!allow_overwriting(saved->error().conflicts)) return SaveOutcome::kKeptFileAsItIs;
+      for (const FieldId field : saved->error().conflicts) {
+        options.overwrite_changes_on_disk[FieldIndex(field)] = true;
+      }
+      continue;
+    }
+    if (!saved->ok()) return saved->error();
+    fields_ = saved_fields;
+    ResetEncoders();
+    // A field the save did not write shows what the file holds now, as read
+    // under the save's lock: another program may have changed it, or the
+    // user typed back the text that was read.
+    for (const FieldId field : kAllFields) {
+      if (saved->value().written[FieldIndex(field)]) continue;
+      typed_[FieldIndex(field)].reset();
+      shown_[FieldIndex(field)] = RecordedText(fields_, field, view_);
+    }
+    return SaveOutcome::kSaved;
+  }
+  return SaveOutcome::kKeptFileAsItIs;
+}
+
+QString EditSession::Neighbour(int step) const {
+  if (!HasFile()) return QString();
+  return FileBeside(failed_step_.isEmpty() ? path_ : failed_step_, step);
+}
+
+Status EditSession::StepTo(const QString& path) {
+  Status read = Read(path);
+  if (!read.ok()) failed_step_ = path;
+  return read;
+}
+
+}  // namespace s13pk

@@ -1,0 +1,33 @@
+// The officer files of a folder in the order a file manager shows them, so
+// that the window can step from one to the next.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace s13pk {
+
+// A file's place among the officer files of its folder: index from 0.
+struct FolderPlace {
+  int index = 0;
+  int count = 0;
+  friend bool operator==(const FolderPlace&, const FolderPlace&) = default;
+};
+
+// The names of the folder's *.s13pk files (the extension in any case), in
+// natural order: numbers compare by value (2 before 10), letters without
+// regard to case.
+QStringList OfficerFilesInFolder(const QString& folder);
+
+// Where the file at path lies among the officer files of its folder; none
+// when it is not among them.
+std::optional<FolderPlace> PlaceInFolder(const QString& path);
+
+// The path of the officer file step places after (negative: before) path in
+// its folder, where path would lie if it is not an officer file itself;
+// empty when there is none.
+QString FileBeside(const QString& path, int step);
+
+}  // namespace s13pk

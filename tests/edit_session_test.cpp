@@ -1,0 +1,330 @@
+// The window's edit session without any widget: reads, checks, saves and
+// steps through a folder as the window's commands drive it.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <thread>
+
+#include "main_window/edit_session.h"
+#include "main_window/folder_order.h"
+#include "tests/test_files.h"
+
+namespace s13pk {
+namespace {
+
+using testing::Bytes;
+
+class EditSessionTest : public ::testing::Test {
+ protected:
+  QString Write(const std::string& name, const Bytes& bytes) {
+    return QString::fromStdString(dir_.Write(name, bytes));
+  }
+  QString SampleCopy(const std::string& name = "sample.s13pk") { return Write(name, sample_); }
+  static Bytes Read(const QString& path) { return testing::ReadBytes(NativePath(path)); }
+
+  const Bytes sample_ = testing::ReadBytes(S13PK_SAMPLE_FILE);
+  testing::TempDir dir_;
+};
+
+// The sample's texts, as the simplified view shows them.
+void ExpectSample(const EditSession& session) {
+  EXPECT_EQ(session.Text(FieldId::kSurname), "赵");
+  EXPECT_EQ(session.Text(FieldId::kGivenName), "云");
+  EXPECT_EQ(session.Text(FieldId::kCourtesyName), "子龙");
+  EXPECT_EQ(session.Text(FieldId::kBiography).substr(0, 18), "常山真定人。");
+}
+
+const EditSession::AllowOverwriting kNeverAsked = [](const std::vector<FieldId>&) {
+  ADD_FAILURE() << "asked about a change on disk";
+  return false;
+};
+
+TEST_F(EditSessionTest, ReadShowsTheTextsAndAnEditIsSavedAlone) {
+  EditSession session;
+  EXPECT_FALSE(session.HasFile());
+  const QString path = SampleCopy();
+  ASSERT_TRUE(session.Read(path).ok());
+  EXPECT_EQ(session.CurrentFilePath(), path);
+  ExpectSample(session);
+  EXPECT_FALSE(session.HasUnsavedEdits());
+
+  session.Type(FieldId::kGivenName, "子");
+  EXPECT_EQ(session.UnsavedEdits(), std::vector<FieldId>{FieldId::kGivenName});
+  const Result<SaveOutcome> saved = session.Save(kNeverAsked);
+  ASSERT_TRUE(saved.ok()) << saved.error().reason;
+  EXPECT_EQ(saved.value(), SaveOutcome::kSaved);
+  EXPECT_FALSE(session.HasUnsavedEdits());
+
+  Bytes expected = sample_;
+  testing::PutField(expected, FieldId::kGivenName, {0xA4, 0x6C, 0x00, 0x00});  // 子
+  EXPECT_EQ(Read(path), expected);
+}
+
+// The read and the save work on a copy of the read buffers that the session
+// takes over only once the work is done, on its own thread.
+TEST_F(EditSessionTest, WorkOffTheThreadLeavesTheSessionAloneUntilItIsDone) {
+  const EditSession* watched = nullptr;
+  std::vector<Bytes> seen_after_work;
+  EditSession session(SystemFileSystem(), [&](const std::function<void()>& work) {
+    EXPECT_TRUE(watched->busy());
+    std::thread worker(work);
+    worker.join();
+    const auto& names = watched->fields().NameBytes;
+    seen_after_work.emplace_back(names.begin(), names.end());
+  });
+  watched = &session;
+  const QString path = SampleCopy();
+  ASSERT_TRUE(session.Read(path).ok());
+  EXPECT_FALSE(session.busy());
+  ASSERT_EQ(seen_after_work.size(), 1u);
+  EXPECT_EQ(seen_after_work[0], Bytes(15, 0));     // nothing read into the session's own yet
+  EXPECT_EQ(session.fields().NameBytes[0], 0xBB);  // 趙, once handed over
+
+  session.Type(FieldId::kSurname, "张");
+  ASSERT_TRUE(session.Save(kNeverAsked).ok());
+  EXPECT_EQ(seen_after_work[1][0], 0xBB);
+  EXPECT_EQ(session.fields().NameBytes[0], 0xB1);  // 張
+}
+
+struct CheckCase {
+  const char* name;
+  FieldId field;
+  TextView view;
+  std::string text;
+  bool fits;
+  size_t count;
+  size_t bytes_over;
+  std::vector<std::string> unstorable;
+  std::optional<std::string> stored_form;
+};
+
+class FieldCheckTest : public EditSessionTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(FieldCheckTest, SaysWhatDoesNotFit) {
+  const CheckCase& c = GetParam();
+  EditSession session;
+  session.SetView(c.view);
+  session.Type(c.field, c.text);
+  const FieldCheck check = session.Check(c.field);
+  EXPECT_EQ(check.fits, c.fits);
+  EXPECT_EQ(check.count, c.count);
+  EXPECT_EQ(check.bytes_over, c.bytes_over);
+  EXPECT_EQ(check.unstorable, c.unstorable);
+  EXPECT_EQ(check.stored_form, c.stored_form);
+  EXPECT_EQ(session.AllFit(), c.fits);
+  EXPECT_EQ(session.FieldsNotFitting().empty(), c.fits);
+}
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldCheckTest,
+    ::testing::Values(CheckCase{"two_characters",
+                                FieldId::kSurname,
+                                TextView::kSimplified,
+                                "诸葛",
+                                true,
+                                4,
+                                0,
+                                {},
+                                "諸葛"},
+                      CheckCase{"three_characters",
+                                FieldId::kSurname,
+                                TextView::kSimplified,
+                                "诸葛亮",
+                                false,
+                                6,
+                                2,
+                                {},
+                                std::nullopt},
+                      CheckCase{"five_ascii",
+                                FieldId::kGivenName,
+                                TextView::kSimplified,
+                                "abcde",
+                                false,
+                                5,
+                                1,
+                                {},
+                                std::nullopt},
+                      // 3 bytes as typed, 6 as stored: over by what the file would take.
+                      CheckCase{"euro_signs",
+                                FieldId::kCourtesyName,
+                                TextView::kSimplified,
+                                "€€€",
+                                false,
+                                3,
+                                2,
+                                {},
+                                std::nullopt},
+                      CheckCase{"unstorable",
+                                FieldId::kCourtesyName,
+                                TextView::kSimplified,
+                                "长坂",
+                                false,
+                                4,
+                                0,
+                                {"坂"},
+                                std::nullopt},
+                      CheckCase{"unstorable_and_too_long",
+                                FieldId::kCourtesyName,
+                                TextView::kSimplified,
+                                "长坂坡",
+                                false,
+                                6,
+                                2,
+                                {"坂"},
+                                std::nullopt},
+                      CheckCase{"biography_line_breaks_count_one_byte",
+                                FieldId::kBiography,
+                                TextView::kSimplified,
+                                Repeat("字字字字\r\n", 55) + "xxxxx",
+                                true,
+                                500,
+                                0,
+                                {},
+                                Repeat("字字字字\r\n", 55) + "xxxxx"},
+                      CheckCase{"biography_one_over",
+                                FieldId::kBiography,
+                                TextView::kTraditional,
+                                Repeat("龍", 250) + "a",
+                                false,
+                                501,
+                                1,
+                                {},
+                                std::nullopt},
+                      CheckCase{"biography_a_pasted_book",
+                                FieldId::kBiography,
+                                TextView::kSimplified,
+                                Repeat("字", 20000),
+                                false,
+                                kLargestCountShown + 1,
+                                kLargestCountShown + 1 - 500,
+                                {},
+                                std::nullopt}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+
+TEST_F(EditSessionTest, SaveAsksAboutChangesOnDiskAndKeepsTheFileOnNo) {
+  for (const bool overwrite : {false, true}) {
+    EditSession session;
+    const QString path = SampleCopy();
+    ASSERT_TRUE(session.Read(path).ok());
+    Bytes changed = sample_;
+    testing::PutField(changed, FieldId::kGivenName, {0xC1, 0x6C});  // 翼, by another program
+    testing::WriteBytes(NativePath(path), changed);
+
+    session.Type(FieldId::kGivenName, "子");
+    std::vector<std::vector<FieldId>> asked;
+    const Result<SaveOutcome> saved = session.Save([&](const std::vector<FieldId>& fields) {
+      asked.push_back(fields);
+      return overwrite;
+    });
+    ASSERT_TRUE(saved.ok());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::vector<FieldId>{FieldId::kGivenName});
+    EXPECT_EQ(saved.value(), overwrite ? SaveOutcome::kSaved : SaveOutcome::kKeptFileAsItIs);
+    if (overwrite) testing::PutField(changed, FieldId::kGivenName, {0xA4, 0x6C});  // 子
+    EXPECT_EQ(Read(path), changed);
+    EXPECT_EQ(session.Text(FieldId::kGivenName), "子");  // the edit stays either way
+    EXPECT_EQ(session.HasUnsavedEdits(), !overwrite);
+  }
+}
+
+TEST_F(EditSessionTest, AfterASaveAFieldItDidNotWriteShowsTheFile) {
+  EditSession session;
+  const QString path = SampleCopy();
+  ASSERT_TRUE(session.Read(path).ok());
+  Bytes changed = sample_;
+  testing::PutField(changed, FieldId::kCourtesyName, {0xBC, 0x77, 0xA4, 0x6C});  // 德子
+  testing::WriteBytes(NativePath(path), changed);
+  session.Type(FieldId::kSurname, "张");
+  ASSERT_TRUE(session.Save(kNeverAsked).ok());
+  EXPECT_EQ(session.Text(FieldId::kCourtesyName), "德子");
+  EXPECT_EQ(session.Text(FieldId::kSurname), "张");
+}
+
+TEST_F(EditSessionTest, AFailedReadKeepsTheOpenFileAndItsEdits) {
+  EditSession session;
+  const QString not_officer = Write("bad.s13pk", testing::NotOfficerBytes());
+  const QString missing = QString::fromStdString(dir_.Path("missing.s13pk"));
+  const QString path = SampleCopy();
+  ASSERT_TRUE(session.Read(path).ok());
+  session.SetView(TextView::kTraditional);
+  session.Type(FieldId::kSurname, "張");
+  for (const QString& bad : {not_officer, missing}) {
+    const Status read = session.Read(bad);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().kind,
+              bad == missing ? ErrorKind::kFileAccess : ErrorKind::kNotOfficerFile);
+    EXPECT_EQ(session.CurrentFilePath(), path);
+    EXPECT_EQ(session.Text(FieldId::kSurname), "張");
+    EXPECT_EQ(session.Text(FieldId::kGivenName), "雲");
+    EXPECT_EQ(session.place(), (FolderPlace{1, 2}));  // as of the read: bad.s13pk came after
+    EXPECT_EQ(session.UnsavedEdits(), std::vector<FieldId>{FieldId::kSurname});
+  }
+  // The next save goes into the file that was open.
+  ASSERT_TRUE(session.Save(kNeverAsked).ok());
+  EXPECT_EQ(Read(path)[22], 0xB1);  // 張
+  EXPECT_EQ(Read(not_officer), testing::NotOfficerBytes());
+}
+
+TEST_F(EditSessionTest, ViewSwitchesShowEditsAsTheyWillBeStored) {
+  EditSession session;
+  ASSERT_TRUE(session.Read(SampleCopy()).ok());
+  session.Type(FieldId::kGivenName, "发");
+  session.SetView(TextView::kTraditional);
+  EXPECT_EQ(session.Text(FieldId::kSurname), "趙");
+  EXPECT_EQ(session.Text(FieldId::kGivenName), "發");
+  session.SetView(TextView::kSimplified);
+  EXPECT_EQ(session.Text(FieldId::kGivenName), "发");  // as typed
+}
+
+// Files that sort by number, one that is no officer file, and one of another
+// kind that is left out.
+TEST_F(EditSessionTest, NeighboursGoInNaturalOrderAndStepOverABrokenFile) {
+  for (const char* name : {"10.s13pk", "2.s13pk", "B.S13PK", "a.s13pk"}) SampleCopy(name);
+  Write("3.s13pk", testing::NotOfficerBytes());
+  Write("notes.txt", {'x'});
+  EXPECT_EQ(OfficerFilesInFolder(QString::fromStdString(dir_.Path(""))),
+            (QStringList{"2.s13pk", "3.s13pk", "10.s13pk", "a.s13pk", "B.S13PK"}));
+
+  EditSession session;
+  EXPECT_TRUE(session.Neighbour(1).isEmpty());  // no file open
+  ASSERT_TRUE(session.Read(QString::fromStdString(dir_.Path("2.s13pk"))).ok());
+  EXPECT_EQ(session.place(), (FolderPlace{0, 5}));
+  EXPECT_TRUE(session.Neighbour(-1).isEmpty());
+
+  const QString broken = session.Neighbour(1);
+  EXPECT_TRUE(broken.endsWith("/3.s13pk"));
+  EXPECT_FALSE(session.StepTo(broken).ok());
+  EXPECT_TRUE(session.CurrentFilePath().endsWith("/2.s13pk"));
+  // Stepping on goes past the broken file, both ways.
+  EXPECT_TRUE(session.Neighbour(1).endsWith("/10.s13pk"));
+  EXPECT_TRUE(session.Neighbour(-1).endsWith("/2.s13pk"));
+  ASSERT_TRUE(session.StepTo(session.Neighbour(1)).ok());
+  EXPECT_EQ(session.place(), (FolderPlace{2, 5}));
+  EXPECT_TRUE(session.Neighbour(-1).endsWith("/3.s13pk"));  // counted from the open file again
+
+  ASSERT_TRUE(session.StepTo(session.Neighbour(2)).ok());
+  EXPECT_TRUE(session.CurrentFilePath().endsWith("/B.S13PK"));
+  EXPECT_EQ(session.place(), (FolderPlace{4, 5}));
+  EXPECT_TRUE(session.Neighbour(1).isEmpty());
+}
+
+// A file opened under another name (not *.s13pk) has no place, and its
+// neighbours are the officer files around where its name sorts.
+TEST_F(EditSessionTest, AFileOfAnotherKindStepsToTheFilesAroundIt) {
+  for (const char* name : {"1.s13pk", "20.s13pk"}) SampleCopy(name);
+  EditSession session;
+  ASSERT_TRUE(session.Read(SampleCopy("5.bin")).ok());
+  EXPECT_FALSE(session.place().has_value());
+  EXPECT_TRUE(session.Neighbour(1).endsWith("/20.s13pk"));
+  EXPECT_TRUE(session.Neighbour(-1).endsWith("/1.s13pk"));
+}
+
+}  // namespace
+}  // namespace s13pk

@@ -1,0 +1,50 @@
+#include "text_codec/era_table.h"
+
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+namespace s13pk {
+namespace {
+
+// Code points of well-formed UTF-8: the bytes that start one.
+size_t CharacterCount(const std::string& text) {
+  size_t count = 0;
+  for (const char byte : text) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return count;
+}
+
+}  // namespace
+
+std::vector<EraEntry> ReadEraTable(const std::string& path) {
+  std::ifstream input(path, std::ios::binary);
+  if (!input) throw std::runtime_error("cannot read " + path);
+  std::vector<EraEntry> entries;
+  std::set<std::string> seen;
+  std::string line;
+  for (size_t number = 1; std::getline(input, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.front() == '#') continue;
+    const auto where = [&] { return path + ":" + std::to_string(number) + ": "; };
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos || line.find('\t', tab + 1) != std::string::npos) {
+      throw std::runtime_error(where() + "not a simplified form, a tab and a traditional form");
+    }
+    EraEntry entry{line.substr(0, tab), line.substr(tab + 1)};
+    if (entry.simplified.empty() ||
+        CharacterCount(entry.simplified) != CharacterCount(entry.traditional)) {
+      throw std::runtime_error(where() + "the two forms differ in their number of characters");
+    }
+    if (!seen.insert(entry.simplified).second) {
+      throw std::runtime_error(where() + entry.simplified + " is in the table already");
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+bool IsOneCharacter(const std::string& form) {
+  return CharacterCount(form) == 1;
+}
+
+}  // namespace s13pk

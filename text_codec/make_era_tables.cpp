@@ -1,0 +1,181 @@
+// Builds the mapping to traditional characters' own tables from the era's
+// tables (see era_table.h), at build time:
+//   PHRASES.ocd2     OpenCC's phrases with the era's words of two or more
+//                    characters in place of any phrase of the same key: one
+//                    dictionary, so that the longest word at a place wins
+//                    whichever table it came from (in a group of
+//                    dictionaries the first to match would win instead);
+//   CHARACTERS.ocd2  the era's defaults of single characters, consulted
+//                    after the phrases and before OpenCC's characters;
+//   NAMES.inc        the personal names and the places, sorted, as C++
+//                    initialisers of {simplified, traditional}, for the
+//                    codec to find them before any word;
+//   WORDS.inc        the common words (in the word list WORD_FREQUENCIES, a
+//                    segmenter's dictionary of "word frequency tag" lines)
+//                    that start inside a name and run past its end, as C++
+//                    string initialisers: a name gives way to them (关于吉祥
+//                    is 关于 and 吉祥, not 于吉).
+// A form Big5 cannot store stops the build, as does a name in both tables.
+//
+//   make_era_tables WORDS PLACES NAMES OPENCC_DICTIONARIES WORD_FREQUENCIES
+//                   PHRASES.ocd2 CHARACTERS.ocd2 NAMES.inc WORDS.inc
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+#include <opencc/Lexicon.hpp>
+#include <opencc/MarisaDict.hpp>
+#include <opencc/TextDict.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/build_tool.h"
+#include "text_codec/era_table.h"
+#include "text_codec/opencc_config.h"
+
+namespace {
+
+using s13pk::EraEntry;
+using s13pk::IsOneCharacter;
+// The longest name the codec looks for, in characters.
+constexpr int32_t kLongestName = 16;
+
+// A word this frequent in the word list is a common one: 吉祥 (926), 禁止
+// (2582), 会议; rarer entries are mostly names and terms of art.
+constexpr long kCommonWord = 100;
+
+using Entries = std::map<std::string, std::vector<std::string>>;  // sorted, as a lexicon must be
+
+// Whether Big5 (Windows code page 950, as the codec has it) stores the text.
+bool Big5Stores(const std::string& utf8) {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<UConverter, void (*)(UConverter*)> converter(
+      ucnv_open("windows-950-2000", &status), ucnv_close);
+  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &status);
+  if (U_FAILURE(status)) throw std::runtime_error("ICU has no table of code page 950");
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
+  char bytes[256];
+  ucnv_fromUChars(converter.get(), bytes, sizeof bytes, text.getBuffer(), text.length(), &status);
+  return U_SUCCESS(status);
+}
+
+std::vector<EraEntry> ReadStorable(const std::string& path) {
+  std::vector<EraEntry> entries = s13pk::ReadEraTable(path);
+  for (const EraEntry& entry : entries) {
+    if (!Big5Stores(entry.traditional)) {
+      throw std::runtime_error(path + ": Big5 cannot store " + entry.traditional);
+    }
+  }
+  return entries;
+}
+
+void WriteDictionary(const Entries& entries, const std::string& path) {
+  opencc::LexiconPtr lexicon(new opencc::Lexicon);
+  for (const auto& [key, values] : entries) {
+    lexicon->Add(opencc::DictEntryFactory::New(key, values));
+  }
+  const opencc::TextDict text(lexicon);
+  FILE* output = std::fopen(path.c_str(), "wb");
+  if (!output) throw std::runtime_error("cannot write " + path);
+  opencc::MarisaDict::NewFromDict(text)->SerializeToFile(output);
+  if (std::fclose(output) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+// The characters of a UTF-8 text, each as its own string.
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (const char byte : text) {
+    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) characters.emplace_back();
+    characters.back() += byte;
+  }
+  return characters;
+}
+
+// The common words of the list that begin with the end of a name (all of
+// it but its first character or more) and go on past it.
+std::set<std::string> WordsRunningPastNames(const std::map<std::string, std::string>& names,
+                                            const std::string& word_list) {
+  std::set<std::string> name_ends;
+  for (const auto& [name, traditional] : names) {
+    const std::vector<std::string> characters = Characters(name);
+    std::string end;
+    for (size_t i = characters.size(); i-- > 1;) name_ends.insert(end = characters[i] + end);
+  }
+  std::ifstream input(word_list, std::ios::binary);
+  if (!input) throw std::runtime_error("cannot read " + word_list);
+  std::set<std::string> words;
+  std::string line;
+  while (std::getline(input, line)) {
+    std::istringstream fields(line);
+    std::string word;
+    long frequency = 0;
+    if (!(fields >> word >> frequency) || frequency < kCommonWord) continue;
+    const std::vector<std::string> characters = Characters(word);
+    std::string start;
+    for (size_t i = 0; i + 1 < characters.size(); ++i) {
+      if (name_ends.contains(start += characters[i])) {
+        words.insert(word);
+        break;
+      }
+    }
+  }
+  return words;
+}
+
+void MakeTables(const std::vector<std::string>& arguments) {
+  const std::vector<EraEntry> words = ReadStorable(arguments[0]);
+  Entries phrases;
+  const opencc::LexiconPtr opencc_phrases =
+      s13pk::LoadDictionary(arguments[3] + "/STPhrases.ocd2")->GetLexicon();
+  for (const auto& entry : *opencc_phrases) phrases[entry->Key()] = entry->Values();
+  Entries characters;
+  for (const EraEntry& word : words) {
+    (IsOneCharacter(word.simplified) ? characters : phrases)[word.simplified] = {word.traditional};
+  }
+  WriteDictionary(phrases, arguments[5]);
+  WriteDictionary(characters, arguments[6]);
+
+  std::map<std::string, std::string> names;
+  for (const std::string& path : {arguments[1], arguments[2]}) {
+    for (const EraEntry& name : ReadStorable(path)) {
+      if (IsOneCharacter(name.simplified)) {
+        throw std::runtime_error(path + ": " + name.simplified +
+                                 " is one character; a name found before words has two or more");
+      }
+      if (icu::UnicodeString::fromUTF8(name.simplified).countChar32() > kLongestName) {
+        throw std::runtime_error(path + ": " + name.simplified + " is longer than " +
+                                 std::to_string(kLongestName) + " characters");
+      }
+      if (!names.emplace(name.simplified, name.traditional).second) {
+        throw std::runtime_error(path + ": " + name.simplified + " is in another table already");
+      }
+    }
+  }
+  std::string output = "// Made at build time by make_era_tables; do not edit.\n";
+  for (const auto& [simplified, traditional] : names) {
+    output += "{\"" + simplified + "\", \"" + traditional + "\"},\n";
+  }
+  s13pk::WriteBuildOutput(arguments[7], output);
+
+  output = "// Made at build time by make_era_tables; do not edit.\n";
+  for (const std::string& word : WordsRunningPastNames(names, arguments[4])) {
+    output += "\"" + word + "\",\n";
+  }
+  s13pk::WriteBuildOutput(arguments[8], output);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return s13pk::RunBuildTool(argc, argv, "make_era_tables",
+                             {"WORDS", "PLACES", "NAMES", "OPENCC_DICTIONARIES", "WORD_FREQUENCIES",
+                              "PHRASES.ocd2", "CHARACTERS.ocd2", "NAMES.inc", "WORDS.inc"},
+                             MakeTables);
+}
