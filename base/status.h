@@ -67,6 +67,17 @@ struct PositionRange {
   friend bool operator==(const PositionRange&, const PositionRange&) = default;
 };
 
+// A character a text holds that Big5 cannot store, as a refusal names it.
+struct UnstorableCharacter {
+  std::string character;  // as given
+  char32_t code_point = 0;
+  // A character Big5 stores that could be typed in its place (阪 for 坂, 俊
+  // for 儁), or empty when there is none: offered to the user, never put in
+  // on their behalf.
+  std::string stand_in;
+  friend bool operator==(const UnstorableCharacter&, const UnstorableCharacter&) = default;
+};
+
 struct Error {
   Error() = default;
   explicit Error(ErrorKind error_kind, std::string why = {})
@@ -81,7 +92,7 @@ struct Error {
   // The refused field of kTextTooLong, kUnencodable and kInvalidText.
   std::optional<FieldId> field;
   // kUnencodable: the characters, as given, each once, in order.
-  std::vector<std::string> characters;
+  std::vector<UnstorableCharacter> characters;
   // kInvalidText: the byte offset of the first bad byte in the given text.
   size_t byte_offset = 0;
   // kFileAccess: the step that failed, where the officer file code knows it.

@@ -35,15 +35,22 @@ bool IsInvisible(UChar32 code_point) {
   }
 }
 
-std::string CharacterName(const std::string& character) {
-  int32_t at = 0;
-  UChar32 code_point = 0;
-  U8_NEXT(reinterpret_cast<const uint8_t*>(character.data()), at,
-          static_cast<int32_t>(character.size()), code_point);
-  if (code_point < 0 || !IsInvisible(code_point)) return character;
+// "U+5742": a code point as Unicode writes it.
+std::string CodePointName(char32_t code_point) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
   return name;
+}
+
+// A character Big5 cannot store, named by its code point too (a font may
+// draw it as a box), with the stand-in the user could type instead.
+std::string CharacterName(const UnstorableCharacter& c) {
+  const bool invisible = c.code_point > 0x10FFFF || IsInvisible(static_cast<UChar32>(c.code_point));
+  const std::string code_point = CodePointName(c.code_point);
+  if (c.stand_in.empty())
+    return invisible ? code_point : Fill(Tr("{1} ({2})"), {c.character, code_point});
+  return invisible ? Fill(Tr("{1} (try {2})"), {code_point, c.stand_in})
+                   : Fill(Tr("{1} ({2}, try {3})"), {c.character, code_point, c.stand_in});
 }
 
 // What another program did to the file during a save. Each message is
@@ -189,9 +196,9 @@ std::string FieldLabel(FieldId field) {
   return Tr("biography");
 }
 
-std::string CharacterNames(const std::vector<std::string>& characters) {
+std::string CharacterNames(const std::vector<UnstorableCharacter>& characters) {
   std::string names;
-  for (const std::string& character : characters) {
+  for (const UnstorableCharacter& character : characters) {
     names += (names.empty() ? "" : " ") + CharacterName(character);
   }
   return names;

@@ -19,9 +19,10 @@ std::string SystemErrorText(int system_error);
 // The field as messages name it: "surname", "given name", ... translated.
 std::string FieldLabel(FieldId field);
 
-// The characters, space-separated; one that cannot be seen (a space other
+// The characters, space-separated, each with its code point and any
+// stand-in: "坂 (U+5742, try 阪)"; one that cannot be seen (a space other
 // than U+0020, a control or a formatting character such as U+202E) by its
-// code point, U+00A0.
-std::string CharacterNames(const std::vector<std::string>& characters);
+// code point alone, U+00A0.
+std::string CharacterNames(const std::vector<UnstorableCharacter>& characters);
 
 }  // namespace s13pk

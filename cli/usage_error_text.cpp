@@ -40,16 +40,19 @@ std::string RequiredText(const CLI::App* command) {
   return "";
 }
 
-// An option given more than once, or one left without its value at the
-// end of the command line.
+// An option given more than once, or one left without its value.
 std::string MismatchText(const CLI::App& command, const std::vector<std::string>& arguments) {
   for (const CLI::Option* option : command.get_options()) {
     if (option->count() > 1) return Translated("{1} is given more than once", {option->get_name()});
   }
-  if (arguments.empty()) return "";
-  const CLI::Option* last = command.get_option_no_throw(arguments.back());
-  if (last && last->get_type_size_min() > 0) {
-    return Translated("{1} needs a value", {last->get_name()});
+  // Left without its value: the last argument, or given as --name= .
+  for (const std::string& argument : arguments) {
+    const bool last = &argument == &arguments.back();
+    if (!last && !argument.ends_with('=')) continue;
+    const CLI::Option* option = command.get_option_no_throw(argument.substr(0, argument.find('=')));
+    if (option && option->get_type_size_min() > 0) {
+      return Translated("{1} needs a value", {option->get_name()});
+    }
   }
   return "";
 }

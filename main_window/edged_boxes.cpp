@@ -4,15 +4,19 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "main_window/window_buttons.h"
+
 namespace s13pk {
 namespace {
 
 constexpr QRgb kEdgeColor = 0xFF505050;
 constexpr int kEdgeWidth = 1;
 
+// The edge of the box that has focus takes the focus mark's colour: the
+// text cursor alone is hard to find on the dark window.
 void PaintEdge(QWidget& box) {
   QPainter painter(&box);
-  painter.setPen(QColor::fromRgb(kEdgeColor));
+  painter.setPen(box.hasFocus() ? FocusMarkColor() : QColor::fromRgb(kEdgeColor));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(box.rect().adjusted(0, 0, -kEdgeWidth, -kEdgeWidth));
 }
@@ -45,9 +49,11 @@ EdgedPlainTextEdit::EdgedPlainTextEdit(QWidget* parent) : QPlainTextEdit(parent)
 }
 
 // The edge is the box's own: its viewport and scroll bar paint inside it.
+// A change of focus repaints the viewport alone, so the edge asks for it.
 bool EdgedPlainTextEdit::event(QEvent* event) {
   const bool handled = QPlainTextEdit::event(event);
   if (event->type() == QEvent::Paint) PaintEdge(*this);
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) update();
   return handled;
 }
 

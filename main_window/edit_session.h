@@ -48,8 +48,9 @@ struct FieldCheck {
   size_t bytes_over = 0;
   // True when bytes_over is a lower bound: the text was counted no further.
   bool over_at_least = false;
-  // The characters the file cannot store, each once, in order.
-  std::vector<std::string> unstorable;
+  // The characters the file cannot store, each once, in order, with their
+  // code points and stand-ins.
+  std::vector<UnstorableCharacter> unstorable;
   // The text as a save would store it, in the file's traditional characters;
   // none when it does not fit or cannot be stored.
   std::optional<std::string> stored_form;

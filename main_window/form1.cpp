@@ -1,19 +1,22 @@
 #include "main_window/form1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QWindow>
+#include <QTimer>
 
 #include <optional>
 
+#include "main_window/background_drag.h"
 #include "main_window/busy_wait.h"
 #include "main_window/edged_boxes.h"
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
 #include "main_window/form1_text.h"
+#include "main_window/window_drops.h"
 #include "main_window/window_fonts.h"
 #include "main_window/window_shape.h"
 
@@ -53,9 +56,9 @@ QString BoxFromDisplay(const std::string& display) {
 // A caption in its own font, or the window's. The caption is given as it is
 // shown, and the font before it: a label that sizes itself lays its caption
 // out at each change, loading the glyphs it measures.
-CaptionLabel* MakeLabel(QWidget* parent, const QString& caption, QRect twips, Colorref color,
-                        bool black_background, const std::optional<QFont>& font = std::nullopt) {
-  auto* label = new CaptionLabel(QString(), parent);
+template <typename Label>
+Label* SetUpCaption(Label* label, const QString& caption, QRect twips, Colorref color,
+                    bool black_background, const std::optional<QFont>& font) {
   if (font) label->setFont(*font);
   label->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
   label->setForeColor(color);
@@ -67,9 +70,23 @@ CaptionLabel* MakeLabel(QWidget* parent, const QString& caption, QRect twips, Co
   }
   label->setAutoSize(true);
   label->setCaption(caption);
+  return label;
+}
+
+CaptionLabel* MakeLabel(QWidget* parent, const QString& caption, QRect twips, Colorref color,
+                        bool black_background, const std::optional<QFont>& font = std::nullopt) {
+  auto* label = SetUpCaption(new CaptionLabel(QString(), parent), caption, twips, color,
+                             black_background, font);
   // Captions lie over the background that drags the window: let presses through.
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
+}
+
+// A caption that acts when pressed, in the title's green and bold.
+CaptionButton* MakeCaptionButton(QWidget* parent, const QString& caption, QRect twips,
+                                 std::function<void()> action) {
+  return SetUpCaption(new CaptionButton(parent, std::move(action)), caption, twips, 0x0000FF00,
+                      false, WindowFont(9, true));
 }
 
 // A black box with an edge (see edged_boxes.h), the text in the highlight
@@ -77,8 +94,13 @@ CaptionLabel* MakeLabel(QWidget* parent, const QString& caption, QRect twips, Co
 void StyleTextBox(QWidget* box, QRect twips) {
   box->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
   QPalette colors = box->palette();
-  colors.setColor(QPalette::Text, ColorFromColorref(kSystemHighlight));
+  const QColor text = ColorFromColorref(kSystemHighlight);
+  colors.setColor(QPalette::Text, text);
   colors.setColor(QPalette::Base, Qt::black);
+  // A box without focus shows no selection: a highlight left behind reads
+  // as text that the next keystroke would replace.
+  colors.setColor(QPalette::Inactive, QPalette::Highlight, Qt::black);
+  colors.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
   box->setPalette(colors);
 }
 
@@ -90,7 +112,7 @@ QLineEdit* MakeNameBox(QWidget* parent, QRect twips) {
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect twips) {
-  auto* button = new QPushButton(caption, parent);
+  auto* button = new FocusButton(caption, parent);
   button->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
   button->setFont(WindowFont(9, true));
   return button;
@@ -182,36 +204,34 @@ void Form1::CreateControls() {
   Label6 = MakeLabel(this, QStringLiteral("500"), {960, 4200, 315, 210}, 0x000080FF, true);
   Label7 = MakeLabel(this, QString::fromUtf8(kCredit), {2265, 4230, 2415, 210}, 0x0000C000, true);
 
-  Label_Exit = MakeLabel(this, QStringLiteral("EXIT"), {4620, 165, 405, 255}, 0x0000FF00, false,
-                         WindowFont(9, true));
-  Label_Exit->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-  Label_Exit->setCursor(Qt::CrossCursor);
-
+  Label_Exit = MakeCaptionButton(this, QStringLiteral("EXIT"), {4620, 165, 405, 255},
+                                 [this] { Label_Exit_Click(); });
   // Switches the four fields between simplified characters and the file's
   // own traditional ones; it names the view a click switches to.
   Label_View =
-      MakeLabel(this, QString(), {3990, 165, 555, 255}, 0x0000FF00, false, WindowFont(9, true));
-  Label_View->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-  Label_View->setCursor(Qt::CrossCursor);
+      MakeCaptionButton(this, QString(), {3990, 165, 555, 255}, [this] { SwitchTextView(); });
 
   // The open file's place in its folder, between arrows that step to the
-  // previous and next file; shown while the file has a place.
-  Label_Previous = MakeLabel(this, QStringLiteral("<"), {3000, 165, 150, 255}, 0x0000FF00, false,
-                             WindowFont(9, true));
+  // previous and next file; shown while the file has a place. The arrows
+  // are kept out of the Tab order: Ctrl+PageUp and Ctrl+PageDown are theirs.
+  Label_Previous =
+      MakeCaptionButton(this, QStringLiteral("<"), {3000, 165, 150, 255}, [this] { StepFile(-1); });
   Label_Place =
       MakeLabel(this, QString(), {3165, 180, 600, 210}, 0x0000FF00, false, WindowFont(8, false));
   Label_Place->setAutoSize(false);
   Label_Place->setAlignment(Qt::AlignCenter);
-  Label_Next = MakeLabel(this, QStringLiteral(">"), {3780, 165, 150, 255}, 0x0000FF00, false,
-                         WindowFont(9, true));
+  Label_Next =
+      MakeCaptionButton(this, QStringLiteral(">"), {3780, 165, 150, 255}, [this] { StepFile(1); });
   Label_Previous->setToolTip(Traditional(QStringLiteral("上一个文件")) +
                              QStringLiteral(" (Ctrl+PageUp)"));
   Label_Next->setToolTip(Traditional(QStringLiteral("下一个文件")) +
                          QStringLiteral(" (Ctrl+PageDown)"));
-  for (CaptionLabel* arrow : {Label_Previous, Label_Next}) {
-    arrow->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    arrow->setCursor(Qt::CrossCursor);
-  }
+  for (CaptionButton* arrow : {Label_Previous, Label_Next}) arrow->SetTabStop(false);
+
+  // Tab goes through the fields, then the buttons, then the captions that act.
+  QWidget* const tab_order[] = {Text1,    Text2,    Text3,      Text4,
+                                Command1, Command2, Label_View, Label_Exit};
+  for (size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
 
   // Each caption names its field, for assistive technology and Alt keys.
   Label1->setBuddy(Text1);
@@ -228,20 +248,24 @@ void Form1::ConnectEvents() {
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   for (const FieldId field : kAllFields) {
-    const FieldControls& controls = controls_[FieldIndex(field)];
-    if (controls.name_box) {
-      connect(controls.name_box, &QLineEdit::textChanged, this,
-              [this, field] { FieldChanged(field); });
+    if (QLineEdit* name_box = controls_[FieldIndex(field)].name_box) {
+      connect(name_box, &QLineEdit::textChanged, this, [this, field] { FieldChanged(field); });
     }
-    controls.box->installEventFilter(this);
   }
   connect(Text4, &QPlainTextEdit::textChanged, this, [this] { FieldChanged(FieldId::kBiography); });
-  Text4->viewport()->installEventFilter(this);
-  Label_Exit->installEventFilter(this);
-  Label_View->installEventFilter(this);
-  Label_Previous->installEventFilter(this);
-  Label_Next->installEventFilter(this);
-  Label_Move->installEventFilter(this);
+
+  Label_Move->installEventFilter(new BackgroundDrag(this));
+  // Files dropped on the window or any box; text dropped into a box.
+  auto* text_drops = new TextDropAsCopy(this);
+  auto* file_drops = new FileDrops(this, [this](const QString& path) { FileDropped(path); });
+  installEventFilter(file_drops);
+  for (QWidget* box :
+       {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text3),
+        static_cast<QWidget*>(Text4), Text4->viewport()}) {
+    box->installEventFilter(text_drops);
+    box->installEventFilter(file_drops);
+  }
+
   new QShortcut(QKeySequence::Open, this, [this] { Command1_Click(); });
   new QShortcut(QKeySequence::Save, this, [this] { Command2_Click(); });
   // The two captions that act when clicked, from the keyboard too.
@@ -278,6 +302,13 @@ void Form1::SetStatusPicture(StatusPicture picture) {
   // The pictures (a 7, a check mark) say nothing to a screen reader.
   Image1->setAccessibleName(
       Traditional(QString::fromUtf8(picture == StatusPicture::kSaved ? kSaved : kNotSaved)));
+}
+
+void Form1::ShowFileError(const QString& text, const QString& path, const QString& reason) {
+  const QString native = QDir::toNativeSeparators(path);
+  QString prompt = Traditional(text) + ElidedPath(native);
+  if (!reason.isEmpty()) prompt += QStringLiteral("\n") + reason;
+  ShowMessageBox(this, prompt, kStyleCritical, Traditional(QStringLiteral("错误")), {}, native);
 }
 
 void Form1::ShowErrorMessage(const QString& text, const QString& detail) {
@@ -376,15 +407,14 @@ void Form1::ShowReadResult(const Status& read, const QString& path) {
   }
   switch (read.error().kind) {
     case ErrorKind::kNotOfficerFile:
-      ShowErrorMessage(QString::fromUtf8(kNotOfficerFile), QStringLiteral("\n") + path);
+      ShowFileError(QString::fromUtf8(kNotOfficerFile) + QStringLiteral("\n"), path);
       return;
     case ErrorKind::kNoMapping:
-      ShowErrorMessage(QStringLiteral("无法载入简繁转换词典，无法读取文件："),
-                       path + QStringLiteral("\n") + FailureReasonText(read.error()));
+      ShowFileError(QStringLiteral("无法载入简繁转换词典，无法读取文件："), path,
+                    FailureReasonText(read.error()));
       return;
     default:
-      ShowErrorMessage(QStringLiteral("无法读取文件："),
-                       path + QStringLiteral("\n") + FailureReasonText(read.error()));
+      ShowFileError(QStringLiteral("无法读取文件："), path, FailureReasonText(read.error()));
       return;
   }
 }
@@ -451,72 +481,25 @@ void Form1::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-// Presses of any button on the background move the window. The left button
-// hands the move to the window system where it can; the others, and the left
-// where it cannot, move the window here, which works for every button.
-bool Form1::HandleMoveLabel(QEvent* event) {
-  const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-      type != QEvent::MouseButtonRelease) {
-    return false;
+void Form1::FileDropped(const QString& path) {
+  if (!session_.busy() && !session_.HasUnsavedEdits()) {
+    OpenFile(path);
+    return;
   }
-  const auto* mouse = static_cast<QMouseEvent*>(event);
-  if (type == QEvent::MouseButtonPress) {
-    if (mouse->button() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove()) {
-      return true;
+  // The question waits until the drop is over, so the program the file came
+  // from is not held waiting for the answer; and until a read or save under
+  // way is over, so that it asks about the edits as they then stand.
+  OpenDroppedFileLater(path);
+}
+
+void Form1::OpenDroppedFileLater(const QString& path, int delay_ms) {
+  QTimer::singleShot(delay_ms, this, [this, path] {
+    if (session_.busy()) {
+      OpenDroppedFileLater(path, 50);  // looked at again, without spinning
+    } else if (AllowDiscardingEdits()) {
+      OpenFile(path);
     }
-    dragging_ = true;
-    drag_offset_ = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
-  } else if (type == QEvent::MouseMove) {
-    if (dragging_) move(mouse->globalPosition().toPoint() - drag_offset_);
-  } else if (mouse->buttons() == Qt::NoButton) {
-    dragging_ = false;
-  }
-  return true;
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Label_Move) return HandleMoveLabel(event) || QWidget::eventFilter(watched, event);
-  if (IsClick(watched, Label_Exit, event)) {
-    Label_Exit_Click();
-    return true;
-  }
-  if (IsClick(watched, Label_View, event)) {
-    SwitchTextView();
-    return true;
-  }
-  if (IsClick(watched, Label_Previous, event) || IsClick(watched, Label_Next, event)) {
-    StepFile(watched == Label_Next ? 1 : -1);
-    return true;
-  }
-  if (event->type() == QEvent::FocusIn && ArrivedFromKeyboard(*static_cast<QFocusEvent*>(event))) {
-    // Tabbing into a name selects it for retyping; a click places the
-    // cursor where it was clicked. The biography keeps its cursor: one
-    // keystroke must not replace all of it.
-    if (auto* name_box = qobject_cast<QLineEdit*>(watched)) name_box->selectAll();
-  }
-  if (IsFileDrag(event)) {
-    HandleFileDrag(event);
-    return true;
-  }
-  if (IsForeignTextDrag(watched, event)) {
-    TakeTextDragAsCopy(watched, event);
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-// A left button released over the caption it was pressed on.
-bool Form1::IsClick(const QObject* watched, const CaptionLabel* caption, const QEvent* event) {
-  if (watched != caption || event->type() != QEvent::MouseButtonRelease) return false;
-  const auto* mouse = static_cast<const QMouseEvent*>(event);
-  return mouse->button() == Qt::LeftButton && caption->rect().contains(mouse->position().toPoint());
-}
-
-bool Form1::ArrivedFromKeyboard(const QFocusEvent& event) {
-  const Qt::FocusReason reason = event.reason();
-  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-         reason == Qt::ShortcutFocusReason;
+  });
 }
 
 }  // namespace s13pk

@@ -17,6 +17,7 @@
 
 #include "main_window/edit_session.h"
 #include "main_window/forms_runtime.h"
+#include "main_window/window_buttons.h"
 
 namespace s13pk {
 
@@ -40,8 +41,13 @@ class Form1 : public QWidget {
   TextView textView() const { return session_.view(); }
 
   // Shows an error: the stored simplified text in traditional characters,
-  // then detail (a path, a system reason) as it is.
+  // then detail (a system reason, characters) as it is.
   void ShowErrorMessage(const QString& text, const QString& detail = QString());
+  // Shows an error about the file at path: text as ShowErrorMessage shows
+  // it, the path as the system writes it, shortened in the middle where it
+  // is too long for one line (and whole in the box's tooltip), then the
+  // reason on a line of its own.
+  void ShowFileError(const QString& text, const QString& path, const QString& reason = QString());
 
   // What a click on EXIT does once the window may close; by default it ends
   // the program.
@@ -53,8 +59,8 @@ class Form1 : public QWidget {
 
   // The controls, named as the window's layout names them.
   CaptionLabel* Label_title;
-  CaptionLabel* Label_Exit;
-  CaptionLabel* Label_View;
+  CaptionButton* Label_Exit;
+  CaptionButton* Label_View;
   CaptionLabel* Label_line1;
   CaptionLabel* Label1;
   CaptionLabel* Label2;
@@ -67,9 +73,9 @@ class Form1 : public QWidget {
   CaptionLabel* Label_Move;
   // The open file's place in its folder, between the arrows that step to
   // the previous and next file.
-  CaptionLabel* Label_Previous;
+  CaptionButton* Label_Previous;
   CaptionLabel* Label_Place;
-  CaptionLabel* Label_Next;
+  CaptionButton* Label_Next;
   QLineEdit* Text1;
   QLineEdit* Text2;
   QLineEdit* Text3;
@@ -81,10 +87,6 @@ class Form1 : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateControls();
@@ -108,17 +110,10 @@ class Form1 : public QWidget {
   void ReportFieldsNotFitting();
   void SwitchTextView();
   void ShowViewCaption();
-  static bool IsClick(const QObject* watched, const CaptionLabel* caption, const QEvent* event);
   void SetStatusPicture(StatusPicture picture);
   void ShowBiographyCount(size_t count);
-  static bool ArrivedFromKeyboard(const QFocusEvent& event);
-  bool IsFileDrag(const QEvent* event) const;
-  static bool AcceptFileDrop(QDropEvent* event);
-  static bool IsForeignTextDrag(const QObject* watched, const QEvent* event);
-  static void TakeTextDragAsCopy(QObject* box, QEvent* event);
-  void HandleFileDrag(QEvent* event);
+  void FileDropped(const QString& path);
   void OpenDroppedFileLater(const QString& path, int delay_ms = 0);
-  bool HandleMoveLabel(QEvent* event);
   std::string FieldText(FieldId field) const;
 
   // A field's controls: its text box (a name's also as name_box) and caption.
@@ -135,9 +130,6 @@ class Form1 : public QWidget {
   bool showing_ = false;
   StatusPicture status_picture_ = StatusPicture::kIdle;
   std::function<void()> exit_action_;
-  QPoint drag_offset_;
-  bool dragging_ = false;
-  bool file_drag_over_box_ = false;
 };
 
 }  // namespace s13pk

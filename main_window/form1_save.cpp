@@ -125,10 +125,10 @@ void Form1::ReportSaveFailure(const Error& error) {
       ShowErrorMessage(QString::fromUtf8(kOverLimit));
       return;
     case ErrorKind::kNotOfficerFile:
-      ShowErrorMessage(QStringLiteral("文件已不是《三国志13》新武将文件，未保存："), path);
+      ShowFileError(QStringLiteral("文件已不是《三国志13》新武将文件，未保存："), path);
       return;
     case ErrorKind::kConflict:
-      ShowErrorMessage(QStringLiteral("文件在读取后已被其他程序修改，未保存："), path);
+      ShowFileError(QStringLiteral("文件在读取后已被其他程序修改，未保存："), path);
       return;
     case ErrorKind::kNoMapping:
       ShowErrorMessage(QStringLiteral("无法载入简繁转换词典，未保存："), reason);
@@ -136,7 +136,7 @@ void Form1::ReportSaveFailure(const Error& error) {
     case ErrorKind::kFileAccess:
     case ErrorKind::kNotRegularFile:
     case ErrorKind::kUsage:  // the command line's alone
-      ShowErrorMessage(QStringLiteral("无法保存文件："), path + QStringLiteral("\n") + reason);
+      ShowFileError(QStringLiteral("无法保存文件："), path, reason);
       return;
   }
 }

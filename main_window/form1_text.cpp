@@ -1,5 +1,7 @@
 #include "main_window/form1_text.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QStringList>
 
 #include "officer_file/field_layout.h"
@@ -7,6 +9,9 @@
 
 namespace s13pk {
 namespace {
+
+// Narrower than the text a message box shows on one line before it wraps.
+constexpr int kPathWidthPixels = 420;
 
 // The fields' captions as the window shows them.
 constexpr PerField<const char*> kFieldCaptions = {"姓", "名", "字", "传"};
@@ -17,17 +22,31 @@ QString Traditional(const QString& text) {
   return QString::fromStdString(ToTraditional(text.toStdString(), TextRole::kInterface));
 }
 
-QString CharacterList(const std::vector<std::string>& characters) {
+QString CharacterList(const std::vector<UnstorableCharacter>& characters) {
   QStringList list;
-  for (const std::string& character : characters) list << QString::fromStdString(character);
+  for (const UnstorableCharacter& c : characters) {
+    const QString character = QString::fromStdString(c.character);
+    const QString code_point = QStringLiteral("U+%1")
+                                   .arg(static_cast<uint>(c.code_point), 4, 16, QLatin1Char('0'))
+                                   .toUpper();
+    list << (c.stand_in.empty()
+                 ? QStringLiteral("%1（%2）").arg(character, code_point)
+                 : QStringLiteral("%1（%2，可改用 %3）")
+                       .arg(character, code_point, QString::fromStdString(c.stand_in)));
+  }
   return list.join(QLatin1Char(' '));
+}
+
+QString ElidedPath(const QString& path) {
+  const QFontMetrics metrics(QApplication::font("QMessageBox"));
+  return metrics.elidedText(path, Qt::ElideMiddle, kPathWidthPixels);
 }
 
 QString FieldCaption(FieldId field) {
   return QStringLiteral("「%1」").arg(QString::fromUtf8(kFieldCaptions[FieldIndex(field)]));
 }
 
-QString UnstorableCharactersText(const std::vector<std::string>& characters) {
+QString UnstorableCharactersText(const std::vector<UnstorableCharacter>& characters) {
   return Traditional(QStringLiteral("以下字符无法存入游戏文件：")) + CharacterList(characters);
 }
 

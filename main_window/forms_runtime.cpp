@@ -102,7 +102,7 @@ QIcon ApplicationIcon() {
 }
 
 int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title,
-                   const QStringList& captions) {
+                   const QStringList& captions, const QString& tip) {
   if (Presenter()) return Presenter()(owner, prompt, style, title);
   const int buttons = style & 0x0F;
   const int icon_style = style & 0x70;
@@ -126,6 +126,7 @@ int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QStri
     shown = {{QMessageBox::Ok, kAnswerOk}};
   }
   QMessageBox box(icon, title, prompt, QMessageBox::NoButton, owner);
+  box.setToolTip(tip);
   for (size_t i = 0; i < shown.size(); ++i) {
     QAbstractButton* button = box.addButton(shown[i].button);
     if (i < static_cast<size_t>(captions.size()))

@@ -82,10 +82,11 @@ inline constexpr int kAnswerNo = 7;
 // kStyleYesNo Yes or No (No also when the box is closed otherwise, so that
 // a question is never answered yes by accident), or with kStyleYesNoCancel
 // Yes, No or Cancel (Cancel also when closed otherwise). captions, when
-// given, name the buttons in that order instead of the toolkit's words.
-// Tests replace the way it is shown with SetMessageBoxPresenter.
+// given, name the buttons in that order instead of the toolkit's words; tip
+// is shown on pointing at the box. Tests replace the way it is shown with
+// SetMessageBoxPresenter.
 int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title,
-                   const QStringList& captions = {});
+                   const QStringList& captions = {}, const QString& tip = {});
 
 using MessageBoxPresenter =
     std::function<int(QWidget* owner, const QString& prompt, int style, const QString& title)>;

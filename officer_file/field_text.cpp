@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <unordered_map>
 
 #include "text_codec/asc2hex.h"
@@ -239,9 +240,15 @@ Error FieldError(FieldId field, ErrorKind kind, std::string what) {
   return error;
 }
 
-std::string CharacterList(const std::vector<std::string>& characters) {
+// "坂 (U+5742, try 阪), 😀 (U+1F600)".
+std::string CharacterList(const std::vector<UnstorableCharacter>& characters) {
   std::string list;
-  for (const std::string& character : characters) list += (list.empty() ? "" : " ") + character;
+  for (const UnstorableCharacter& c : characters) {
+    char code_point[16];
+    std::snprintf(code_point, sizeof code_point, "U+%04X", static_cast<unsigned>(c.code_point));
+    list += (list.empty() ? "" : ", ") + c.character + " (" + code_point +
+            (c.stand_in.empty() ? "" : ", try " + c.stand_in) + ")";
+  }
   return list;
 }
 
@@ -461,10 +468,14 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
     bytes.insert(bytes.end(), code.begin(), code.end());
   }
   if (!unencodable.empty()) {
+    std::vector<UnstorableCharacter> described;
+    for (const std::string& character : unencodable) {
+      described.push_back(DescribeUnstorable(character, RoleOf(field_)));
+    }
     Error error =
         FieldError(field_, ErrorKind::kUnencodable,
-                   "holds characters that Big5 cannot store: " + CharacterList(unencodable));
-    error.characters = std::move(unencodable);
+                   "holds characters that Big5 cannot store: " + CharacterList(described));
+    error.characters = std::move(described);
     return error;
   }
   if (bytes.size() > limit) {

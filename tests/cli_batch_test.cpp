@@ -261,6 +261,17 @@ TEST_F(ChineseMessagesTest, SaysWhatIsWrongInTheUsersCharacters) {
 
   const ProgramRun invisible = In("C.UTF-8", {"set", a, "--given-name", "\u00A0\u202E"});
   EXPECT_NE(invisible.err.find("U+00A0 U+202E"), std::string::npos) << invisible.err;
+
+  // A character Big5 lacks, named with its code point and the form to type
+  // instead; nothing is put in on the user's behalf.
+  for (const auto& [locale, said] : {std::pair{"C.UTF-8", "坂 (U+5742, try 阪)"},
+                                     std::pair{"zh_CN.UTF-8", "坂（U+5742，可改用 阪）"},
+                                     std::pair{"zh_TW.UTF-8", "坂（U+5742，可改用 阪）"}}) {
+    const ProgramRun slope = In(locale, {"set", a, "--biography", "战于长坂坡。"});
+    EXPECT_EQ(slope.status, kExitTextRefused) << locale;
+    EXPECT_NE(slope.err.find(said), std::string::npos) << slope.err;
+  }
+  EXPECT_EQ(ReadBytes(a), sample_);
 }
 
 struct UsageCase {
@@ -298,6 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoCommand", {}, "需要指定命令"},
         UsageCase{"MissingOperand", {"show", "--json"}, "缺少 文件"},
         UsageCase{"MissingValue", {"set", "{file}", "--surname"}, "--surname 后面缺少它的值"},
+        UsageCase{"EmptyValue",
+                  {"set", "{file}", "--given-name", "云", "--surname="},
+                  "--surname 后面缺少它的值"},
         UsageCase{"JsonWithCsv", {"show", "--json", "--csv", "{file}"}, "不能同时使用"},
         UsageCase{"BiographyWithItsFile",
                   {"set", "{file}", "--biography", "x", "--biography-file", "y"},

@@ -95,7 +95,7 @@ struct CheckCase {
   bool fits;
   size_t count;
   size_t bytes_over;
-  std::vector<std::string> unstorable;
+  std::vector<UnstorableCharacter> unstorable;
   std::optional<std::string> stored_form;
 };
 
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false,
                                 4,
                                 0,
-                                {"坂"},
+                                {{"坂", 0x5742, "阪"}},
                                 std::nullopt},
                       CheckCase{"unstorable_and_too_long",
                                 FieldId::kCourtesyName,
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false,
                                 6,
                                 2,
-                                {"坂"},
+                                {{"坂", 0x5742, "阪"}},
                                 std::nullopt},
                       CheckCase{"biography_line_breaks_count_one_byte",
                                 FieldId::kBiography,

@@ -91,7 +91,7 @@ struct RefusalCase {
   FieldId field;
   std::string text;
   ErrorKind kind;
-  std::vector<std::string> characters;
+  std::vector<UnstorableCharacter> characters;
 };
 
 TEST(FieldEncoder, RefusesWhatWouldNotBeStoredWhole) {
@@ -100,12 +100,17 @@ TEST(FieldEncoder, RefusesWhatWouldNotBeStoredWhole) {
   const RefusalCase cases[] = {
       {"NUL", FieldId::kBiography, std::string("a\0b", 3), ErrorKind::kInvalidText, {}},
       {"not UTF-8", FieldId::kBiography, "\xD6\xD0\xCE\xC4", ErrorKind::kInvalidText, {}},
-      {"no Big5 code", FieldId::kGivenName, "云😀", ErrorKind::kUnencodable, {"😀"}},
+      {"no Big5 code", FieldId::kGivenName, "云😀", ErrorKind::kUnencodable, {{"😀", 0x1F600, ""}}},
       {"single byte above 0x7F",
        FieldId::kBiography,
        "a\u0080b",
        ErrorKind::kUnencodable,
-       {"\u0080"}},
+       {{"\u0080", 0x80, ""}}},
+      {"stand-ins offered, never put in",
+       FieldId::kBiography,
+       "战于长坂坡，朱儁、幷州",
+       ErrorKind::kUnencodable,
+       {{"坂", 0x5742, "阪"}, {"儁", 0x5101, "俊"}, {"幷", 0x5E77, "并"}}},
       {"euro: one byte in 936, two in Big5", FieldId::kSurname, "€€€", ErrorKind::kTextTooLong, {}},
       {"pasted megabyte", FieldId::kBiography, pasted, ErrorKind::kTextTooLong, {}},
   };

@@ -30,6 +30,7 @@
 #include "main_window/file_dialog.h"
 #include "main_window/form1.h"
 #include "main_window/qt_translations.h"
+#include "main_window/window_buttons.h"
 #include "tests/instrumented_file_system.h"
 #include "tests/test_files.h"
 
@@ -128,6 +129,22 @@ void OneColumnTable(const char* column, std::initializer_list<std::pair<const ch
   for (const auto& [name, value] : rows) QTest::newRow(name) << value;
 }
 
+// True when the picture of the widget has a pixel of the colour.
+bool Shows(QWidget* widget, const QColor& color) {
+  const QImage picture = widget->grab().toImage();
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixelColor(x, y).rgb() == color.rgb()) return true;
+    }
+  }
+  return false;
+}
+
+// A path as messages show it.
+QString Native(const QString& path) {
+  return QDir::toNativeSeparators(path);
+}
+
 bool HasChineseCharacter(const QString& text) {
   for (const QChar c : text) {
     if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) return true;
@@ -160,6 +177,7 @@ class Form1Test : public QObject {
   void saveRefusals();
   void failedReadKeepsTheOpenFile_data();
   void failedReadKeepsTheOpenFile();
+  void aLongPathIsShortenedInTheMiddle();
   void cancellingTheDialogKeepsTheFile();
   void unreadableAndUnwritableFilesAreReported();
   void unencodableTextIsRefusedAndListed();
@@ -169,6 +187,10 @@ class Form1Test : public QObject {
   void clickPlacesTheCursor_data();
   void clickPlacesTheCursor();
   void tabLeavesTheBiographyAsItWas();
+  void tabReachesEveryControlAndMarksItsFocus();
+  void enterPressesTheFocusedControl_data();
+  void enterPressesTheFocusedControl();
+  void aBoxWithoutFocusShowsNoSelection();
   void tooltipShowsWhatTheGameWillShow();
   void fileDroppedOnAnyControlIsRead_data();
   void fileDroppedOnAnyControlIsRead();
@@ -263,6 +285,8 @@ class Form1Test : public QObject {
         {"Text4.scrollbar", form_->Text4->verticalScrollBar()},
         {"Command1", form_->Command1},
         {"Command2", form_->Command2},
+        {"Label_View", form_->Label_View},
+        {"Label_Exit", form_->Label_Exit},
         {"Image1", form_->Image1},
         {"Label_title", form_->Label_title},
         {"Label4", form_->Label4},
@@ -590,8 +614,8 @@ void Form1Test::failedReadKeepsTheOpenFile() {
   }
   QCOMPARE(messages_.size(), 2);  // the question, then why the read failed
   QCOMPARE(messages_[1].prompt,
-           missing ? QStringLiteral("無法讀取文件：%1\n文件不存在").arg(bad)
-                   : QStringLiteral("這不是《三國志13》新武將文件！\n%1").arg(bad));
+           missing ? QStringLiteral("無法讀取文件：%1\n文件不存在").arg(Native(bad))
+                   : QStringLiteral("這不是《三國志13》新武將文件！\n%1").arg(Native(bad)));
   QCOMPARE(form_->session().CurrentFilePath(), path);
   QCOMPARE(form_->windowTitle(), title);
   QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
@@ -606,6 +630,25 @@ void Form1Test::failedReadKeepsTheOpenFile() {
   } else {
     QCOMPARE(testing::ReadBytes(bad.toStdString()), not_officer);
   }
+}
+
+// A path too long for a line of the message keeps its start and its file's
+// name, and loses what lies between: never cut within a name by wrapping.
+void Form1Test::aLongPathIsShortenedInTheMiddle() {
+  const std::string folder =
+      "三国志13 威力加强版 新武将 第二批 蜀汉 五虎上将 及其部将与家眷 全部整理完毕的最终版本";
+  std::filesystem::create_directories(std::filesystem::u8path(dir_->Path(folder + "/" + folder)));
+  const QString bad = QString::fromStdString(dir_->Path(folder + "/" + folder + "/坏文件.s13pk"));
+  testing::WriteBytes(NativePath(bad), testing::NotOfficerBytes());
+  form_->OpenFile(bad);
+  QCOMPARE(messages_.size(), 1);
+  const QStringList lines = messages_[0].prompt.split(QLatin1Char('\n'));
+  QCOMPARE(lines.size(), 2);
+  const QString shown = lines[1];
+  QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));  // …
+  QVERIFY2(shown.endsWith(QStringLiteral("坏文件.s13pk")), qPrintable(shown));
+  QVERIFY(Native(bad).startsWith(shown.left(shown.indexOf(QChar(0x2026)))));
+  QVERIFY(QFontMetrics(QApplication::font("QMessageBox")).horizontalAdvance(shown) <= 420);
 }
 
 void Form1Test::cancellingTheDialogKeepsTheFile() {
@@ -627,7 +670,7 @@ void Form1Test::unreadableAndUnwritableFilesAreReported() {
   ReadThroughDialog(missing);
   QCOMPARE(messages_.size(), 1);
   QCOMPARE(messages_[0].prompt,
-           QStringLiteral("無法讀取文件：") + missing + QStringLiteral("\n文件不存在"));
+           QStringLiteral("無法讀取文件：") + Native(missing) + QStringLiteral("\n文件不存在"));
   QVERIFY(form_->session().CurrentFilePath().isEmpty());
   QVERIFY(!std::filesystem::exists(missing.toStdString()));
 
@@ -637,7 +680,7 @@ void Form1Test::unreadableAndUnwritableFilesAreReported() {
   form_->Command2->click();
   QCOMPARE(messages_.size(), 2);
   QCOMPARE(messages_[1].prompt,
-           QStringLiteral("無法保存文件：") + path + QStringLiteral("\n文件不存在"));
+           QStringLiteral("無法保存文件：") + Native(path) + QStringLiteral("\n文件不存在"));
   QCOMPARE(messages_[1].title, QStringLiteral("錯誤"));
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
   QVERIFY(!std::filesystem::exists(path.toStdString()));
@@ -650,7 +693,7 @@ void Form1Test::unencodableTextIsRefusedAndListed() {
   QCOMPARE(messages_.size(), 1);
   QCOMPARE(messages_[0].prompt,
            QStringLiteral("有無法存入遊戲文件的字符，未保存，請檢查紅色部分\n\n"
-                          "「傳」：以下字符無法存入遊戲文件：坂"));
+                          "「傳」：以下字符無法存入遊戲文件：坂（U+5742，可改用 阪）"));
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
   QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
@@ -705,7 +748,7 @@ void Form1Test::failureReasonsAreChinese() {
     form.Command2->click();
   }
   QCOMPARE(messages_.size(), 1);
-  QCOMPARE(messages_[0].prompt, reason.arg(path));
+  QCOMPARE(messages_[0].prompt, reason.arg(Native(path)));
   QCOMPARE(form.statusPicture(), StatusPicture::kIdle);
 }
 
@@ -859,6 +902,60 @@ void Form1Test::tabLeavesTheBiographyAsItWas() {
   QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
 
+// Tab goes through the fields, the buttons and the captions that act, and
+// the control it reaches is marked, plainly, while it has the focus.
+void Form1Test::tabReachesEveryControlAndMarksItsFocus() {
+  ReadThroughDialog(SampleCopy());
+  const QStringList order = {"Text1",    "Text2",    "Text3",      "Text4",
+                             "Command1", "Command2", "Label_View", "Label_Exit"};
+  form_->Text1->setFocus(Qt::TabFocusReason);
+  for (qsizetype i = 0; i <= order.size(); ++i) {
+    QWidget* control = Control(order[i % order.size()]);
+    QCOMPARE(QApplication::focusWidget(), control);
+    QVERIFY2(Shows(control, FocusMarkColor()), qPrintable(order[i % order.size()]));
+    QTest::keyClick(control, Qt::Key_Tab);
+    QVERIFY2(!Shows(control, FocusMarkColor()), qPrintable(order[i % order.size()]));
+  }
+}
+
+void Form1Test::enterPressesTheFocusedControl_data() {
+  OneColumnTable<QString>("control", {{"读取文件", "Command1"},
+                                      {"保  存", "Command2"},
+                                      {"繁體", "Label_View"},
+                                      {"EXIT", "Label_Exit"}});
+}
+
+void Form1Test::enterPressesTheFocusedControl() {
+  QFETCH(QString, control);
+  int exits = 0;
+  form_->SetExitAction([&] { ++exits; });
+  ReadThroughDialog(SampleCopy());
+  QWidget* pressed = Control(control);
+  pressed->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(pressed, Qt::Key_Return);
+  QTest::qWait(300);  // a button's press shows for a moment before it acts
+  QCOMPARE(dialog_requests_.size(), control == "Command1" ? 2 : 1);
+  QCOMPARE(form_->statusPicture(),
+           control == "Command2" ? StatusPicture::kSaved : StatusPicture::kIdle);
+  QCOMPARE(form_->textView(),
+           control == "Label_View" ? TextView::kTraditional : TextView::kSimplified);
+  QCOMPARE(exits, control == "Label_Exit" ? 1 : 0);
+}
+
+// A selection left in a box that lost the focus is not shown: the box looks
+// as it would with nothing selected.
+void Form1Test::aBoxWithoutFocusShowsNoSelection() {
+  ReadThroughDialog(SampleCopy());
+  form_->Text1->setFocus();
+  const QImage unselected = form_->Text4->viewport()->grab().toImage();
+  form_->Text4->setFocus();
+  form_->Text4->selectAll();
+  QVERIFY(form_->Text4->viewport()->grab().toImage() != unselected);
+  form_->Text1->setFocus();
+  QVERIFY(form_->Text4->textCursor().hasSelection());
+  QCOMPARE(form_->Text4->viewport()->grab().toImage(), unselected);
+}
+
 void Form1Test::tooltipShowsWhatTheGameWillShow() {
   form_->Text1->setText(QStringLiteral("于"));
   QCOMPARE(form_->Text1->toolTip(), QStringLiteral("于"));
@@ -867,7 +964,8 @@ void Form1Test::tooltipShowsWhatTheGameWillShow() {
   form_->Text4->setPlainText(QStringLiteral("赵云\n子龙"));
   QCOMPARE(form_->Text4->toolTip(), QStringLiteral("趙雲\n子龍"));
   form_->Text3->setText(QStringLiteral("长坂"));
-  QCOMPARE(form_->Text3->toolTip(), QStringLiteral("以下字符無法存入遊戲文件：坂"));
+  QCOMPARE(form_->Text3->toolTip(),
+           QStringLiteral("以下字符無法存入遊戲文件：坂（U+5742，可改用 阪）"));
   form_->Text1->setText(QStringLiteral("诸葛亮"));
   QCOMPARE(form_->Text1->toolTip(), QStringLiteral("超出規定 2 個字節"));
   form_->Text4->setPlainText(Repeat(QStringLiteral("字"), 20000));
@@ -1324,7 +1422,7 @@ void Form1Test::saveWithNothingToWriteNeedsNoWritePermission() {
   form.Command2->click();
   QCOMPARE(messages_.size(), 1);
   QCOMPARE(messages_[0].prompt,
-           QStringLiteral("無法保存文件：%1\n沒有存取這個文件的權限").arg(path));
+           QStringLiteral("無法保存文件：%1\n沒有存取這個文件的權限").arg(Native(path)));
   QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
 

@@ -105,7 +105,7 @@ TEST_F(WriteTest, RefusesTextsThatDoNotFitAndWritesNothing) {
     EXPECT_EQ(ReadBytes(path), before);
   }
   const auto slope = SaveAll(MakeFile(before), {"", "", "", "长坂坡"});
-  EXPECT_EQ(slope.error().characters, (std::vector<std::string>{"坂"}));
+  EXPECT_EQ(slope.error().characters, (std::vector<UnstorableCharacter>{{"坂", 0x5742, "阪"}}));
 }
 
 TEST_F(WriteTest, FitsExactlyAtTheLimit) {

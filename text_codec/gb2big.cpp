@@ -1,6 +1,7 @@
 #include "text_codec/gb2big.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "text_codec/chinese_mapping.h"
 #include "text_codec/code_page.h"
@@ -9,6 +10,24 @@
 
 namespace s13pk {
 namespace {
+
+// A character Big5 lacks and a variant of it that Big5 stores, from
+// Unicode's Unihan data, made at build time; sorted by character.
+struct StandIn {
+  char32_t character;
+  char32_t stand_in;
+};
+constexpr StandIn kStandIns[] = {
+#include "stand_ins.inc"
+};
+
+std::string UnihanStandIn(char32_t character) {
+  const auto found = std::lower_bound(
+      std::begin(kStandIns), std::end(kStandIns), character,
+      [](const StandIn& entry, char32_t wanted) { return entry.character < wanted; });
+  if (found == std::end(kStandIns) || found->character != character) return {};
+  return Utf8Of(found->stand_in);
+}
 
 bool HasBig5Code(const std::string& character) {
   return CharactersMissingFrom(CodePage::k950, character).empty();
@@ -71,6 +90,22 @@ std::string Big5TextToSimplified(std::string_view carrier) {
 // carrier is the Big5 bytes themselves.
 std::string SimplifiedToBig5Text(std::string_view display, TextRole role) {
   return EncodeCodePage(CodePage::k950, ToTraditional(display, role));
+}
+
+UnstorableCharacter DescribeUnstorable(const std::string& character, TextRole role) {
+  const char32_t code_point = FirstCodePoint(character);
+  // Each form, and first its simplified form, which is what the user types.
+  for (const std::string& form : {character, UnihanStandIn(code_point),
+                                  UnihanStandIn(FirstCodePoint(ToTraditional(character, role)))}) {
+    if (form.empty()) continue;
+    for (const std::string& candidate : {ToSimplified(form), form}) {
+      if (candidate == character || CountCharacters(candidate) != 1) continue;
+      if (HasBig5Code(candidate) && CharactersWithoutBig5(candidate, role).empty()) {
+        return {character, code_point, candidate};
+      }
+    }
+  }
+  return {character, code_point, {}};
 }
 
 std::vector<std::string> CharactersWithoutBig5(std::string_view display, TextRole role) {

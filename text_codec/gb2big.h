@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
+
 namespace s13pk {
 
 enum class TextRole {
@@ -42,5 +44,14 @@ std::string SimplifiedToBig5Text(std::string_view display, TextRole role = TextR
 // store, each once, as the user typed them.
 std::vector<std::string> CharactersWithoutBig5(std::string_view display,
                                                TextRole role = TextRole::kGeneral);
+
+// What a refusal says of a character of the display text that Big5 cannot
+// store: the character as typed, its code point, and a character Big5
+// stores that could be typed in its place, where there is one: its
+// simplified form (儁 -> 俊, 幷 -> 并), else a variant Unicode's Unihan data
+// gives of it or of its traditional form (坂 -> 阪). A stand-in is stored
+// both as typed and through the mapping to traditional characters.
+UnstorableCharacter DescribeUnstorable(const std::string& character,
+                                       TextRole role = TextRole::kGeneral);
 
 }  // namespace s13pk

@@ -62,6 +62,24 @@ size_t FirstIllFormedByte(std::string_view utf8) {
   return std::string_view::npos;
 }
 
+char32_t FirstCodePoint(std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+  int32_t at = 0;
+  UChar32 c = 0;
+  U8_NEXT(bytes, at, static_cast<int32_t>(utf8.size()), c);
+  return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+}
+
+std::string Utf8Of(char32_t code_point) {
+  const bool valid = code_point <= 0x10FFFF && (code_point < 0xD800 || code_point > 0xDFFF);
+  const auto c = static_cast<UChar32>(valid ? code_point : U'\uFFFD');
+  uint8_t bytes[U8_MAX_LENGTH];
+  int32_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, c);
+  return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+}
+
 std::string_view UpToNul(std::string_view text) {
   return text.substr(0, text.find('\0'));
 }

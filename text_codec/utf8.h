@@ -27,6 +27,13 @@ size_t WellFormedLength(std::string_view utf8, size_t at);
 // The byte offset of the first ill-formed UTF-8 sequence, or npos.
 size_t FirstIllFormedByte(std::string_view utf8);
 
+// The code point of the character that starts the text: U+FFFD for an
+// ill-formed sequence, 0 for an empty text.
+char32_t FirstCodePoint(std::string_view utf8);
+
+// The UTF-8 form of a code point (U+FFFD for one that is not a character's).
+std::string Utf8Of(char32_t code_point);
+
 // The text up to, not including, its first NUL character.
 std::string_view UpToNul(std::string_view text);
 
