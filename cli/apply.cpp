@@ -335,7 +335,7 @@ int ReadJsonLines(const Reporter& report, const std::string& name, int descripto
     if (next == LineReader::Next::kEnd) return kExitDone;
     if (next == LineReader::Next::kReadError) {
       return report.Fail(kExitFileAccess, name,
-                         Fill(Tr("read failed: {1}"), {std::strerror(reader.error())}));
+                         Fill(Tr("read failed: {1}"), {SystemErrorText(reader.error())}));
     }
     if (next == LineReader::Next::kTooLong) {
       lines->push_back(
@@ -358,7 +358,7 @@ int ReadCsvRows(const Reporter& report, const std::string& name, int descriptor,
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       return report.Fail(kExitFileAccess, name,
-                         Fill(Tr("read failed: {1}"), {std::strerror(errno)}));
+                         Fill(Tr("read failed: {1}"), {SystemErrorText(errno)}));
     }
     if (got == 0) break;
     table.append(buffer.data(), static_cast<size_t>(got));

@@ -250,6 +250,10 @@ std::string ErrorText(const Error& error) {
       }
       break;
     case ErrorKind::kNoMapping:
+      // The reason is OpenCC's, which names the file; it has no other language.
+      text = Translated("the simplified and traditional dictionaries cannot be loaded ({1})",
+                        {error.reason});
+      break;
     case ErrorKind::kUsage:
       break;
   }

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cerrno>
-#include <cstring>
 #include <ostream>
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/error_text.h"
 #include "cli/messages.h"
 #include "cli/output_text.h"
 
@@ -67,7 +67,7 @@ struct Reporter {
     const int error = errno;
     err << "s13pk: "
         << Fill(Tr("cannot write to standard output: {1}"),
-                {error != 0 ? std::strerror(error) : Tr("write error")})
+                {error != 0 ? SystemErrorText(error) : Tr("write error")})
         << "\n";
     return kExitFileAccess;
   }

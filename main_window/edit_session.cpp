@@ -1,6 +1,7 @@
 #include "main_window/edit_session.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -229,7 +230,10 @@ Result<SaveOutcome> EditSession::Save(const AllowOverwriting& allow_overwriting)
 
 QString EditSession::Neighbour(int step) const {
   if (!HasFile()) return QString();
-  return FileBeside(failed_step_.isEmpty() ? path_ : failed_step_, step);
+  if (failed_step_.isEmpty()) return FileBeside(path_, step);
+  // Back over the broken file lies the open one: the step goes on past it.
+  const QString beside = FileBeside(failed_step_, step);
+  return QFileInfo(beside) == QFileInfo(path_) ? FileBeside(path_, step) : beside;
 }
 
 Status EditSession::StepTo(const QString& path) {

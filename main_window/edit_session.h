@@ -120,8 +120,8 @@ class EditSession {
 
   // The officer file step places after (negative: before) the open one in
   // its folder, in natural order; counted from the last file stepped to
-  // whose read failed, so that a broken file is stepped over. Empty when
-  // there is none.
+  // whose read failed, so that a broken file is stepped over, never to the
+  // open file itself. Empty when there is none.
   QString Neighbour(int step) const;
   // Reads path, a neighbour, as Read does; a failure is remembered for the
   // next step.

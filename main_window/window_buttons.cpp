@@ -82,9 +82,14 @@ void CaptionButton::keyPressEvent(QKeyEvent* event) {
   CaptionLabel::keyPressEvent(event);
 }
 
+// Underlined rather than framed: the caption fits its text closely, and a
+// frame would cross its characters.
 void CaptionButton::paintEvent(QPaintEvent* event) {
   CaptionLabel::paintEvent(event);
-  if (hasFocus()) PaintFocusMark(*this);
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  painter.fillRect(QRect(0, height() - kFocusMarkWidth, width(), kFocusMarkWidth),
+                   FocusMarkColor());
 }
 
 }  // namespace s13pk

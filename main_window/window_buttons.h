@@ -27,7 +27,7 @@ class FocusButton : public QPushButton {
 
 // A caption that acts when clicked with the left button (EXIT, 繁體, the
 // arrows), reached by Tab where it takes focus and then pressed by Enter or
-// Space, and framed while focused.
+// Space, and underlined while focused.
 class CaptionButton : public CaptionLabel {
  public:
   CaptionButton(QWidget* parent, std::function<void()> action);

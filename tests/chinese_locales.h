@@ -1,7 +1,10 @@
 // The zh_CN.UTF-8 and zh_TW.UTF-8 locales built for the tests (by
 // tests/make_test_locales, found through LOCPATH): s13pk run in them, and
 // messages worded in them in this process. No machine needs them installed.
+// POSIX only (localedef, setenv): the Windows build picks its language
+// another way.
 #pragma once
+#ifndef _WIN32
 
 #include <gtest/gtest.h>
 
@@ -58,3 +61,4 @@ auto WordedIn(const std::string& locale, Word word) {
 }
 
 }  // namespace s13pk::testing
+#endif  // _WIN32

@@ -148,6 +148,47 @@ TEST_F(ChineseProgramTest, SaysTheSystemsReasonInUtf8WhateverTheCharacterSet) {
   }
 }
 
+// Dictionaries that cannot be loaded: said in Chinese, with OpenCC's own
+// reason, which names the file.
+TEST_F(ChineseProgramTest, SaysTheDictionariesAreMissingInChinese) {
+  const Error missing{ErrorKind::kNoMapping, "cannot load to_simplified.json: phrases.ocd2"};
+  const std::string text = WordedIn("zh_TW.UTF-8", [&missing] { return ErrorText(missing); });
+  EXPECT_TRUE(text.starts_with("無法載入簡繁轉換詞典")) << text;
+  EXPECT_NE(text.find("phrases.ocd2"), std::string::npos) << text;
+}
+
+// What a Chinese user reads, every help, show's labels and --version, has
+// no English left: once the words every language shares are taken out
+// (commands, options, keys, format names, file names of the examples), no
+// Latin word remains.
+TEST_F(ChineseProgramTest, LeavesNoEnglishInHelpsLabelsOrVersion) {
+  static const std::regex kShared(
+      R"(https://\S+|--?[a-z][a-z-]*|[\w./~-]*\.(s13pk|csv|jsonl|txt)\b|)"
+      R"(\b(s13pk|show|set|apply|Big5|UTF-8|JSON|CSV|RFC|NUL|KiB|LF|CR|U\+FFFD|MIT|PK|)"
+      R"(file|surname|given_name|courtesy_name|biography|null|zh_CN|zh_TW)\b)");
+  const std::string file = Sample("a.s13pk");
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
+                                                    {"show", "--help"},
+                                                    {"set", "--help"},
+                                                    {"apply", "--help"},
+                                                    {"--version"},
+                                                    {"show", file}}) {
+    for (const std::string locale : {"zh_CN.UTF-8", "zh_TW.UTF-8"}) {
+      const ProgramRun run = RunS13pkIn(locale, arguments);
+      EXPECT_EQ(run.status, kExitDone) << run.err;
+      std::string text = run.out;
+      if (const size_t at = text.find(file); at != std::string::npos) text.erase(at, file.size());
+      text = std::regex_replace(text, kShared, "");
+      std::smatch english;
+      EXPECT_FALSE(std::regex_search(text, english, std::regex("[A-Za-z]{2,}")))
+          << locale << " " << arguments[0] << ": " << english.str(0) << "\n"
+          << run.out;
+    }
+  }
+  // The courtesy name is 表字: 字 alone reads as "character".
+  EXPECT_NE(RunS13pkIn("zh_TW.UTF-8", {"show", file}).out.find("  表字："), std::string::npos);
+}
+
 }  // namespace
 }  // namespace s13pk::testing
 #endif  // _WIN32

@@ -304,12 +304,16 @@ TEST_F(EditSessionTest, NeighboursGoInNaturalOrderAndStepOverABrokenFile) {
   EXPECT_TRUE(session.CurrentFilePath().endsWith("/2.s13pk"));
   // Stepping on goes past the broken file, both ways.
   EXPECT_TRUE(session.Neighbour(1).endsWith("/10.s13pk"));
-  EXPECT_TRUE(session.Neighbour(-1).endsWith("/2.s13pk"));
+  EXPECT_TRUE(session.Neighbour(-1).isEmpty());  // 2 itself is open, and first
   ASSERT_TRUE(session.StepTo(session.Neighbour(1)).ok());
   EXPECT_EQ(session.place(), (FolderPlace{2, 5}));
   EXPECT_TRUE(session.Neighbour(-1).endsWith("/3.s13pk"));  // counted from the open file again
 
-  ASSERT_TRUE(session.StepTo(session.Neighbour(2)).ok());
+  // Back over a broken file, from the far side of the open one.
+  EXPECT_FALSE(session.StepTo(session.Neighbour(-1)).ok());
+  EXPECT_TRUE(session.Neighbour(1).endsWith("/a.s13pk"));
+  ASSERT_TRUE(session.StepTo(session.Neighbour(1)).ok());
+  ASSERT_TRUE(session.StepTo(session.Neighbour(1)).ok());
   EXPECT_TRUE(session.CurrentFilePath().endsWith("/B.S13PK"));
   EXPECT_EQ(session.place(), (FolderPlace{4, 5}));
   EXPECT_TRUE(session.Neighbour(1).isEmpty());

@@ -1529,6 +1529,12 @@ void Form1Test::ctrlPageDownStepsThroughTheFolder() {
   ReadThroughDialog(QString::fromStdString(dir_->Path("2.s13pk")));
   QCOMPARE(form_->windowTitle(), QStringLiteral("2.s13pk (2/3) - ") + title);
   QCOMPARE(form_->Label_Place->caption(), QStringLiteral("2/3"));
+  // Seen whole between its arrows, for a folder of hundreds of files too.
+  QVERIFY(form_->Label_Place->fontMetrics().horizontalAdvance(QStringLiteral("999/999")) <=
+          form_->Label_Place->contentsRect().width());
+  QVERIFY(form_->Label_Previous->geometry().right() < form_->Label_Place->geometry().left());
+  QVERIFY(form_->Label_Place->geometry().right() < form_->Label_Next->geometry().left());
+  QVERIFY(form_->Label_Next->geometry().right() < form_->Label_View->geometry().left());
   QVERIFY(form_->Label_Next->isVisible());
   QTest::keyClick(form_->Text1, Qt::Key_PageDown, Qt::ControlModifier);
   QCOMPARE(form_->windowTitle(), QStringLiteral("10.s13pk (3/3) - ") + title);
