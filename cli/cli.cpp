@@ -85,6 +85,7 @@ void AddApply(CLI::App& app, ApplyRequest& request) {
   AddFlag(*apply, kApplyDryRun, request.dry_run);
   AddFlag(*apply, kApplyCsv, request.csv);
   AddFlag(*apply, kApplyBackup, request.backup);
+  AddFlag(*apply, kApplyForce, request.force);
   AddOperand(*apply, "EDITS", request.edits,
              Tr("The JSON lines or CSV table; - for standard input"));
 }

@@ -32,6 +32,7 @@ struct ApplyRequest {
   bool dry_run = false;
   bool backup = false;  // copy each file to FILE~ before its first change
   bool csv = false;     // the edits are a CSV table (so is a file named *.csv)
+  bool force = false;   // write a row's text even where the file changed since the export
 };
 
 // Each returns the exit status.

@@ -18,7 +18,6 @@ class CsvParser {
  private:
   CsvRecord Record() {
     CsvRecord record;
-    record.line = line_;
     while (true) {
       record.cells.push_back(Cell(&record.problem));
       if (at_ >= text_.size()) return record;
@@ -60,7 +59,6 @@ class CsvParser {
           }
           return cell;
         }
-        if (c == '\n') ++line_;
         cell += c;
       }
     }
@@ -68,13 +66,12 @@ class CsvParser {
     return cell;
   }
 
-  bool AtLineBreak() const {
-    return text_[at_] == '\n' ||
-           (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n');
-  }
+  // A record ends at a line feed, a carriage return and line feed, or a
+  // carriage return alone, as old spreadsheet programs end their rows.
+  bool AtLineBreak() const { return text_[at_] == '\n' || text_[at_] == '\r'; }
   void SkipLineBreak() {
-    at_ += text_[at_] == '\r' ? 2 : 1;
-    ++line_;
+    const bool pair = text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n';
+    at_ += pair ? 2 : 1;
   }
   void SkipToRecordEnd() {
     while (at_ < text_.size() && !AtLineBreak()) ++at_;
@@ -83,7 +80,6 @@ class CsvParser {
 
   std::string_view text_;
   size_t at_ = 0;
-  size_t line_ = 1;
 };
 
 bool NeedsQuotes(std::string_view cell) {

@@ -11,16 +11,16 @@
 namespace s13pk {
 
 struct CsvRecord {
-  size_t line = 0;  // the 1-based line the record starts on
   std::vector<std::string> cells;
   // Empty, or why the record is not well formed (a quote left open, text
   // after a closing quote); its cells are then not to be used.
   std::string problem;
 };
 
-// The records of text, a byte order mark at its start dropped. A record ends
-// at a line feed or a carriage return and line feed outside quotes; inside
-// quotes both are kept as they are. An empty line is a record of one empty
+// The records of text, a byte order mark at its start dropped; record i is
+// the spreadsheet's row i + 1. A record ends at a line feed, a carriage
+// return and line feed, or a lone carriage return outside quotes; inside
+// quotes each is kept as it is. An empty line is a record of one empty
 // cell; a line break at the very end ends the last record, no more.
 std::vector<CsvRecord> ParseCsv(std::string_view text);
 

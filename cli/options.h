@@ -55,8 +55,12 @@ inline constexpr OptionHelp kApplyCsv{"--csv", "",
                                       "the edits are a CSV table (also for a name ending in .csv)"};
 inline constexpr OptionHelp kApplyBackup{"--backup", "",
                                          "copy each file to FILE~ before its first change"};
+inline constexpr OptionHelp kApplyForce{
+    "--force", "",
+    "write a field the row changed even where the file changed it too since the export (without "
+    "it, such a row is refused naming both texts)"};
 inline constexpr const OptionHelp* kApplyOptions[] = {&kApplyTraditional, &kApplyDryRun, &kApplyCsv,
-                                                      &kApplyBackup};
+                                                      &kApplyBackup, &kApplyForce};
 
 inline constexpr OptionHelp kHelpFlag{"-h,--help", "", "print this help and exit"};
 inline constexpr OptionHelp kVersionFlag{"--version", "", "print the version and exit"};

@@ -22,13 +22,14 @@ int Set(const Reporter& report, SetRequest request) {
   const FieldEdits edits = FieldEditsOf(request.texts, TypedText);
   SaveOptions options;
   options.view = request.view;
+  options.empty_text_clears = true;
   // GNU style: the file as it was before this run's change, as FILE~.
   if (request.backup) options.backup_path = request.file + "~";
   const Result<SaveSummary> saved = SaveOfficerFile(request.file, edits, nullptr, options);
   if (!saved.ok()) {
     const int status =
         report.Fail(ExitStatusOf(saved.error()), request.file, ErrorText(saved.error()));
-    report.err << OtherRefusals(request.file, request.file, edits, saved.error(), request.view);
+    report.err << OtherRefusals(request.file, saved.error());
     return status;
   }
   return kExitDone;
