@@ -215,6 +215,20 @@ TEST_F(BatchInputTest, ABackupThatCannotBeMadeIsRefusedBeforeAnyWrite) {
   }
 }
 
+TEST_F(BatchInputTest, FormulaLikeTextsAreExportedAsTextAndComeBackTheSame) {
+  const std::string a = Sample("a.s13pk");
+  ASSERT_EQ(S13pk({"set", a, "--surname", "=1", "--given-name", "'-2"}).status, kExitDone);
+  const std::string table = ShowCsv({a});
+  EXPECT_NE(table.find(",'=1,''-2,"), std::string::npos) << table;
+  const Bytes before = ReadBytes(a);
+  // Without the stamp, as a hand-made table would come: the texts, not the
+  // apostrophes, are stored.
+  ASSERT_EQ(ApplyCsv("file,surname,given_name\n" + a + ",'=1,''-2\n").status, kExitDone);
+  EXPECT_EQ(ReadBytes(a), before);
+  ASSERT_EQ(ApplyCsv("file,surname\n" + a + ",'+3\n").status, kExitDone);
+  EXPECT_NE(S13pk({"show", "--json", a}).out.find("\"surname\":\"+3\""), std::string::npos);
+}
+
 TEST(CsvRowsTest, RowsAreNumberedAsASpreadsheetNumbersThem) {
   const CsvEdits edits =
       ParseCsvEdits("file,biography\r\na,\"1\r\n2\r\n3\"\r\n\r\nb,x\r\nc,\"4\n5\"\rd,y");
