@@ -13,6 +13,7 @@
 #include <utility>
 #include <variant>
 
+#include "cli/backup_choice.h"
 #include "cli/commands.h"
 #include "cli/csv_edits.h"
 #include "cli/edit_line.h"
@@ -25,6 +26,7 @@
 #include "cli/output_text.h"
 #include "cli/refusals.h"
 #include "cli/text_input.h"
+#include "officer_file/backup.h"
 #include "officer_file/field_text.h"
 
 namespace s13pk {
@@ -78,12 +80,16 @@ std::string PreviewLines(std::string_view exported, std::string_view mark) {
 struct PlannedLine {
   FieldEdits edits;
   OfficerFields before;
+  std::string backup_path;  // for the first line to change its file, when backups are asked for
 };
 
 class LineSaver {
  public:
-  LineSaver(const ApplyRequest& request, size_t line_count)
-      : request_(request), input_name_(InputName(request.edits)), planned_(line_count) {}
+  LineSaver(const ApplyRequest& request, const BackupChoice& backup, size_t line_count)
+      : request_(request),
+        backup_(backup),
+        input_name_(InputName(request.edits)),
+        planned_(line_count) {}
 
   // The first pass: whether the line can be saved, and whether it changes
   // its file, checked against its file as the lines before it on that file
@@ -140,13 +146,20 @@ class LineSaver {
     }
     outcome.changes = std::find(written.begin(), written.end(), true) != written.end();
     if (!outcome.changes) return outcome;
-    // A file this user may only read is refused now, before any file is
-    // written.
-    if (!file.writable) file.writable = CheckWritable(edit.file);
+    // A file this user may only read, or whose backup cannot be made, is
+    // refused now, before any file is written.
+    std::string backup_path;
+    if (!file.writable) {
+      file.writable = CheckWritable(edit.file);
+      backup_path = BackupPathFor(edit.file, backup_.control, backup_.suffix).value_or("");
+      if (file.writable->ok() && !backup_path.empty()) {
+        file.writable = CheckBackupPossible(backup_path);
+      }
+    }
     if (!file.writable->ok())
       return FailedOn(where, edit.file, file.writable->error(), outcome.err);
     if (request_.dry_run) outcome.out = Preview(edit.file, edits, file.fields, written);
-    planned_[index] = PlannedLine{edits, file.fields};
+    planned_[index] = PlannedLine{edits, file.fields, backup_path};
     TakePlannedBytes(file.fields, planned.value());
     return outcome;
   }
@@ -160,7 +173,7 @@ class LineSaver {
     SaveOptions options;
     options.view = request_.view;
     options.empty_text_clears = true;
-    if (request_.backup && FirstWriteOf(edit.file)) options.backup_path = edit.file + "~";
+    options.backup_path = planned.backup_path;
     const Result<SaveSummary> saved =
         SaveOfficerFile(edit.file, planned.edits, &planned.before, options);
     if (!saved.ok()) return FailedOn(Where(line), edit.file, saved.error(), "");
@@ -277,12 +290,6 @@ class LineSaver {
     return preview;
   }
 
-  // Whether this run has not yet written the file (by any of its names).
-  bool FirstWriteOf(const std::string& file) {
-    const std::lock_guard lock(files_mutex_);
-    return backed_up_.insert(FileKeyOf(file)).second;
-  }
-
   static LineOutcome FailedOn(const std::string& where, const std::string& file, const Error& error,
                               const std::string& earlier) {
     LineOutcome failed = Failed(ExitStatusOf(error), where + ": " + file, ErrorText(error));
@@ -295,11 +302,11 @@ class LineSaver {
   }
 
   const ApplyRequest& request_;
+  const BackupChoice& backup_;
   std::string input_name_;
   std::vector<std::optional<PlannedLine>> planned_;  // by line, filled by the check pass
   std::mutex files_mutex_;
   std::map<FileKey, FileState> files_;
-  std::set<FileKey> backed_up_;
 };
 
 // For each line, the last line before it on the same file (by any of its
@@ -494,7 +501,9 @@ int SaveLines(const Reporter& report, LineSaver& saver, const std::vector<Number
 int Apply(const Reporter& report, const ApplyRequest& request) {
   std::vector<NumberedEdit> lines;
   if (const int status = ReadEdits(report, request, &lines); status != kExitDone) return status;
-  LineSaver saver(request, lines.size());
+  const Result<BackupChoice> backup = ChooseBackup(request.backup, request.suffix);
+  if (!backup.ok()) return report.Usage("apply", backup.error().reason);
+  LineSaver saver(request, backup.value(), lines.size());
   const std::vector<size_t> after = SameFileOrder(lines);
   Tally tally;
   std::vector<size_t> to_save;
@@ -504,6 +513,11 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
     return report.Finish(kExitDone, checked);
   }
   const int saved = SaveLines(report, saver, lines, to_save, after, &tally);
+  // A failure while writing (a full disk) cannot be foreseen: the files
+  // written nonetheless are named one by one.
+  if (saved != kExitDone) {
+    for (const std::string& file : tally.changed) report.err << MessageLine(file, Tr("written"));
+  }
   report.err << MessageLine("apply", Summary(tally, false, false));
   return report.Finish(kExitDone, saved);
 }

@@ -86,7 +86,23 @@ bool NeedsQuotes(std::string_view cell) {
   return cell.find_first_of(",\"\r\n") != std::string_view::npos;
 }
 
+// Whether text, past any apostrophes it starts with, starts as a formula.
+bool LooksLikeFormula(std::string_view text) {
+  const size_t first = text.find_first_not_of('\'');
+  return first != std::string_view::npos &&
+         std::string_view("=+-@").find(text[first]) != std::string_view::npos;
+}
+
 }  // namespace
+
+std::string FormulaSafeCell(std::string_view text) {
+  return LooksLikeFormula(text) ? "'" + std::string(text) : std::string(text);
+}
+
+std::string TextOfCell(std::string_view cell) {
+  if (cell.starts_with('\'') && LooksLikeFormula(cell)) cell.remove_prefix(1);
+  return std::string(cell);
+}
 
 std::vector<CsvRecord> ParseCsv(std::string_view text) {
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());

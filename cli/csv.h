@@ -28,6 +28,14 @@ std::vector<CsvRecord> ParseCsv(std::string_view text);
 // and line feed.
 std::string CsvRow(const std::vector<std::string>& cells);
 
+// A spreadsheet runs a cell that starts with =, +, - or @ as a formula
+// (which may fetch a web address, and saves the result in its place). Such
+// a text is written with an apostrophe before it, the mark that makes the
+// cell text; one already starting with apostrophes and then such a sign
+// gets one more, so that TextOfCell gives back every text exactly.
+std::string FormulaSafeCell(std::string_view text);
+std::string TextOfCell(std::string_view cell);
+
 // The byte order mark by which spreadsheet programs tell UTF-8 text.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 

@@ -66,7 +66,7 @@ Result<EditLine> ReadRow(const CsvRecord& row, const Columns& columns, size_t wi
                       {std::to_string(row.cells.size()), std::to_string(width)})};
   }
   EditLine edit;
-  edit.file = row.cells[columns.file];
+  edit.file = TextOfCell(row.cells[columns.file]);
   if (auto problem = CheckEditedFileName(edit.file)) return std::move(*problem);
   if (columns.exported != kNotGiven && !row.cells[columns.exported].empty()) {
     edit.exported = row.cells[columns.exported];
@@ -74,7 +74,7 @@ Result<EditLine> ReadRow(const CsvRecord& row, const Columns& columns, size_t wi
   for (const FieldId field : kAllFields) {
     const size_t column = columns.fields[FieldIndex(field)];
     if (column == kNotGiven) continue;
-    const std::string& cell = row.cells[column];
+    const std::string cell = TextOfCell(row.cells[column]);
     if (const Status text = CheckTextInput(cell); !text.ok()) {
       return Error{
           ErrorKind::kInvalidText,

@@ -102,8 +102,8 @@ void PutJson(ShownFile& shown, const std::string& file, const Exported& exported
 // made UTF-8 the same way and with the same warning.
 void PutCsv(ShownFile& shown, const std::string& file, const Exported& exported) {
   bool replaced = false;
-  std::vector<std::string> cells = {Utf8Text(file, &replaced)};
-  cells.insert(cells.end(), exported.texts.begin(), exported.texts.end());
+  std::vector<std::string> cells = {FormulaSafeCell(Utf8Text(file, &replaced))};
+  for (const std::string& text : exported.texts) cells.push_back(FormulaSafeCell(text));
   cells.push_back(exported.stamp);
   shown.out = CsvRow(cells);
   if (replaced) shown.err = NotUtf8Warning(file);

@@ -57,6 +57,14 @@ std::vector<Bytes> HardToRoundTrip() {
   PutField(odd, FieldId::kBiography,
            BytesOf("\xC3\x68\xA9\xEA\xAC\xD3\xA6\x5A\xA2\xCC\xC0\x59\xBE\x76\xA4"));
   files.push_back(odd);
+
+  // Texts a spreadsheet would run as formulas.
+  Bytes formulas = OfficerBytes(600, 5);
+  PutField(formulas, FieldId::kSurname, BytesOf("=1"));
+  PutField(formulas, FieldId::kGivenName, BytesOf("'-2"));
+  PutField(formulas, FieldId::kCourtesyName, BytesOf("@A"));
+  PutField(formulas, FieldId::kBiography, BytesOf("+1\n=cmd|' /C calc'!A0"));
+  files.push_back(formulas);
   return files;
 }
 

@@ -3,6 +3,7 @@
 // order, and exports that are applied after the file changed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,9 @@ TEST_F(BatchInputTest, EveryLineEndIsOneLineBreakInEveryInput) {
          {"apply", dir_.Write("edits.jsonl", BytesOf("{\"file\":\"" + a + "\",\"biography\":\"一" +
                                                      json_end + "二\"}" + end))}},
         // The table's rows end as its cells' lines do, as a converted file has them.
-        {"apply CSV", {"apply", dir_.Write("edits.csv", BytesOf("file,biography" + end + a +
-                                                                ",\"" + text + "\"" + end))}},
+        {"apply CSV",
+         {"apply", dir_.Write("edits.csv",
+                              BytesOf("file,biography" + end + a + ",\"" + text + "\"" + end))}},
     };
     for (const auto& [input, arguments] : runs) {
       WriteBytes(a, sample_);
@@ -105,8 +107,8 @@ TEST_F(BatchInputTest, AFullBiographyWithACrLfFitsThroughSetAndApply) {
 
 TEST_F(BatchInputTest, LinesOnOneFileApplyEachAgainstTheResultOfTheOneBefore) {
   const std::string a = Sample("a.s13pk");
-  const std::string lines = "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n{\"file\":\"" + a +
-                            "\",\"surname\":\"赵\"}\n";
+  const std::string lines =
+      "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n{\"file\":\"" + a + "\",\"surname\":\"赵\"}\n";
   const ProgramRun dry = S13pk({"apply", "--dry-run", "-"}, lines);
   EXPECT_EQ(dry.status, kExitDone) << dry.err;
   EXPECT_NE(dry.out.find("surname: 张 -> 赵"), std::string::npos) << dry.out;
@@ -169,6 +171,62 @@ TEST_F(BatchInputTest, AFieldChangedInTheFileAndInTheRowIsAConflict) {
   std::string damaged = line;
   damaged.replace(damaged.find("s13pk1:"), 7, "s13pk1:x");
   EXPECT_EQ(S13pk({"apply", "-"}, damaged).status, kExitUsage);
+}
+
+// Numbered backups keep every generation; a simple one takes the suffix.
+TEST_F(BatchInputTest, BackupsAreNamedAsGnuToolsNameThem) {
+  const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
+  std::vector<Bytes> generations = {sample_};
+  for (const std::string surname : {"张", "李"}) {
+    const std::string lines = "{\"file\":\"" + a + "\",\"surname\":\"" + surname +
+                              "\"}\n{\"file\":\"" + b + "\",\"surname\":\"" + surname + "\"}\n";
+    const ProgramRun run = S13pk({"apply", "--backup=numbered", "-"}, lines);
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    generations.push_back(ReadBytes(a));
+  }
+  for (const std::string& file : {a, b}) {
+    EXPECT_EQ(ReadBytes(file + ".~1~"), generations[0]) << file;
+    EXPECT_EQ(ReadBytes(file + ".~2~"), generations[1]) << file;
+  }
+  // "existing": numbered, as numbered backups are there.
+  ASSERT_EQ(S13pk({"set", "--backup", a, "--surname", "王"}).status, kExitDone);
+  EXPECT_EQ(ReadBytes(a + ".~3~"), generations[2]);
+  ASSERT_EQ(S13pk({"set", "--backup=simple", "--suffix=.bak", a, "--surname", "赵"}).status,
+            kExitDone);
+  EXPECT_NE(ReadBytes(a + ".bak"), sample_);
+  EXPECT_EQ(S13pk({"set", "--backup=sometimes", a, "--surname", "张"}).status, kExitUsage);
+}
+
+// All or nothing includes the backups: one that cannot be made is found
+// before the first file is written, by the dry run too.
+TEST_F(BatchInputTest, ABackupThatCannotBeMadeIsRefusedBeforeAnyWrite) {
+  const std::string a = Sample("a.s13pk"), c = Sample("c.s13pk");
+  std::filesystem::create_directory(dir_.Path("c.s13pk~"));
+  const std::string lines =
+      "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n{\"file\":\"" + c + "\",\"surname\":\"张\"}\n";
+  for (const bool dry_run : {true, false}) {
+    std::vector<std::string> arguments = {"apply", "--backup=simple", "-"};
+    if (dry_run) arguments.insert(arguments.begin() + 1, "--dry-run");
+    const ProgramRun run = S13pk(arguments, lines);
+    EXPECT_EQ(run.status, kExitFileAccess) << dry_run << ": " << run.err;
+    EXPECT_NE(run.err.find(":2: " + c + ": cannot make the backup"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(a), sample_);
+    EXPECT_FALSE(std::filesystem::exists(a + "~"));
+  }
+}
+
+TEST_F(BatchInputTest, FormulaLikeTextsAreExportedAsTextAndComeBackTheSame) {
+  const std::string a = Sample("a.s13pk");
+  ASSERT_EQ(S13pk({"set", a, "--surname", "=1", "--given-name", "'-2"}).status, kExitDone);
+  const std::string table = ShowCsv({a});
+  EXPECT_NE(table.find(",'=1,''-2,"), std::string::npos) << table;
+  const Bytes before = ReadBytes(a);
+  // Without the stamp, as a hand-made table would come: the texts, not the
+  // apostrophes, are stored.
+  ASSERT_EQ(ApplyCsv("file,surname,given_name\n" + a + ",'=1,''-2\n").status, kExitDone);
+  EXPECT_EQ(ReadBytes(a), before);
+  ASSERT_EQ(ApplyCsv("file,surname\n" + a + ",'+3\n").status, kExitDone);
+  EXPECT_NE(S13pk({"show", "--json", a}).out.find("\"surname\":\"+3\""), std::string::npos);
 }
 
 TEST(CsvRowsTest, RowsAreNumberedAsASpreadsheetNumbersThem) {
