@@ -111,6 +111,9 @@ struct Error {
   size_t byte_count = 0;
   // kConflict: the changed fields whose bytes on disk differ from the read.
   std::vector<FieldId> conflicts;
+  // A save's refusal of one field's text: the refusals of the fields after
+  // it, in field order, so that every refused text is reported at once.
+  std::vector<Error> further_refusals;
   // A kFileAccess while a save wrote: the positions already written, in the
   // order written (empty: no byte of the file was changed).
   std::optional<std::vector<PositionRange>> written_before_failure;

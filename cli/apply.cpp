@@ -4,18 +4,21 @@
 // written unless every line passes. Lines are checked and saved on a few
 // threads; two lines on one file keep their order, and messages come in
 // line order.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
+#include <variant>
 
+#include "cli/backup_choice.h"
 #include "cli/commands.h"
 #include "cli/csv_edits.h"
 #include "cli/edit_line.h"
 #include "cli/error_text.h"
+#include "cli/export_stamp.h"
 #include "cli/field_texts.h"
 #include "cli/line_reader.h"
 #include "cli/messages.h"
@@ -23,6 +26,7 @@
 #include "cli/output_text.h"
 #include "cli/refusals.h"
 #include "cli/text_input.h"
+#include "officer_file/backup.h"
 #include "officer_file/field_text.h"
 
 namespace s13pk {
@@ -49,6 +53,16 @@ std::string FieldList(const PerField<bool>& fields) {
   return list;
 }
 
+// A file as this run tells files apart: by the system's identity, so that
+// two names of one file are one file, or by its name where the system
+// cannot tell (a file that does not exist).
+using FileKey = std::variant<FileIdentity, std::string>;
+
+FileKey FileKeyOf(const std::string& file) {
+  if (const std::optional<FileIdentity> identity = IdentifyFile(file)) return *identity;
+  return file;
+}
+
 // The lines of an exported text, each shown safe for a terminal.
 std::string PreviewLines(std::string_view exported, std::string_view mark) {
   std::string lines;
@@ -60,34 +74,27 @@ std::string PreviewLines(std::string_view exported, std::string_view mark) {
   }
 }
 
-// Each field that would change, with its text before and after.
-std::string Preview(const EditLine& edit, const OfficerTexts& before,
-                    const PerField<bool>& written) {
-  std::string preview =
-      TerminalText(edit.file) + ": " + Fill(Tr("would write {1}"), {FieldList(written)}) + "\n";
-  for (const FieldId field : kAllFields) {
-    if (!written[FieldIndex(field)]) continue;
-    const std::string old_text = ExportedText(field, before.Text(field));
-    const std::string& new_text = *edit.texts[FieldIndex(field)];
-    if (field != FieldId::kBiography) {
-      preview += "  " + FieldLabel(field) + ": " + TerminalText(old_text) + " -> " +
-                 TerminalText(new_text) + "\n";
-    } else {
-      preview += "  " + FieldLabel(field) + ":\n" + PreviewLines(old_text, "-") +
-                 PreviewLines(new_text, "+");
-    }
-  }
-  return preview;
-}
+// What the check pass found for a line that changes its file, for the
+// save pass: the edits, and the file's bytes as they stand when the lines
+// before it on that file are saved.
+struct PlannedLine {
+  FieldEdits edits;
+  OfficerFields before;
+  std::string backup_path;  // for the first line to change its file, when backups are asked for
+};
 
 class LineSaver {
  public:
-  explicit LineSaver(const ApplyRequest& request)
-      : request_(request), input_name_(InputName(request.edits)) {}
+  LineSaver(const ApplyRequest& request, const BackupChoice& backup, size_t line_count)
+      : request_(request),
+        backup_(backup),
+        input_name_(InputName(request.edits)),
+        planned_(line_count) {}
 
   // The first pass: whether the line can be saved, and whether it changes
-  // its file. Writes nothing.
-  LineOutcome Check(const NumberedEdit& line) const {
+  // its file, checked against its file as the lines before it on that file
+  // leave it. Writes nothing.
+  LineOutcome Check(size_t index, const NumberedEdit& line) {
     const std::string where = Where(line);
     if (!line.parsed.ok())
       return Failed(ExitStatusOf(line.parsed.error()), where, ErrorText(line.parsed.error()));
@@ -102,36 +109,73 @@ class LineSaver {
         return refused;
       }
     }
-    const FieldEdits edits = Edits(edit);
-    OfficerTexts before;
-    // A line that changes nothing, like every line of show's output given
-    // back, is done by this read alone.
-    const Result<bool> unchanged = AlreadyHolds(edit.file, edits, &before);
-    if (!unchanged.ok()) return FailedOn(where, edit.file, unchanged.error(), outcome.err);
-    if (unchanged.value()) return outcome;
+    FileState& file = StateOf(edit.file);
+    if (!file.read) {
+      file.read = true;
+      Result<OfficerTexts> read = ReadOfficerFile(file.fields, edit.file, request_.view);
+      if (!read.ok()) file.failure = read.error();
+    }
+    if (file.failure) return FailedOn(where, edit.file, *file.failure, outcome.err);
+
+    FieldEdits edits = FieldEditsOf(edit.texts, TypedText);
+    if (edit.exported) {
+      const std::optional<ExportStamp> stamp = ParseExportStamp(*edit.exported);
+      if (!stamp) {
+        return Failed(kExitUsage, where + ": " + edit.file,
+                      Tr("the exported cell is damaged: give it back as show printed it, or "
+                         "empty it to write every text of the row"));
+      }
+      const std::string conflicts =
+          KeepChangesSinceExport(where, edit, *stamp, file.fields, &edits);
+      if (!conflicts.empty() && !request_.force) {
+        return {kExitFileAccess, false, "", outcome.err + conflicts};
+      }
+    }
     SaveOptions options;
     options.view = request_.view;
-    options.dry_run = true;
-    const Result<SaveSummary> checked = SaveOfficerFile(edit.file, edits, nullptr, options);
-    if (!checked.ok()) {
-      LineOutcome failed = FailedOn(where, edit.file, checked.error(), outcome.err);
-      failed.err +=
-          OtherRefusals(where + ": " + edit.file, edit.file, edits, checked.error(), request_.view);
+    options.empty_text_clears = true;
+    const Result<PlannedBytes> planned = PlanSave(file.fields, edits, options);
+    if (!planned.ok()) {
+      LineOutcome failed = FailedOn(where, edit.file, planned.error(), outcome.err);
+      failed.err += OtherRefusals(where + ": " + edit.file, planned.error());
       return failed;
     }
-    const PerField<bool>& written = checked.value().written;
+    PerField<bool> written{};
+    for (const FieldId field : kAllFields) {
+      written[FieldIndex(field)] = planned.value()[FieldIndex(field)].has_value();
+    }
     outcome.changes = std::find(written.begin(), written.end(), true) != written.end();
-    if (request_.dry_run && outcome.changes) outcome.out = Preview(edit, before, written);
+    if (!outcome.changes) return outcome;
+    // A file this user may only read, or whose backup cannot be made, is
+    // refused now, before any file is written.
+    std::string backup_path;
+    if (!file.writable) {
+      file.writable = CheckWritable(edit.file);
+      backup_path = BackupPathFor(edit.file, backup_.control, backup_.suffix).value_or("");
+      if (file.writable->ok() && !backup_path.empty()) {
+        file.writable = CheckBackupPossible(backup_path);
+      }
+    }
+    if (!file.writable->ok())
+      return FailedOn(where, edit.file, file.writable->error(), outcome.err);
+    if (request_.dry_run) outcome.out = Preview(edit.file, edits, file.fields, written);
+    planned_[index] = PlannedLine{edits, file.fields, backup_path};
+    TakePlannedBytes(file.fields, planned.value());
     return outcome;
   }
 
-  // The second pass: saves a line the first found changing its file.
-  LineOutcome Save(const NumberedEdit& line) const {
+  // The second pass: saves a line the first found changing its file, against
+  // the bytes the first pass checked it against: a file another program
+  // changed in between is refused as a conflict.
+  LineOutcome Save(size_t index, const NumberedEdit& line) {
     const EditLine& edit = line.parsed.value();
+    PlannedLine& planned = *planned_[index];
     SaveOptions options;
     options.view = request_.view;
-    if (request_.backup && FirstWriteOf(edit.file)) options.backup_path = edit.file + "~";
-    const Result<SaveSummary> saved = SaveOfficerFile(edit.file, Edits(edit), nullptr, options);
+    options.empty_text_clears = true;
+    options.backup_path = planned.backup_path;
+    const Result<SaveSummary> saved =
+        SaveOfficerFile(edit.file, planned.edits, &planned.before, options);
     if (!saved.ok()) return FailedOn(Where(line), edit.file, saved.error(), "");
     LineOutcome outcome;
     const auto& written = saved.value().written;
@@ -142,11 +186,69 @@ class LineSaver {
  private:
   static constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
+  // One file as this run's lines leave it.
+  struct FileState {
+    bool read = false;
+    std::optional<Error> failure;               // why it cannot be read
+    OfficerFields fields = PositionedFields();  // its bytes after the lines checked so far
+    std::optional<Status> writable;             // checked once, by the first line that changes it
+  };
+
+  // Leaves in edits only the fields the user changed since the export
+  // stamped: a field the user left alone is not written, so a text changed
+  // in the file after the export (by set, the window, another batch) is
+  // never put back. A field both changed is a conflict: returns a message
+  // line for each, naming both texts, unless the file already holds the
+  // user's text.
+  std::string KeepChangesSinceExport(const std::string& where, const EditLine& edit,
+                                     const ExportStamp& stamp, const OfficerFields& now,
+                                     FieldEdits* edits) const {
+    std::string conflicts;
+    for (const FieldId field : kAllFields) {
+      const size_t i = FieldIndex(field);
+      if (!(*edits)[i]) continue;
+      if (TextDigest(*edit.texts[i]) == stamp.exported[i]) {
+        (*edits)[i].reset();
+        continue;
+      }
+      if (StoredDigest(FieldTextBytes(field, FieldReadBytes(now, field))) == stamp.stored[i]) {
+        continue;
+      }
+      const std::string held = RecordedText(now, field, request_.view);
+      if (SameFieldText(field, *(*edits)[i], held)) {
+        (*edits)[i].reset();
+        continue;
+      }
+      if (request_.force) continue;
+      conflicts += MessageLine(
+          where + ": " + edit.file,
+          Fill(Tr("{1} was changed both in the file since the export and in the row: the file "
+                  "holds \"{2}\", the row \"{3}\"; nothing is written (--force writes the "
+                  "row's text)"),
+               {FieldLabel(field), ExportedText(field, held), ExportedText(field, *(*edits)[i])}));
+    }
+    return conflicts;
+  }
+
+  // Lines on one file are checked one after the other, so only finding
+  // the file's state needs the lock.
+  FileState& StateOf(const std::string& file) {
+    const std::lock_guard lock(files_mutex_);
+    return files_[FileKeyOf(file)];
+  }
+
+  static Status CheckWritable(const std::string& file) {
+    std::unique_ptr<OpenFile> opened;
+    if (Status open = SystemFileSystem().Open(file, OpenMode::kReadWrite, &opened); !open.ok()) {
+      return open;
+    }
+    (void)opened->Close();  // nothing was written
+    return Status::Ok();
+  }
+
   std::string Where(const NumberedEdit& line) const {
     return input_name_ + ":" + std::to_string(line.line);
   }
-
-  FieldEdits Edits(const EditLine& edit) const { return FieldEditsOf(edit.texts, DisplayText); }
 
   // show prints U+FFFD for each byte of a file name that is not UTF-8, so
   // such a name may stand for another file than the one shown: it is taken
@@ -168,33 +270,24 @@ class LineSaver {
     return {};
   }
 
-  // Whether the file's texts already are the edits, as a read shows them;
-  // *texts is what the read shows.
-  Result<bool> AlreadyHolds(const std::string& file, const FieldEdits& edits,
-                            OfficerTexts* texts) const {
-    thread_local OfficerFields record = [] {
-      OfficerFields tables;
-      InitFieldPositions(tables);
-      return tables;
-    }();
-    Result<OfficerTexts> read = ReadOfficerFile(record, file, request_.view);
-    if (!read.ok()) return read.error();
-    *texts = std::move(read).value();
+  // Each field that would change, with its text before and after.
+  std::string Preview(const std::string& file, const FieldEdits& edits, const OfficerFields& before,
+                      const PerField<bool>& written) const {
+    std::string preview =
+        TerminalText(file) + ": " + Fill(Tr("would write {1}"), {FieldList(written)}) + "\n";
     for (const FieldId field : kAllFields) {
-      const auto& edit = edits[FieldIndex(field)];
-      if (edit && !SameFieldText(field, *edit, texts->Text(field))) return false;
+      if (!written[FieldIndex(field)]) continue;
+      const std::string old_text = ExportedText(field, RecordedText(before, field, request_.view));
+      const std::string new_text = ExportedText(field, *edits[FieldIndex(field)]);
+      if (field != FieldId::kBiography) {
+        preview += "  " + FieldLabel(field) + ": " + TerminalText(old_text) + " -> " +
+                   TerminalText(new_text) + "\n";
+      } else {
+        preview += "  " + FieldLabel(field) + ":\n" + PreviewLines(old_text, "-") +
+                   PreviewLines(new_text, "+");
+      }
     }
-    return true;
-  }
-
-  // Whether this run has not yet written the file (by any of its names).
-  bool FirstWriteOf(const std::string& file) const {
-    struct stat info {};
-    const std::string key = ::stat(file.c_str(), &info) == 0
-                                ? std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino)
-                                : file;
-    const std::lock_guard lock(backed_up_mutex_);
-    return backed_up_.insert(key).second;
+    return preview;
   }
 
   static LineOutcome FailedOn(const std::string& where, const std::string& file, const Error& error,
@@ -209,33 +302,23 @@ class LineSaver {
   }
 
   const ApplyRequest& request_;
+  const BackupChoice& backup_;
   std::string input_name_;
-  mutable std::mutex backed_up_mutex_;
-  mutable std::set<std::string> backed_up_;
+  std::vector<std::optional<PlannedLine>> planned_;  // by line, filled by the check pass
+  std::mutex files_mutex_;
+  std::map<FileKey, FileState> files_;
 };
 
-// For each line, the last line before it on the same file (by name, and by
-// device and inode for another name of it), or itself.
+// For each line, the last line before it on the same file (by any of its
+// names), or itself.
 std::vector<size_t> SameFileOrder(const std::vector<NumberedEdit>& lines) {
-  std::map<std::string, size_t> last_by_name;
-  std::map<std::pair<dev_t, ino_t>, size_t> last_by_inode;
+  std::map<FileKey, size_t> last_on;
   std::vector<size_t> after(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     after[i] = i;
-    const EditLine* edit = lines[i].parsed.ok() ? &lines[i].parsed.value() : nullptr;
-    if (!edit) continue;
-    const auto remember = [&](auto& last, const auto& key) {
-      const auto [at, inserted] = last.try_emplace(key, i);
-      if (!inserted) {
-        after[i] = after[i] == i ? at->second : std::max(after[i], at->second);
-        at->second = i;
-      }
-    };
-    remember(last_by_name, edit->file);
-    struct stat status {};
-    if (stat(edit->file.c_str(), &status) == 0) {
-      remember(last_by_inode, std::pair{status.st_dev, status.st_ino});
-    }
+    if (!lines[i].parsed.ok()) continue;
+    const auto [at, inserted] = last_on.try_emplace(FileKeyOf(lines[i].parsed.value().file), i);
+    if (!inserted) after[i] = std::exchange(at->second, i);
   }
   return after;
 }
@@ -367,14 +450,13 @@ std::vector<size_t> SaveOrder(const std::vector<size_t>& to_save,
 // The first pass: checks every line, printing refusals and, in a dry run,
 // what would change. Returns the lines that change their files, or the
 // status of the first refusal (or of output that cannot be written).
-int CheckLines(const Reporter& report, const LineSaver& saver,
-               const std::vector<NumberedEdit>& lines, const std::vector<size_t>& after,
-               Tally* tally, std::vector<size_t>* to_save) {
+int CheckLines(const Reporter& report, LineSaver& saver, const std::vector<NumberedEdit>& lines,
+               const std::vector<size_t>& after, Tally* tally, std::vector<size_t>* to_save) {
   int first_failure = kExitDone;
   int output_failure = kExitDone;
   RunInOrder(
       lines.size(), WorkerCount(lines.size()),
-      std::function<LineOutcome(size_t)>([&](size_t i) { return saver.Check(lines[i]); }),
+      std::function<LineOutcome(size_t)>([&](size_t i) { return saver.Check(i, lines[i]); }),
       std::function<bool(size_t, LineOutcome &&)>([&](size_t i, LineOutcome&& outcome) {
         report.err << outcome.err;
         if (NoteFailure(outcome.status, &first_failure)) {
@@ -392,26 +474,25 @@ int CheckLines(const Reporter& report, const LineSaver& saver,
 // The second pass: saves the lines the first found changing their files. A
 // failure now (a full disk) is reported line by line, and the other lines
 // are still saved. Returns the status of the first failure.
-int SaveLines(const Reporter& report, const LineSaver& saver,
-              const std::vector<NumberedEdit>& lines, const std::vector<size_t>& to_save,
-              const std::vector<size_t>& after, Tally* tally) {
+int SaveLines(const Reporter& report, LineSaver& saver, const std::vector<NumberedEdit>& lines,
+              const std::vector<size_t>& to_save, const std::vector<size_t>& after, Tally* tally) {
   const std::vector<size_t> save_after = SaveOrder(to_save, after);
   int first_failure = kExitDone;
   tally->changed.clear();
-  RunInOrder(
-      to_save.size(), WorkerCount(to_save.size()),
-      std::function<LineOutcome(size_t)>([&](size_t k) { return saver.Save(lines[to_save[k]]); }),
-      std::function<bool(size_t, LineOutcome &&)>([&](size_t k, LineOutcome&& outcome) {
-        report.err << outcome.err;
-        if (NoteFailure(outcome.status, &first_failure)) {
-          ++tally->failed;
-        } else {
-          const std::string& file = lines[to_save[k]].parsed.value().file;
-          (outcome.changes ? tally->changed : tally->unchanged).insert(file);
-        }
-        return true;
-      }),
-      std::function<size_t(size_t)>([&](size_t k) { return save_after[k]; }));
+  RunInOrder(to_save.size(), WorkerCount(to_save.size()),
+             std::function<LineOutcome(size_t)>(
+                 [&](size_t k) { return saver.Save(to_save[k], lines[to_save[k]]); }),
+             std::function<bool(size_t, LineOutcome &&)>([&](size_t k, LineOutcome&& outcome) {
+               report.err << outcome.err;
+               if (NoteFailure(outcome.status, &first_failure)) {
+                 ++tally->failed;
+               } else {
+                 const std::string& file = lines[to_save[k]].parsed.value().file;
+                 (outcome.changes ? tally->changed : tally->unchanged).insert(file);
+               }
+               return true;
+             }),
+             std::function<size_t(size_t)>([&](size_t k) { return save_after[k]; }));
   return first_failure;
 }
 
@@ -420,7 +501,9 @@ int SaveLines(const Reporter& report, const LineSaver& saver,
 int Apply(const Reporter& report, const ApplyRequest& request) {
   std::vector<NumberedEdit> lines;
   if (const int status = ReadEdits(report, request, &lines); status != kExitDone) return status;
-  const LineSaver saver(request);
+  const Result<BackupChoice> backup = ChooseBackup(request.backup, request.suffix);
+  if (!backup.ok()) return report.Usage("apply", backup.error().reason);
+  LineSaver saver(request, backup.value(), lines.size());
   const std::vector<size_t> after = SameFileOrder(lines);
   Tally tally;
   std::vector<size_t> to_save;
@@ -430,6 +513,11 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
     return report.Finish(kExitDone, checked);
   }
   const int saved = SaveLines(report, saver, lines, to_save, after, &tally);
+  // A failure while writing (a full disk) cannot be foreseen: the files
+  // written nonetheless are named one by one.
+  if (saved != kExitDone) {
+    for (const std::string& file : tally.changed) report.err << MessageLine(file, Tr("written"));
+  }
   report.err << MessageLine("apply", Summary(tally, false, false));
   return report.Finish(kExitDone, saved);
 }

@@ -43,6 +43,18 @@ CLI::Option* AddFlag(CLI::App& command, const OptionHelp& option, bool& flag) {
   return Once(command.add_flag(option.names, flag, Described(option)));
 }
 
+// --backup[=CONTROL] and --suffix=SUFFIX. As a flag, --backup never takes
+// the next argument (the FILE) for its CONTROL: only --backup=CONTROL gives
+// one, and a bare --backup reads "true".
+void AddBackup(CLI::App& command, const OptionHelp& option, std::string& control,
+               std::optional<std::string>& suffix) {
+  Once(command.add_flag(option.names, control, Described(option)));
+  Once(command.add_option_function<std::string>(
+           kBackupSuffix.names, [&suffix](const std::string& given) { suffix = given; },
+           Described(kBackupSuffix)))
+      ->type_name(kBackupSuffix.type_name);
+}
+
 // --traditional: the texts as the file stores them, unmapped.
 CLI::Option* AddTraditional(CLI::App& command, const OptionHelp& option, TextView& view) {
   return Once(command.add_flag_callback(
@@ -84,7 +96,8 @@ void AddApply(CLI::App& app, ApplyRequest& request) {
   AddTraditional(*apply, kApplyTraditional, request.view);
   AddFlag(*apply, kApplyDryRun, request.dry_run);
   AddFlag(*apply, kApplyCsv, request.csv);
-  AddFlag(*apply, kApplyBackup, request.backup);
+  AddBackup(*apply, kApplyBackup, request.backup, request.suffix);
+  AddFlag(*apply, kApplyForce, request.force);
   AddOperand(*apply, "EDITS", request.edits,
              Tr("The JSON lines or CSV table; - for standard input"));
 }
@@ -93,7 +106,7 @@ void AddSet(CLI::App& app, SetRequest& request) {
   CLI::App* set = AddCommand(app, "set", "Change texts of one officer file");
   AddOperand(*set, "FILE", request.file, Tr("The officer file"));
   AddTraditional(*set, kSetTraditional, request.view);
-  AddFlag(*set, kSetBackup, request.backup);
+  AddBackup(*set, kSetBackup, request.backup, request.suffix);
   // Each text option takes the next argument whatever it looks like, so
   // --biography -h sets the biography to "-h".
   for (FieldId field : kAllFields) {

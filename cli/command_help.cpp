@@ -14,7 +14,7 @@ class TranslatedFormatter final : public CLI::Formatter {
   TranslatedFormatter() {
     // CLI11's own words, and the value and operand names s13pk gives.
     for (const char* key :
-         {"OPTIONS", "REQUIRED", "Positionals", "TEXT", "PATH", "FILE", "EDITS"}) {
+         {"OPTIONS", "REQUIRED", "Positionals", "TEXT", "PATH", "FILE", "EDITS", "SUFFIX"}) {
       label(key, Tr(key));
     }
     column_width(kDescriptionColumn);

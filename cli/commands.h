@@ -23,15 +23,18 @@ struct SetRequest {
   PerField<std::optional<std::string>> texts;  // indexed by FieldId
   std::optional<std::string> biography_file;
   TextView view = TextView::kSimplified;
-  bool backup = false;  // copy the file to FILE~ before changing it
+  std::string backup;                 // --backup's CONTROL, "true" when bare, "" when not given
+  std::optional<std::string> suffix;  // --suffix
 };
 
 struct ApplyRequest {
   std::string edits;  // the JSON lines' (or CSV table's) file, or "-"
   TextView view = TextView::kSimplified;
   bool dry_run = false;
-  bool backup = false;  // copy each file to FILE~ before its first change
-  bool csv = false;     // the edits are a CSV table (so is a file named *.csv)
+  std::string backup;                 // --backup's CONTROL, "true" when bare, "" when not given
+  std::optional<std::string> suffix;  // --suffix
+  bool csv = false;                   // the edits are a CSV table (so is a file named *.csv)
+  bool force = false;  // write a row's text even where the file changed since the export
 };
 
 // Each returns the exit status.

@@ -18,7 +18,6 @@ class CsvParser {
  private:
   CsvRecord Record() {
     CsvRecord record;
-    record.line = line_;
     while (true) {
       record.cells.push_back(Cell(&record.problem));
       if (at_ >= text_.size()) return record;
@@ -60,7 +59,6 @@ class CsvParser {
           }
           return cell;
         }
-        if (c == '\n') ++line_;
         cell += c;
       }
     }
@@ -68,13 +66,12 @@ class CsvParser {
     return cell;
   }
 
-  bool AtLineBreak() const {
-    return text_[at_] == '\n' ||
-           (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n');
-  }
+  // A record ends at a line feed, a carriage return and line feed, or a
+  // carriage return alone, as old spreadsheet programs end their rows.
+  bool AtLineBreak() const { return text_[at_] == '\n' || text_[at_] == '\r'; }
   void SkipLineBreak() {
-    at_ += text_[at_] == '\r' ? 2 : 1;
-    ++line_;
+    const bool pair = text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n';
+    at_ += pair ? 2 : 1;
   }
   void SkipToRecordEnd() {
     while (at_ < text_.size() && !AtLineBreak()) ++at_;
@@ -83,14 +80,29 @@ class CsvParser {
 
   std::string_view text_;
   size_t at_ = 0;
-  size_t line_ = 1;
 };
 
 bool NeedsQuotes(std::string_view cell) {
   return cell.find_first_of(",\"\r\n") != std::string_view::npos;
 }
 
+// Whether text, past any apostrophes it starts with, starts as a formula.
+bool LooksLikeFormula(std::string_view text) {
+  const size_t first = text.find_first_not_of('\'');
+  return first != std::string_view::npos &&
+         std::string_view("=+-@").find(text[first]) != std::string_view::npos;
+}
+
 }  // namespace
+
+std::string FormulaSafeCell(std::string_view text) {
+  return LooksLikeFormula(text) ? "'" + std::string(text) : std::string(text);
+}
+
+std::string TextOfCell(std::string_view cell) {
+  if (cell.starts_with('\'') && LooksLikeFormula(cell)) cell.remove_prefix(1);
+  return std::string(cell);
+}
 
 std::vector<CsvRecord> ParseCsv(std::string_view text) {
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());

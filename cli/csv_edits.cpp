@@ -6,6 +6,7 @@
 #include "cli/cli.h"
 #include "cli/csv.h"
 #include "cli/error_text.h"
+#include "cli/export_stamp.h"
 #include "cli/field_texts.h"
 #include "cli/messages.h"
 #include "officer_file/field_text.h"
@@ -18,6 +19,7 @@ constexpr size_t kNotGiven = static_cast<size_t>(-1);
 // Which cell of a row holds the file and each field.
 struct Columns {
   size_t file = kNotGiven;
+  size_t exported = kNotGiven;
   std::array<size_t, 4> fields{kNotGiven, kNotGiven, kNotGiven, kNotGiven};  // by FieldId
 };
 
@@ -28,6 +30,7 @@ std::optional<Error> ReadHeader(const CsvRecord& header, Columns* columns,
     const std::string& name = header.cells[i];
     size_t* column = nullptr;
     if (name == "file") column = &columns->file;
+    if (name == kExportedKey) column = &columns->exported;
     for (const FieldId field : kAllFields) {
       if (name == JsonKey(field)) column = &columns->fields[FieldIndex(field)];
     }
@@ -44,6 +47,14 @@ std::optional<Error> ReadHeader(const CsvRecord& header, Columns* columns,
                  Tr("the header row has no file column; the columns are file, surname, "
                     "given_name, courtesy_name, biography")};
   }
+  // A table that edits nothing is a mistake (a header row in another
+  // language, a table for another program), not a batch to run.
+  if (std::all_of(columns->fields.begin(), columns->fields.end(),
+                  [](size_t column) { return column == kNotGiven; })) {
+    return Error{ErrorKind::kUsage,
+                 Tr("the header row has no field column; the columns are file, surname, "
+                    "given_name, courtesy_name, biography")};
+  }
   return std::nullopt;
 }
 
@@ -55,12 +66,15 @@ Result<EditLine> ReadRow(const CsvRecord& row, const Columns& columns, size_t wi
                       {std::to_string(row.cells.size()), std::to_string(width)})};
   }
   EditLine edit;
-  edit.file = row.cells[columns.file];
+  edit.file = TextOfCell(row.cells[columns.file]);
   if (auto problem = CheckEditedFileName(edit.file)) return std::move(*problem);
+  if (columns.exported != kNotGiven && !row.cells[columns.exported].empty()) {
+    edit.exported = row.cells[columns.exported];
+  }
   for (const FieldId field : kAllFields) {
     const size_t column = columns.fields[FieldIndex(field)];
     if (column == kNotGiven) continue;
-    const std::string& cell = row.cells[column];
+    const std::string cell = TextOfCell(row.cells[column]);
     if (const Status text = CheckTextInput(cell); !text.ok()) {
       return Error{
           ErrorKind::kInvalidText,
@@ -81,6 +95,7 @@ bool IsEmptyRow(const CsvRecord& row) {
 std::vector<std::string> CsvHeader() {
   std::vector<std::string> header = {"file"};
   for (const FieldId field : kAllFields) header.push_back(JsonKey(field));
+  header.emplace_back(kExportedKey);
   return header;
 }
 
@@ -96,7 +111,7 @@ CsvEdits ParseCsvEdits(std::string_view text) {
   if (edits.header_problem) return edits;
   for (size_t i = 1; i < records.size(); ++i) {
     if (IsEmptyRow(records[i])) continue;
-    edits.rows.push_back({records[i].line, ReadRow(records[i], columns, records[0].cells.size())});
+    edits.rows.push_back({i + 1, ReadRow(records[i], columns, records[0].cells.size())});
   }
   return edits;
 }

@@ -2,7 +2,8 @@
 // spreadsheet saves it: a header row naming the columns, in any order, then
 // one officer a row. "file" is required; a field's column left out leaves
 // that field alone, and a cell is the field's text (an empty cell empties
-// the field). Other columns, such as a modder's notes, are ignored.
+// the field). "exported" holds show's stamp of what the row's file held.
+// Other columns, such as a modder's notes, are ignored.
 #pragma once
 
 #include <optional>
@@ -15,12 +16,15 @@
 namespace s13pk {
 
 struct NumberedEdit {
-  size_t line = 0;  // the line its row starts on
+  // Its line among JSON lines; its row in a CSV table, as a spreadsheet
+  // numbers rows (the header is row 1), however many lines its cells span.
+  size_t line = 0;
   Result<EditLine> parsed;
 };
 
 struct CsvEdits {
-  // Set when the header cannot be used: no file column, a column twice.
+  // Set when the header cannot be used: no file column, no field column, a
+  // column twice.
   std::optional<Error> header_problem;
   std::vector<std::string> ignored_columns;
   std::vector<NumberedEdit> rows;

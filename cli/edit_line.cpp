@@ -5,6 +5,7 @@
 #include <set>
 
 #include "cli/cli.h"
+#include "cli/export_stamp.h"
 #include "cli/messages.h"
 #include "officer_file/field_text.h"
 
@@ -38,7 +39,7 @@ class EditLineReader : public nlohmann::json_sax<Json> {
   bool key(string_t& name) override {
     key_ = name;
     if (!seen_.insert(name).second) return Fail(Fill(Tr("{1} is given twice"), {Quoted(name)}));
-    if (name == "file") return true;
+    if (name == "file" || name == kExportedKey) return true;
     for (const std::string_view field_key : kFieldKeys) {
       if (name == field_key) return true;
     }
@@ -84,6 +85,10 @@ class EditLineReader : public nlohmann::json_sax<Json> {
     if (key_ == "file") {
       edit.file = std::move(*text);
       has_file = true;
+      return true;
+    }
+    if (key_ == kExportedKey) {
+      edit.exported = std::move(*text);
       return true;
     }
     for (size_t i = 0; i < kFieldKeys.size(); ++i) {

@@ -1,7 +1,7 @@
 // One line of the edits `apply` takes: a JSON object as `show --json`
 // prints it, {"file":...} and any of "surname", "given_name",
-// "courtesy_name" and "biography". A key left out (or null) leaves that
-// field alone.
+// "courtesy_name" and "biography", and the "exported" stamp show adds. A
+// key left out (or null) leaves that field alone.
 #pragma once
 
 #include <array>
@@ -18,6 +18,9 @@ struct EditLine {
   std::string file;
   // Indexed by FieldId.
   PerField<std::optional<std::string>> texts;
+  // The "exported" stamp show printed with the texts (see export_stamp.h);
+  // nothing for a line written by hand.
+  std::optional<std::string> exported;
 };
 
 // Errors: kUsage for a line that is not such an object, kInvalidText (with

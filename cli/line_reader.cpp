@@ -33,20 +33,25 @@ bool LineReader::Fill() {
 }
 
 LineReader::Next LineReader::Read(std::string* line) {
+  const auto is_line_end = [](char c) { return c == '\n' || c == '\r'; };
   bool too_long = false;
   while (true) {
     const char* first = buffer_.data() + begin_;
     const char* last = buffer_.data() + end_;
-    const char* feed = std::find(first, last, '\n');
-    if (feed != last || (at_end_ && first != last)) {
-      const size_t length = static_cast<size_t>(feed - first);
-      begin_ += feed != last ? length + 1 : length;
+    const char* end = std::find_if(first, last, is_line_end);
+    // A carriage return last in what has arrived may be the first half of a
+    // carriage return and line feed: the next read tells.
+    const bool ended = end != last && (*end == '\n' || end + 1 != last || at_end_);
+    if (ended || (at_end_ && first != last)) {
+      const size_t length = static_cast<size_t>(end - first);
+      size_t line_end = 0;
+      if (end != last) line_end = *end == '\r' && end + 1 != last && end[1] == '\n' ? 2 : 1;
+      begin_ += length + line_end;
       if (too_long || length > cap_) return Next::kTooLong;
       line->assign(first, length);
-      if (line->ends_with('\r')) line->pop_back();
       return Next::kLine;
     }
-    // No line feed yet: past the cap, drop what is held and keep looking
+    // No line end yet: past the cap, drop what is held and keep looking
     // for the end of the line.
     if (end_ - begin_ > cap_) {
       too_long = true;

@@ -14,8 +14,9 @@ class LineReader {
   LineReader(int descriptor, size_t cap);
 
   enum class Next { kLine, kTooLong, kEnd, kReadError };
-  // The next line, without its line feed or the carriage return before it
-  // (a file saved on Windows). kTooLong skips the rest of that line.
+  // The next line, without its line end: a line feed, a carriage return
+  // and line feed (Windows), or a carriage return alone (old Mac programs).
+  // kTooLong skips the rest of that line.
   // kReadError leaves the system's errno in error().
   Next Read(std::string* line);
   int error() const { return error_; }

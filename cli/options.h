@@ -38,10 +38,16 @@ inline constexpr OptionHelp kSetTraditional{
     "--traditional", "", "take the texts as traditional characters, stored as given"};
 inline constexpr OptionHelp kSetBackup{
     "--backup", "",
-    "before changing the file, copy it to FILE~ (under the same lock), replacing an older FILE~"};
+    "before changing the file, copy it beside it (under the same lock), as GNU tools do: CONTROL "
+    "none or off makes none, numbered or t makes FILE.~1~, FILE.~2~..., simple or never FILE~, "
+    "existing or nil (the default, or VERSION_CONTROL's) numbered where numbered backups exist, "
+    "else simple"};
+inline constexpr OptionHelp kBackupSuffix{
+    "--suffix", "SUFFIX",
+    "the suffix of a simple backup instead of ~ (or SIMPLE_BACKUP_SUFFIX); asks for backups"};
 inline constexpr const OptionHelp* kSetOptions[] = {
     &kSetTexts[0],      &kSetTexts[1],    &kSetTexts[2], &kSetTexts[3],
-    &kSetBiographyFile, &kSetTraditional, &kSetBackup};
+    &kSetBiographyFile, &kSetTraditional, &kSetBackup,   &kBackupSuffix};
 
 inline constexpr OptionHelp kApplyTraditional{
     "--traditional", "",
@@ -53,10 +59,16 @@ inline constexpr OptionHelp kApplyDryRun{
     "and after; write nothing"};
 inline constexpr OptionHelp kApplyCsv{"--csv", "",
                                       "the edits are a CSV table (also for a name ending in .csv)"};
-inline constexpr OptionHelp kApplyBackup{"--backup", "",
-                                         "copy each file to FILE~ before its first change"};
-inline constexpr const OptionHelp* kApplyOptions[] = {&kApplyTraditional, &kApplyDryRun, &kApplyCsv,
-                                                      &kApplyBackup};
+inline constexpr OptionHelp kApplyBackup{
+    "--backup", "",
+    "copy each file beside it before its first change, as set --backup does; every backup is "
+    "checked before the first file is written"};
+inline constexpr OptionHelp kApplyForce{
+    "--force", "",
+    "write a field the row changed even where the file changed it too since the export (without "
+    "it, such a row is refused naming both texts)"};
+inline constexpr const OptionHelp* kApplyOptions[] = {
+    &kApplyTraditional, &kApplyDryRun, &kApplyCsv, &kApplyBackup, &kBackupSuffix, &kApplyForce};
 
 inline constexpr OptionHelp kHelpFlag{"-h,--help", "", "print this help and exit"};
 inline constexpr OptionHelp kVersionFlag{"--version", "", "print the version and exit"};

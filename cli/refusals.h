@@ -1,17 +1,15 @@
-// A save stops at the first text it refuses; someone fixing a file or a
-// batch wants every refused text at once, so the command line asks again
-// for each other field.
+// A save refuses every field whose text it cannot store, not only the
+// first: someone fixing a file or a batch wants every refused text at once.
 #pragma once
 
 #include <string>
 
-#include "officer_file/officer_file.h"
+#include "base/status.h"
 
 namespace s13pk {
 
-// Message lines, at where, for each field of edits after first.field whose
-// text the save of file would refuse too; "" when first names no field.
-std::string OtherRefusals(const std::string& where, const std::string& file,
-                          const FieldEdits& edits, const Error& first, TextView view);
+// Message lines, at where, for each refusal a save gave after its first
+// (the error's further_refusals); "" when there is none.
+std::string OtherRefusals(const std::string& where, const Error& first);
 
 }  // namespace s13pk

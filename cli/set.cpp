@@ -1,6 +1,7 @@
 // set: saves the texts given into one file, and nothing else. The save
 // reads the fields under the file's lock and encodes against those bytes,
 // so no read before it is needed, and none could go stale.
+#include "cli/backup_choice.h"
 #include "cli/commands.h"
 #include "cli/error_text.h"
 #include "cli/field_texts.h"
@@ -22,13 +23,17 @@ int Set(const Reporter& report, SetRequest request) {
   const FieldEdits edits = FieldEditsOf(request.texts, TypedText);
   SaveOptions options;
   options.view = request.view;
-  // GNU style: the file as it was before this run's change, as FILE~.
-  if (request.backup) options.backup_path = request.file + "~";
+  options.empty_text_clears = true;
+  // GNU style: the file as it was before this run's change, beside it.
+  const Result<BackupChoice> backup = ChooseBackup(request.backup, request.suffix);
+  if (!backup.ok()) return report.Usage("set", backup.error().reason);
+  options.backup_path =
+      BackupPathFor(request.file, backup.value().control, backup.value().suffix).value_or("");
   const Result<SaveSummary> saved = SaveOfficerFile(request.file, edits, nullptr, options);
   if (!saved.ok()) {
     const int status =
         report.Fail(ExitStatusOf(saved.error()), request.file, ErrorText(saved.error()));
-    report.err << OtherRefusals(request.file, request.file, edits, saved.error(), request.view);
+    report.err << OtherRefusals(request.file, saved.error());
     return status;
   }
   return kExitDone;

@@ -8,6 +8,7 @@
 #include "cli/csv.h"
 #include "cli/csv_edits.h"
 #include "cli/error_text.h"
+#include "cli/export_stamp.h"
 #include "cli/field_texts.h"
 #include "cli/help_text.h"
 #include "cli/input_file_system.h"
@@ -72,23 +73,38 @@ std::string NotUtf8Warning(const std::string& file) {
                               "place of each byte that is not"));
 }
 
-void PutJson(ShownFile& shown, const std::string& file, const OfficerTexts& texts) {
+// The texts as JSON and CSV carry them, and the stamp of what the file held.
+struct Exported {
+  PerField<std::string> texts;
+  std::string stamp;
+};
+
+Exported ExportOf(const OfficerFields& fields, const OfficerTexts& texts) {
+  Exported exported;
+  for (const FieldId field : kAllFields) {
+    exported.texts[FieldIndex(field)] = ExportedText(field, texts.Text(field));
+  }
+  exported.stamp = MakeExportStamp(fields, exported.texts);
+  return exported;
+}
+
+void PutJson(ShownFile& shown, const std::string& file, const Exported& exported) {
   bool replaced = false;
   shown.out = "{\"file\":" + JsonString(file, &replaced);
   for (const FieldId field : kAllFields) {
-    shown.out +=
-        ",\"" + JsonKey(field) + "\":" + JsonString(ExportedText(field, texts.Text(field)));
+    shown.out += ",\"" + JsonKey(field) + "\":" + JsonString(exported.texts[FieldIndex(field)]);
   }
-  shown.out += "}\n";
+  shown.out += ",\"" + std::string(kExportedKey) + "\":" + JsonString(exported.stamp) + "}\n";
   if (replaced) shown.err = NotUtf8Warning(file);
 }
 
 // A row of show --csv: the cells as the JSON line has them, the file name
 // made UTF-8 the same way and with the same warning.
-void PutCsv(ShownFile& shown, const std::string& file, const OfficerTexts& texts) {
+void PutCsv(ShownFile& shown, const std::string& file, const Exported& exported) {
   bool replaced = false;
-  std::vector<std::string> cells = {Utf8Text(file, &replaced)};
-  for (const FieldId field : kAllFields) cells.push_back(ExportedText(field, texts.Text(field)));
+  std::vector<std::string> cells = {FormulaSafeCell(Utf8Text(file, &replaced))};
+  for (const std::string& text : exported.texts) cells.push_back(FormulaSafeCell(text));
+  cells.push_back(exported.stamp);
   shown.out = CsvRow(cells);
   if (replaced) shown.err = NotUtf8Warning(file);
 }
@@ -106,9 +122,9 @@ ShownFile ShowFile(const ShowRequest& request, const std::string& file, FileSyst
     return shown;
   }
   if (request.csv) {
-    PutCsv(shown, file, texts.value());
+    PutCsv(shown, file, ExportOf(fields, texts.value()));
   } else if (request.json) {
-    PutJson(shown, file, texts.value());
+    PutJson(shown, file, ExportOf(fields, texts.value()));
   } else {
     shown.out = Labelled(file, texts.value());
   }

@@ -357,7 +357,8 @@ void FieldEncoder::ConvertOldCharacters() const {
 }
 
 // A phrase reaches this many characters at most, in OpenCC's dictionaries
-// and well beyond: an edit changes how text converts no further away.
+// and well beyond, as does a name of the era's tables with a word running
+// past its end: an edit changes how text converts no further away.
 constexpr size_t kPhraseReach = 16;
 
 std::vector<std::string> FieldEncoder::ConvertedInContext(

@@ -3,9 +3,11 @@
 // the way a full or failing disk would.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -79,5 +81,19 @@ class FileSystem {
 
 // The operating system's files.
 FileSystem& SystemFileSystem();
+
+// Which file a path names, as the system tells files apart: device and
+// inode on POSIX, volume serial number and file ID on Windows. Every name
+// of one file (a hard or symbolic link, another spelling of the path) has
+// the same identity.
+struct FileIdentity {
+  uint64_t volume = 0;
+  uint64_t file = 0;
+  friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file at path; nothing when it cannot be found out
+// (no such file, no permission to look).
+std::optional<FileIdentity> IdentifyFile(const std::string& path);
 
 }  // namespace s13pk

@@ -163,39 +163,36 @@ Error WithReason(Error error, std::string reason) {
   return error;
 }
 
-// Encodes every edit against its base and checks it against the file: the
-// bytes of the caller's read when against_read, else those on disk.
-// Fills planned with the fields to write, or returns why nothing may be.
-Status PlanSave(const FieldEdits& edits, const OfficerFields& fields, bool against_read,
-                const Head& head, const SaveOptions& options, std::vector<PlannedField>* planned) {
+// The fields planned, in field order, each with all of its bytes.
+std::vector<PlannedField> PlannedFields(const PlannedBytes& planned) {
+  std::vector<PlannedField> fields;
+  for (const FieldId field : kAllFields) {
+    if (const auto& buffer = planned[FieldIndex(field)]) fields.push_back({field, *buffer});
+  }
+  return fields;
+}
+
+// The planned fields whose bytes on disk are no longer those the caller
+// read, and that options do not allow to overwrite.
+Status CheckConflicts(const OfficerFields& fields, const Head& head, const PlannedBytes& planned,
+                      const SaveOptions& options) {
   std::vector<FieldId> conflicts;
   for (const FieldId field : kAllFields) {
-    const std::optional<std::string>& edit = edits[FieldIndex(field)];
-    if (!edit) continue;
+    if (!planned[FieldIndex(field)] || options.overwrite_changes_on_disk[FieldIndex(field)]) {
+      continue;
+    }
     const std::vector<uint8_t> on_disk = HeadFieldBytes(fields, head, field);
     const std::span<const uint8_t> disk_text = FieldTextBytes(field, on_disk);
-    const std::span<const uint8_t> base =
-        against_read ? FieldTextBytes(field, FieldReadBytes(fields, field)) : disk_text;
-    const FieldEncoder encoder(field, base,
-                               options.typed_in[FieldIndex(field)].value_or(options.view));
-    // Unchanged: not one byte is written.
-    if (SameFieldText(field, *edit, encoder.old_display())) continue;
-    Result<std::vector<uint8_t>> encoded = encoder.Encode(*edit);
-    if (!encoded.ok()) return Status::Failure(encoded.error());
-    const bool changed_on_disk =
-        !std::equal(base.begin(), base.end(), disk_text.begin(), disk_text.end());
-    if (against_read && changed_on_disk && !options.overwrite_changes_on_disk[FieldIndex(field)]) {
+    const std::span<const uint8_t> read = FieldTextBytes(field, FieldReadBytes(fields, field));
+    if (!std::equal(read.begin(), read.end(), disk_text.begin(), disk_text.end())) {
       conflicts.push_back(field);
     }
-    planned->push_back({field, FieldBuffer(field, encoded.value())});
   }
-  if (!conflicts.empty()) {
-    Error error{ErrorKind::kConflict,
-                "changed in the file since it was read: " + FieldNames(conflicts)};
-    error.conflicts = std::move(conflicts);
-    return Status::Failure(std::move(error));
-  }
-  return Status::Ok();
+  if (conflicts.empty()) return Status::Ok();
+  Error error{ErrorKind::kConflict,
+              "changed in the file since it was read: " + FieldNames(conflicts)};
+  error.conflicts = std::move(conflicts);
+  return Status::Failure(std::move(error));
 }
 
 // The head as it must read after the runs are written into it.
@@ -244,25 +241,6 @@ Status WriteRuns(OpenFile& file, const Head& head, const std::vector<Run>& runs,
     return Status::Failure(std::move(error));
   }
   return Status::Ok();
-}
-
-// The read buffers now hold what the file holds: the written fields' new
-// bytes, and the other fields' bytes as read under the save's lock.
-void UpdateReadBuffers(OfficerFields& fields, const Head& head,
-                       const std::vector<PlannedField>& planned) {
-  for (const FieldId field : kAllFields) {
-    const auto written =
-        std::find_if(planned.begin(), planned.end(),
-                     [field](const PlannedField& plan) { return plan.field == field; });
-    const std::vector<uint8_t> bytes =
-        written != planned.end() ? written->buffer : HeadFieldBytes(fields, head, field);
-    if (field == FieldId::kBiography) {
-      std::copy(bytes.begin(), bytes.end(), fields.BiographyBytes.begin());
-    } else {
-      std::copy(bytes.begin(), bytes.end(),
-                fields.NameBytes.begin() + static_cast<long>(FieldIndex(field) * kNameFieldSize));
-    }
-  }
 }
 
 // Opens the file for a save: for reading and writing, or, where that is
@@ -356,25 +334,25 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
   if (status.ok()) status = ReadHead(*file, &head);
   if (!status.ok()) return status;
 
-  // Without the caller's read, the edits are checked against the disk alone
-  // and only the position tables are needed.
-  static const OfficerFields kPositionsOnly = PositionedFields();
-  const OfficerFields& known = fields ? *fields : kPositionsOnly;
-  std::array<uint8_t, kSignatureLength> signature{};
-  if (Status officer = CheckOfficerFile(signature, known, head); !officer.ok()) {
+  // Without the caller's read, the edits are encoded against the bytes on
+  // disk, which then are the read.
+  OfficerFields base = fields ? *fields : PositionedFields();
+  if (Status officer = CheckOfficerFile(base.SignatureBytes, base, head); !officer.ok()) {
     return WithReason(officer.error(), "not an officer file: " + officer.reason());
   }
-  std::vector<PlannedField> planned;
-  if (Status plan = PlanSave(edits, known, fields != nullptr, head, options, &planned);
-      !plan.ok()) {
-    return plan;
+  if (!fields) FillReadBuffers(base, head);
+  const Result<PlannedBytes> planned = PlanSave(base, edits, options);
+  if (!planned.ok()) return planned.error();
+  if (Status conflicts = CheckConflicts(base, head, planned.value(), options); !conflicts.ok()) {
+    return conflicts;
   }
-  if (read_only && !planned.empty()) return refused_writing;
+  const std::vector<PlannedField> writes = PlannedFields(planned.value());
+  if (read_only && !writes.empty()) return refused_writing;
   SaveSummary summary;
-  for (const PlannedField& plan : planned) summary.written[FieldIndex(plan.field)] = true;
+  for (const PlannedField& plan : writes) summary.written[FieldIndex(plan.field)] = true;
   if (options.dry_run) return summary;
 
-  if (!planned.empty()) {
+  if (!writes.empty()) {
     if (!options.backup_path.empty()) {
       if (Status copied =
               AtStep(FileStep::kBackup, file->CopyTo(options.backup_path), options.backup_path);
@@ -382,13 +360,67 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
         return copied;
       }
     }
-    if (Status written = WriteRuns(*file, head, ContiguousRuns(known, planned), options.sync);
+    if (Status written = WriteRuns(*file, head, ContiguousRuns(base, writes), options.sync);
         !written.ok()) {
       return written;
     }
   }
-  if (fields) UpdateReadBuffers(*fields, head, planned);
+  // The read buffers now hold what the file holds: the written fields' new
+  // bytes, and the other fields' bytes as read under the save's lock.
+  if (fields) {
+    FillReadBuffers(*fields, head);
+    TakePlannedBytes(*fields, planned.value());
+  }
   return summary;
+}
+
+Result<PlannedBytes> PlanSave(const OfficerFields& fields, const FieldEdits& edits,
+                              const SaveOptions& options) {
+  PlannedBytes planned;
+  std::vector<Error> refusals;
+  for (const FieldId field : kAllFields) {
+    const std::optional<std::string>& edit = edits[FieldIndex(field)];
+    if (!edit) continue;
+    const TextView view = options.typed_in[FieldIndex(field)].value_or(options.view);
+    if (Status loaded = LoadMappings(view, true); !loaded.ok()) return loaded;
+    const std::span<const uint8_t> base = FieldTextBytes(field, FieldReadBytes(fields, field));
+    const FieldEncoder encoder(field, base, view);
+    // Unchanged: not one byte is written. Bytes that decode to nothing show
+    // as an empty text, and an empty edit of them is a change: it clears them.
+    if (options.empty_text_clears && edit->empty() && !base.empty()) {
+      planned[FieldIndex(field)] = FieldBuffer(field, {});
+      continue;
+    }
+    if (SameFieldText(field, *edit, encoder.old_display())) continue;
+    Result<std::vector<uint8_t>> encoded = encoder.Encode(*edit);
+    if (!encoded.ok()) {
+      refusals.push_back(encoded.error());
+      continue;
+    }
+    // Another spelling of the same bytes (a line break typed as a lone
+    // carriage return) changes nothing either.
+    const std::vector<uint8_t>& bytes = encoded.value();
+    if (std::equal(bytes.begin(), bytes.end(), base.begin(), base.end())) continue;
+    planned[FieldIndex(field)] = FieldBuffer(field, bytes);
+  }
+  if (refusals.empty()) return planned;
+  Error first = std::move(refusals.front());
+  first.further_refusals.assign(std::make_move_iterator(refusals.begin() + 1),
+                                std::make_move_iterator(refusals.end()));
+  return first;
+}
+
+void TakePlannedBytes(OfficerFields& fields, const PlannedBytes& planned) {
+  for (const FieldId field : kAllFields) {
+    const auto& bytes = planned[FieldIndex(field)];
+    if (!bytes) continue;
+    if (field == FieldId::kBiography) {
+      std::copy(bytes->begin(), bytes->end(), fields.BiographyBytes.begin());
+    } else {
+      std::copy(bytes->begin(), bytes->end(),
+                fields.NameBytes.begin() + static_cast<long>(FieldIndex(field) * kNameFieldSize));
+    }
+  }
 }
 
 }  // namespace s13pk

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/status.h"
 #include "officer_file/field_layout.h"
@@ -63,6 +64,10 @@ struct SaveOptions {
   bool dry_run = false;
   // Per field: write it even if its bytes on disk changed since the read.
   PerField<bool> overwrite_changes_on_disk{};
+  // An empty text clears a field even where its bytes show as nothing
+  // (bytes Big5 cannot decode), for a command line, where an empty text is
+  // given on purpose; a window saving the texts it read leaves such bytes.
+  bool empty_text_clears = false;
   // When not empty and the save writes: first, under the lock, the whole
   // file is copied to this path, replacing what was there.
   std::string backup_path{};
@@ -72,6 +77,24 @@ struct SaveSummary {
   // Per field: whether its bytes were (or, in a dry run, would be) written.
   PerField<bool> written{};
 };
+
+// What a save writes: for each field it changes, all of the field's bytes
+// (text, terminator, zeros to the field's end); nothing for the others.
+using PlannedBytes = PerField<std::optional<std::vector<uint8_t>>>;
+
+// Encodes edits against the read buffers of fields as SaveOfficerFile does,
+// touching no file, so that a batch can check edit after edit on one file,
+// each against the result of the one before. A field whose text equals what
+// its buffer shows (a biography's carriage returns aside), or that would
+// get the bytes it has, is left out (but see empty_text_clears). Every
+// field is checked: the first refusal is the error,
+// the others are in its further_refusals. Errors: kNoMapping, kInvalidText,
+// kUnencodable, kTextTooLong.
+Result<PlannedBytes> PlanSave(const OfficerFields& fields, const FieldEdits& edits,
+                              const SaveOptions& options = {});
+
+// Makes the read buffers hold what the file holds once planned is written.
+void TakePlannedBytes(OfficerFields& fields, const PlannedBytes& planned);
 
 // Saves edits into the officer file at path, in place.
 //
@@ -103,7 +126,8 @@ struct SaveSummary {
 // Refuses, writing nothing: a file that is not (or no longer) an officer
 // file of at least 576 bytes (kNotOfficerFile), a text that is not UTF-8 or
 // holds a NUL (kInvalidText), a character without a complete Big5 code
-// (kUnencodable), a text longer than its field (kTextTooLong). Never creates
+// (kUnencodable), a text longer than its field (kTextTooLong); every refused
+// field is reported, as PlanSave reports them. Never creates
 // or lengthens a file. A failure while writing gives the positions already
 // written (written_before_failure), one while syncing or closing says the
 // bytes may not have reached the disk (maybe_not_on_disk). Success is reported only once the bytes

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "officer_file/backup.h"
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
 
@@ -227,6 +228,27 @@ class PosixFileSystem final : public FileSystem {
 FileSystem& SystemFileSystem() {
   static PosixFileSystem file_system;
   return file_system;
+}
+
+Status CheckBackupPossible(const std::string& backup_path) {
+  struct stat info {};
+  if (::stat(backup_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return SystemFailure(("cannot make the backup " + backup_path).c_str(), EISDIR);
+  }
+  // The backup is written beside its name and renamed onto it: its folder
+  // must take a new file.
+  const size_t slash = backup_path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : backup_path.substr(0, slash + 1);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return SystemFailure(("cannot make the backup " + backup_path).c_str(), errno);
+  }
+  return Status::Ok();
+}
+
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
 }  // namespace s13pk

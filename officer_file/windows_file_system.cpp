@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "officer_file/backup.h"
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
 #include "officer_file/windows_error_text.h"
@@ -249,6 +250,45 @@ class WindowsFileSystem final : public FileSystem {
 FileSystem& SystemFileSystem() {
   static WindowsFileSystem file_system;
   return file_system;
+}
+
+// Windows has no access() for folders that tells the truth (a folder's
+// read-only flag means nothing to it): a file is made in the folder and
+// removed again, as the backup's copy would be.
+Status CheckBackupPossible(const std::string& backup_path) {
+  std::wstring backup;
+  if (!WideFromUtf8(backup_path, &backup)) {
+    return Status::SystemFailure(("cannot make the backup " + backup_path).c_str(), ENOENT);
+  }
+  if (IsDirectory(backup)) {
+    return Status::SystemFailure(("cannot make the backup " + backup_path).c_str(), EISDIR);
+  }
+  const std::wstring probe = backup + L".s13pk-check";
+  const HANDLE made = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (made == INVALID_HANDLE_VALUE) {
+    return WindowsFailure(("cannot make the backup " + backup_path).c_str(), ::GetLastError());
+  }
+  ::CloseHandle(made);
+  return Status::Ok();
+}
+
+// stat's st_ino is always 0 on Windows: the file ID comes from the open
+// file itself. No access is asked for (so a file being written by another
+// program still answers), and a folder opens too.
+std::optional<FileIdentity> IdentifyFile(const std::string& path) {
+  std::wstring wide_path;
+  if (!WideFromUtf8(path, &wide_path)) return std::nullopt;
+  const HANDLE handle =
+      ::CreateFileW(wide_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = ::GetFileInformationByHandle(handle, &info);
+  ::CloseHandle(handle);
+  if (!known) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 }  // namespace s13pk

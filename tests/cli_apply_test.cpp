@@ -57,6 +57,14 @@ std::vector<Bytes> HardToRoundTrip() {
   PutField(odd, FieldId::kBiography,
            BytesOf("\xC3\x68\xA9\xEA\xAC\xD3\xA6\x5A\xA2\xCC\xC0\x59\xBE\x76\xA4"));
   files.push_back(odd);
+
+  // Texts a spreadsheet would run as formulas.
+  Bytes formulas = OfficerBytes(600, 5);
+  PutField(formulas, FieldId::kSurname, BytesOf("=1"));
+  PutField(formulas, FieldId::kGivenName, BytesOf("'-2"));
+  PutField(formulas, FieldId::kCourtesyName, BytesOf("@A"));
+  PutField(formulas, FieldId::kBiography, BytesOf("+1\n=cmd|' /C calc'!A0"));
+  files.push_back(formulas);
   return files;
 }
 
@@ -68,8 +76,15 @@ TEST_F(ApplyTest, ShowJsonOrCsvThenApplyLeavesEveryFileByteIdentical) {
   std::vector<Bytes> before;
   for (const std::string& file : files) before.push_back(ReadBytes(file));
 
-  for (const auto& [format, traditional] : {std::pair{"--json", false}, std::pair{"--json", true},
-                                            std::pair{"--csv", false}, std::pair{"--csv", true}}) {
+  struct Export {
+    const char* format;
+    bool traditional;
+    bool crlf;  // every line feed made a CR LF, as unix2dos or a Windows editor does
+  };
+  for (const auto& [format, traditional, crlf] :
+       {Export{"--json", false, false}, Export{"--json", true, false},
+        Export{"--csv", false, false}, Export{"--csv", true, false}, Export{"--csv", false, true},
+        Export{"--json", false, true}}) {
     std::vector<std::string> show = {"show", format};
     std::vector<std::string> apply = {"apply"};
     if (std::string(format) == "--csv") apply.push_back("--csv");
@@ -81,11 +96,17 @@ TEST_F(ApplyTest, ShowJsonOrCsvThenApplyLeavesEveryFileByteIdentical) {
     const ProgramRun shown = S13pk(show);
     ASSERT_EQ(shown.status, kExitDone) << shown.err;
     apply.push_back("-");
-    const ProgramRun applied = S13pk(apply, shown.out);
+    std::string exported;
+    for (size_t i = 0; i < shown.out.size(); ++i) {
+      if (crlf && shown.out[i] == '\n' && (i == 0 || shown.out[i - 1] != '\r')) exported += '\r';
+      exported += shown.out[i];
+    }
+    const ProgramRun applied = S13pk(apply, exported);
     EXPECT_EQ(applied.status, kExitDone) << applied.err;
     for (size_t i = 0; i < files.size(); ++i) {
       EXPECT_EQ(ReadBytes(files[i]), before[i])
-          << files[i] << " " << format << (traditional ? " (traditional)" : "");
+          << files[i] << " " << format << (traditional ? " (traditional)" : "")
+          << (crlf ? " (CR LF)" : "");
     }
   }
 }

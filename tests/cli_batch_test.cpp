@@ -57,10 +57,15 @@ std::vector<CsvCase> CsvCases() {
        "file,surname,given_name\na,,云\n\n",
        {{"a", "", "云", "-", "-"}},
        ""},
+      {"CarriageReturnsAloneEndRows",
+       "file,surname\ra,赵\rb,\"x\ry\"\r",
+       {{"a", "赵", "-", "-", "-"}, {"b", "x\ry", "-", "-", "-"}},
+       ""},
       {"NoFileColumn", "surname\n赵\n", {}, "no file column"},
+      {"NoFieldColumn", "file,notes\na,x\n", {}, "no field column"},
       {"RowOfAnotherWidth", "file,surname\na,赵,extra\n", {}, "has 3 cells"},
       {"QuoteLeftOpen", "file,surname\na,\"赵\n", {}, "not closed"},
-      {"NulInFileName", std::string("file\na\0b\n", 9), {}, "NUL"},
+      {"NulInFileName", std::string("file,surname\na\0b,x\n", 19), {}, "NUL"},
   };
 }
 
@@ -99,7 +104,7 @@ TEST_F(BatchTest, ShowCsvThenApplyItUnchangedOrEditedInASpreadsheet) {
   ASSERT_EQ(shown.status, kExitDone) << shown.err;
   EXPECT_TRUE(
       shown.out.starts_with("\xEF\xBB\xBF"
-                            "file,surname,given_name,courtesy_name,biography\r\n" +
+                            "file,surname,given_name,courtesy_name,biography,exported\r\n" +
                             a + ",赵,云,子龙,\""))
       << shown.out;
   WriteBytes(dir_.Path("officers.csv"), BytesOf(shown.out));

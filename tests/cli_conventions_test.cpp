@@ -170,9 +170,9 @@ const ConventionCase kConventions[] = {
     Prints("ShowStandardInput", {"show", "--json", "-"}, "{\"file\":\"-\",\"surname\":\"赵\"", "",
            kSampleMark),
     Stores("BiographyFromStandardInput", {"set", "{F}", "--biography-file", "-"},
-           "\"biography\":\"關羽\"}", "关羽\n"),
+           "\"biography\":\"關羽\",", "关羽\n"),
     Stores("BiographyFileWithByteOrderMark", {"set", "{F}", "--biography-file", "{D}bom.txt"},
-           "\"biography\":\"關羽\"}"),
+           "\"biography\":\"關羽\","),
     // Output that cannot be written is a failure.
     OnFullDisk("FullDiskJson", {"show", "--json", "{F}"}, "standard output"),
     OnFullDisk("FullDiskLabelled", {"show", "{F}"}, "No space left"),
@@ -219,9 +219,9 @@ const ConventionCase kConventions[] = {
     Refused("SetMissingFile", {"set", "{D}none.s13pk", "--surname", "张"}, kExitFileAccess,
             "{D}none.s13pk: cannot open: No such file or directory"),
     Stores("SetTraditionalStoresAsGiven", {"set", "{F}", "--traditional", "--biography", "后來"},
-           "\"biography\":\"后來\"}"),
+           "\"biography\":\"后來\","),
     Stores("SetMapsToTraditional", {"set", "{F}", "--biography", "后来"},
-           "\"biography\":\"後來\"}"),
+           "\"biography\":\"後來\","),
     Refused("SetTraditionalDoesNotMap", {"set", "{F}", "--traditional", "--surname", "张"},
             kExitTextRefused, "张"),
 };

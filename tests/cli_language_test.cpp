@@ -165,7 +165,9 @@ TEST_F(ChineseProgramTest, LeavesNoEnglishInHelpsLabelsOrVersion) {
   static const std::regex kShared(
       R"(https://\S+|--?[a-z][a-z-]*|[\w./~-]*\.(s13pk|csv|jsonl|txt)\b|)"
       R"(\b(s13pk|show|set|apply|Big5|UTF-8|JSON|CSV|RFC|NUL|KiB|LF|CR|U\+FFFD|MIT|PK|)"
-      R"(file|surname|given_name|courtesy_name|biography|null|zh_CN|zh_TW)\b)");
+      R"(file|surname|given_name|courtesy_name|biography|null|zh_CN|zh_TW|exported|)"
+      R"(GNU|CONTROL|VERSION_CONTROL|SIMPLE_BACKUP_SUFFIX|none|off|numbered|existing|nil|simple|)"
+      R"(never)\b)");
   const std::string file = Sample("a.s13pk");
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
                                                     {"show", "--help"},

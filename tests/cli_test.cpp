@@ -103,7 +103,7 @@ TEST_F(CliTest, SetTakesTheBiographyFromAFile) {
   const std::string file = Sample();
   testing::WriteBytes(dir_.Path("bio.txt"), testing::BytesOf("一\n二\n"));
   ASSERT_EQ(S13pk({"set", file, "--biography-file", dir_.Path("bio.txt")}).status, kExitDone);
-  EXPECT_NE(S13pk({"show", "--json", file}).out.find("\"biography\":\"一\\n二\"}"),
+  EXPECT_NE(S13pk({"show", "--json", file}).out.find("\"biography\":\"一\\n二\","),
             std::string::npos);
   EXPECT_EQ(S13pk({"set", file, "--biography-file", dir_.Path("none.txt")}).status,
             kExitFileAccess);

@@ -177,39 +177,49 @@ TEST(FieldEncoder, CountsALineBreakAsTheOneByteItIsStoredAs) {
 // The encoder keeps what it worked out for the last keystroke; whatever came
 // before, each text must encode as a fresh encoder encodes it. The
 // keystrokes type and take back characters that change how their
-// neighbours convert (发 after 头, 后 after 皇), far from and next to the
-// old text's own phrases, in a biography long enough to hold many phrases.
+// neighbours convert (发 after 头, 后 after 皇; 繇 after 时钟 makes the name
+// 钟繇, 议 after 钟会 the word 会议), far from and next to the old text's own
+// phrases and names, in a biography long enough to hold many of them.
 TEST(FieldEncoder, EncodesEachKeystrokeAsAFreshEncoderDoes) {
-  std::string stored;
-  for (int i = 0; i < 12; ++i) stored += "皇后理髮，頭髮後來\n";
-  const Bytes old_bytes = testing::Big5Bytes(stored);
-  const FieldEncoder kept(FieldId::kBiography, old_bytes, TextView::kSimplified);
-  std::string shown = FieldBytesToDisplay(FieldId::kBiography, old_bytes);
-  std::vector<std::string> texts;
-  const std::string typed[] = {"头", "发", "皇", "后", "来", "了"};
-  for (const size_t at : {size_t{0}, shown.size() / 2, shown.size()}) {
-    std::string text = shown;
-    size_t cursor = at;
-    for (const std::string& character : typed) {
-      text.insert(cursor, character);
-      cursor += character.size();
-      texts.push_back(text);
+  struct Case {
+    const char* stored_line;
+    std::vector<std::string> typed;
+  };
+  const Case cases[] = {
+      {"皇后理髮，頭髮後來\n", {"头", "发", "皇", "后", "来", "了"}},
+      {"時鍾繇來投，關於吉祥\n", {"时", "钟", "繇", "会", "议", "于", "吉", "祥"}},
+  };
+  for (const Case& c : cases) {
+    std::string stored;
+    for (int i = 0; i < 12; ++i) stored += c.stored_line;
+    const Bytes old_bytes = testing::Big5Bytes(stored);
+    const FieldEncoder kept(FieldId::kBiography, old_bytes, TextView::kSimplified);
+    std::string shown = FieldBytesToDisplay(FieldId::kBiography, old_bytes);
+    std::vector<std::string> texts;
+    for (const size_t at : {size_t{0}, shown.size() / 2, shown.size()}) {
+      std::string text = shown;
+      size_t cursor = at;
+      for (const std::string& character : c.typed) {
+        text.insert(cursor, character);
+        cursor += character.size();
+        texts.push_back(text);
+      }
+      while (cursor > at) {
+        cursor -= 3;
+        text.erase(cursor, 3);
+        texts.push_back(text);
+      }
     }
-    while (cursor > at) {
-      cursor -= 3;
-      text.erase(cursor, 3);
-      texts.push_back(text);
-    }
-  }
-  texts.push_back("皇后来了");  // the whole text replaced
-  texts.push_back(shown.substr(0, shown.size() / 3) + "头发");
-  for (const std::string& text : texts) {
-    const FieldEncoder fresh(FieldId::kBiography, old_bytes, TextView::kSimplified);
-    const Result<std::vector<uint8_t>> expected = fresh.Encode(text);
-    const Result<std::vector<uint8_t>> encoded = kept.Encode(text);
-    ASSERT_EQ(encoded.ok(), expected.ok()) << text;
-    if (expected.ok()) {
-      EXPECT_EQ(encoded.value(), expected.value()) << text;
+    texts.push_back("皇后来了");  // the whole text replaced
+    texts.push_back(shown.substr(0, shown.size() / 3) + "头发");
+    for (const std::string& text : texts) {
+      const FieldEncoder fresh(FieldId::kBiography, old_bytes, TextView::kSimplified);
+      const Result<std::vector<uint8_t>> expected = fresh.Encode(text);
+      const Result<std::vector<uint8_t>> encoded = kept.Encode(text);
+      ASSERT_EQ(encoded.ok(), expected.ok()) << text;
+      if (expected.ok()) {
+        EXPECT_EQ(encoded.value(), expected.value()) << text;
+      }
     }
   }
 }

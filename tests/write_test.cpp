@@ -262,11 +262,13 @@ TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
 // descriptor not_inherited, whose lock would otherwise live on in it.
 pid_t SaveInChild(const std::string& path, FieldId field, const std::vector<std::string>& texts,
                   int not_inherited = -1) {
+  std::vector<FieldEdits> saves;
+  for (const std::string& text : texts) saves.push_back(Edit(field, text));
   const pid_t child = fork();
   if (child == 0) {
     if (not_inherited >= 0) ::close(not_inherited);
-    for (const std::string& text : texts) {
-      if (!SaveOfficerFile(path, Edit(field, text), nullptr).ok()) _exit(1);
+    for (const FieldEdits& edits : saves) {
+      if (!SaveOfficerFile(path, edits, nullptr).ok()) _exit(1);
     }
     _exit(0);
   }

@@ -51,9 +51,9 @@ constexpr std::string_view kWordsPastNames[] = {
 // The names by their simplified form, for finding them in a text.
 class NameTable {
  public:
-  // Names are looked for up to this many characters long (the tables' are
-  // at most five).
-  static constexpr size_t kLongestName = 16;
+  // The longest name of the tables, in characters, as make_era_tables
+  // allows it.
+  static constexpr size_t kLongestName = 8;
 
   NameTable() {
     for (const EraName& name : kEraNames) {

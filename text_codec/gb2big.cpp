@@ -36,8 +36,9 @@ bool HasBig5Code(const std::string& character) {
 // The mapped text with each character that Big5 cannot store replaced by
 // the next form of the typed character that it can: the character table's
 // other traditional forms in their order, then the typed character itself
-// (兼收并蓄 maps to 兼收幷蓄, which Big5 lacks; 兼收並蓄 is stored). A character with no
-// such form keeps its mapped form, for the checks to refuse it.
+// (兼收并蓄 maps to 兼收幷蓄, which Big5 lacks; 兼收並蓄 is stored). A
+// character with no such form keeps its mapped form, for the checks to
+// refuse it.
 std::string WithBig5Forms(std::string_view typed, std::string mapped) {
   if (CharactersMissingFrom(CodePage::k950, mapped).empty()) return mapped;
   const std::vector<std::string> typed_characters = SplitCharacters(typed);

@@ -43,8 +43,12 @@ namespace {
 
 using s13pk::EraEntry;
 using s13pk::IsOneCharacter;
-// The longest name the codec looks for, in characters.
-constexpr int32_t kLongestName = 16;
+
+// The longest name and the longest word running past a name, in
+// characters: together within the reach the field encoder gives an edit
+// (16 characters), as whether a name is taken depends on both.
+constexpr int32_t kLongestName = 8;
+constexpr size_t kLongestWord = 8;
 
 // A word this frequent in the word list is a common one: 吉祥 (926), 禁止
 // (2582), 会议; rarer entries are mostly names and terms of art.
@@ -118,6 +122,7 @@ std::set<std::string> WordsRunningPastNames(const std::map<std::string, std::str
     long frequency = 0;
     if (!(fields >> word >> frequency) || frequency < kCommonWord) continue;
     const std::vector<std::string> characters = Characters(word);
+    if (characters.size() > kLongestWord) continue;
     std::string start;
     for (size_t i = 0; i + 1 < characters.size(); ++i) {
       if (name_ends.contains(start += characters[i])) {

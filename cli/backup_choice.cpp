@@ -1,0 +1,28 @@
+#include "cli/backup_choice.h"
+
+#include <cstdlib>
+
+#include "cli/messages.h"
+
+namespace s13pk {
+
+Result<BackupChoice> ChooseBackup(const std::string& word,
+                                  const std::optional<std::string>& suffix) {
+  BackupChoice choice;
+  choice.suffix = suffix.value_or(DefaultBackupSuffix());
+  if (word.empty() && !suffix) return choice;
+  const bool bare = word.empty() || word == "true";
+  const std::optional<BackupControl> control =
+      bare ? DefaultBackupControl() : ParseBackupControl(word);
+  if (!control) {
+    const char* environment = std::getenv("VERSION_CONTROL");
+    return Error{ErrorKind::kUsage,
+                 Fill(Tr("invalid backup type {1}; the types are none, off, numbered, t, "
+                         "existing, nil, simple, never"),
+                      {"'" + (bare && environment ? std::string(environment) : word) + "'"})};
+  }
+  choice.control = *control;
+  return choice;
+}
+
+}  // namespace s13pk

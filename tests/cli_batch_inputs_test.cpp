@@ -1,0 +1,241 @@
+// Batches from the files that Windows programs and spreadsheets really
+// make: every style of line end in every input, lines on one file in their
+// order, and exports that are applied after the file changed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/csv_edits.h"
+#include "tests/run_s13pk.h"
+#include "tests/test_files.h"
+
+namespace s13pk::testing {
+namespace {
+
+// The field's bytes, terminator and zeros included, as the file holds them.
+Bytes FieldOf(const Bytes& file, FieldId field) {
+  const auto start = file.begin() + static_cast<long>(FieldStart(field) - 1);
+  return Bytes(start, start + static_cast<long>(FieldSize(field)));
+}
+
+Bytes Biography(const Bytes& text) {
+  Bytes field(FieldSize(FieldId::kBiography), 0);
+  std::copy(text.begin(), text.end(), field.begin());
+  return field;
+}
+
+// The text with every line feed replaced by line_end.
+std::string WithLineEnds(const std::string& text, const std::string& line_end) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') {
+      out += line_end;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+class BatchInputTest : public SampleCopiesTest {
+ protected:
+  std::string ShowCsv(const std::vector<std::string>& files) {
+    std::vector<std::string> arguments = {"show", "--csv"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    const ProgramRun shown = S13pk(arguments);
+    EXPECT_EQ(shown.status, kExitDone) << shown.err;
+    return shown.out;
+  }
+
+  // Applies table as a CSV file of its own; returns the run.
+  ProgramRun ApplyCsv(const std::string& table, std::vector<std::string> options = {}) {
+    const std::string path = dir_.Write("edits.csv", BytesOf(table));
+    options.insert(options.begin(), "apply");
+    options.push_back(path);
+    return S13pk(options);
+  }
+};
+
+// A CR LF, a lone CR and an LF are each one line break, stored as one 0x0A,
+// whichever way the text arrives.
+TEST_F(BatchInputTest, EveryLineEndIsOneLineBreakInEveryInput) {
+  const Bytes expected = Biography(BytesOf("\xA4\x40\n\xA4\x47"));  // 一, a line break, 二
+  const std::vector<std::pair<const char*, std::string>> line_ends = {
+      {"LF", "\n"}, {"CR LF", "\r\n"}, {"CR", "\r"}};
+  for (const auto& [end_name, end] : line_ends) {
+    const std::string text = "一" + end + "二";
+    const std::string json_end = end == "\n" ? "\\n" : end == "\r" ? "\\r" : "\\r\\n";
+    const std::string a = Sample("a.s13pk");
+    const std::vector<std::pair<const char*, std::vector<std::string>>> runs = {
+        {"set --biography", {"set", a, "--biography", text}},
+        {"set --biography-file",
+         {"set", a, "--biography-file", dir_.Write("biography.txt", BytesOf(text + end))}},
+        {"apply JSON",
+         {"apply", dir_.Write("edits.jsonl", BytesOf("{\"file\":\"" + a + "\",\"biography\":\"一" +
+                                                     json_end + "二\"}" + end))}},
+        // The table's rows end as its cells' lines do, as a converted file has them.
+        {"apply CSV",
+         {"apply", dir_.Write("edits.csv",
+                              BytesOf("file,biography" + end + a + ",\"" + text + "\"" + end))}},
+    };
+    for (const auto& [input, arguments] : runs) {
+      WriteBytes(a, sample_);
+      const ProgramRun run = S13pk(arguments);
+      EXPECT_EQ(run.status, kExitDone) << input << " with " << end_name << ": " << run.err;
+      EXPECT_EQ(FieldOf(ReadBytes(a), FieldId::kBiography), expected)
+          << input << " with " << end_name;
+    }
+  }
+}
+
+// A line break counts the one byte it is stored as: a biography of exactly
+// 500 bytes with a CR LF fits through set and apply alike.
+TEST_F(BatchInputTest, AFullBiographyWithACrLfFitsThroughSetAndApply) {
+  std::string text;
+  for (int i = 0; i < 249; ++i) text += "一";
+  text += "\r\nA";
+  const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
+  const ProgramRun set = S13pk({"set", a, "--biography", text});
+  EXPECT_EQ(set.status, kExitDone) << set.err;
+  const ProgramRun applied = ApplyCsv("file,biography\r\n" + b + ",\"" + text + "\"\r\n");
+  EXPECT_EQ(applied.status, kExitDone) << applied.err;
+  EXPECT_EQ(ReadBytes(b), ReadBytes(a));
+}
+
+TEST_F(BatchInputTest, LinesOnOneFileApplyEachAgainstTheResultOfTheOneBefore) {
+  const std::string a = Sample("a.s13pk");
+  const std::string lines =
+      "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n{\"file\":\"" + a + "\",\"surname\":\"赵\"}\n";
+  const ProgramRun dry = S13pk({"apply", "--dry-run", "-"}, lines);
+  EXPECT_EQ(dry.status, kExitDone) << dry.err;
+  EXPECT_NE(dry.out.find("surname: 张 -> 赵"), std::string::npos) << dry.out;
+  const ProgramRun run = S13pk({"apply", "-"}, lines);
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(ReadBytes(a), sample_) << "the second line put the surname back";
+}
+
+// Bytes that Big5 cannot decode show as nothing; emptying the field is
+// still a change, and clears them.
+TEST_F(BatchInputTest, AnEmptyTextClearsBytesThatShowAsNothing) {
+  Bytes bytes = OfficerBytes(600);
+  PutField(bytes, FieldId::kSurname, {0xFF, 0xFF});
+  const std::string a = dir_.Write("a.s13pk", bytes), b = dir_.Write("b.s13pk", bytes);
+  ASSERT_NE(S13pk({"show", "--json", a}).out.find("\"surname\":\"\""), std::string::npos)
+      << "the bytes no longer show as nothing: pick others";
+  EXPECT_EQ(S13pk({"set", a, "--surname", ""}).status, kExitDone);
+  EXPECT_EQ(S13pk({"apply", "-"}, "{\"file\":\"" + b + "\",\"surname\":\"\"}").status, kExitDone);
+  for (const std::string& file : {a, b}) {
+    EXPECT_EQ(FieldOf(ReadBytes(file), FieldId::kSurname), Bytes(5, 0)) << file;
+  }
+}
+
+// The stale export: a text changed after the export (here by set) is not
+// put back by applying the export with another field edited.
+TEST_F(BatchInputTest, AnExportWritesOnlyWhatTheUserChangedSince) {
+  const std::string a = Sample("a.s13pk");
+  std::string table = ShowCsv({a});
+  ASSERT_EQ(S13pk({"set", a, "--biography", "新传"}).status, kExitDone);
+  table.replace(table.find(",赵,"), 5, ",张,");
+  for (const std::string& line_end : {"\n", "\r\n"}) {
+    const ProgramRun run = ApplyCsv(WithLineEnds(table, line_end));
+    EXPECT_EQ(run.status, kExitDone) << run.err;
+    const std::string shown = S13pk({"show", "--json", a}).out;
+    EXPECT_NE(shown.find("\"surname\":\"张\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"biography\":\"新传\""), std::string::npos) << shown;
+  }
+}
+
+TEST_F(BatchInputTest, AFieldChangedInTheFileAndInTheRowIsAConflict) {
+  const std::string a = Sample("a.s13pk");
+  std::string line = S13pk({"show", "--json", a}).out;
+  ASSERT_EQ(S13pk({"set", a, "--surname", "李"}).status, kExitDone);
+  const Bytes before = ReadBytes(a);
+  const std::string stored = "\"surname\":\"赵\"";
+  line.replace(line.find(stored), stored.size(), "\"surname\":\"张\"");
+
+  const ProgramRun refused = S13pk({"apply", "-"}, line);
+  EXPECT_EQ(refused.status, kExitFileAccess) << refused.err;
+  EXPECT_NE(refused.err.find("\"李\", the row \"张\""), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadBytes(a), before);
+
+  const ProgramRun forced = S13pk({"apply", "--force", "-"}, line);
+  EXPECT_EQ(forced.status, kExitDone) << forced.err;
+  EXPECT_NE(S13pk({"show", "--json", a}).out.find("\"surname\":\"张\""), std::string::npos);
+  // The file already holds the row's text: nothing to refuse or write.
+  const ProgramRun again = S13pk({"apply", "-"}, line);
+  EXPECT_EQ(again.status, kExitDone) << again.err;
+
+  std::string damaged = line;
+  damaged.replace(damaged.find("s13pk1:"), 7, "s13pk1:x");
+  EXPECT_EQ(S13pk({"apply", "-"}, damaged).status, kExitUsage);
+}
+
+// Numbered backups keep every generation; a simple one takes the suffix.
+TEST_F(BatchInputTest, BackupsAreNamedAsGnuToolsNameThem) {
+  const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
+  std::vector<Bytes> generations = {sample_};
+  for (const std::string surname : {"张", "李"}) {
+    const std::string lines = "{\"file\":\"" + a + "\",\"surname\":\"" + surname +
+                              "\"}\n{\"file\":\"" + b + "\",\"surname\":\"" + surname + "\"}\n";
+    const ProgramRun run = S13pk({"apply", "--backup=numbered", "-"}, lines);
+    ASSERT_EQ(run.status, kExitDone) << run.err;
+    generations.push_back(ReadBytes(a));
+  }
+  for (const std::string& file : {a, b}) {
+    EXPECT_EQ(ReadBytes(file + ".~1~"), generations[0]) << file;
+    EXPECT_EQ(ReadBytes(file + ".~2~"), generations[1]) << file;
+  }
+  // "existing": numbered, as numbered backups are there.
+  ASSERT_EQ(S13pk({"set", "--backup", a, "--surname", "王"}).status, kExitDone);
+  EXPECT_EQ(ReadBytes(a + ".~3~"), generations[2]);
+  ASSERT_EQ(S13pk({"set", "--backup=simple", "--suffix=.bak", a, "--surname", "赵"}).status,
+            kExitDone);
+  EXPECT_NE(ReadBytes(a + ".bak"), sample_);
+  EXPECT_EQ(S13pk({"set", "--backup=sometimes", a, "--surname", "张"}).status, kExitUsage);
+}
+
+// All or nothing includes the backups: one that cannot be made is found
+// before the first file is written, by the dry run too.
+TEST_F(BatchInputTest, ABackupThatCannotBeMadeIsRefusedBeforeAnyWrite) {
+  const std::string a = Sample("a.s13pk"), c = Sample("c.s13pk");
+  std::filesystem::create_directory(dir_.Path("c.s13pk~"));
+  const std::string lines =
+      "{\"file\":\"" + a + "\",\"surname\":\"张\"}\n{\"file\":\"" + c + "\",\"surname\":\"张\"}\n";
+  for (const bool dry_run : {true, false}) {
+    std::vector<std::string> arguments = {"apply", "--backup=simple", "-"};
+    if (dry_run) arguments.insert(arguments.begin() + 1, "--dry-run");
+    const ProgramRun run = S13pk(arguments, lines);
+    EXPECT_EQ(run.status, kExitFileAccess) << dry_run << ": " << run.err;
+    EXPECT_NE(run.err.find(":2: " + c + ": cannot make the backup"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(a), sample_);
+    EXPECT_FALSE(std::filesystem::exists(a + "~"));
+  }
+}
+
+TEST_F(BatchInputTest, FormulaLikeTextsAreExportedAsTextAndComeBackTheSame) {
+  const std::string a = Sample("a.s13pk");
+  ASSERT_EQ(S13pk({"set", a, "--surname", "=1", "--given-name", "'-2"}).status, kExitDone);
+  const std::string table = ShowCsv({a});
+  EXPECT_NE(table.find(",'=1,''-2,"), std::string::npos) << table;
+  const Bytes before = ReadBytes(a);
+  // Without the stamp, as a hand-made table would come: the texts, not the
+  // apostrophes, are stored.
+  ASSERT_EQ(ApplyCsv("file,surname,given_name\n" + a + ",'=1,''-2\n").status, kExitDone);
+  EXPECT_EQ(ReadBytes(a), before);
+  ASSERT_EQ(ApplyCsv("file,surname\n" + a + ",'+3\n").status, kExitDone);
+  EXPECT_NE(S13pk({"show", "--json", a}).out.find("\"surname\":\"+3\""), std::string::npos);
+}
+
+TEST(CsvRowsTest, RowsAreNumberedAsASpreadsheetNumbersThem) {
+  const CsvEdits edits =
+      ParseCsvEdits("file,biography\r\na,\"1\r\n2\r\n3\"\r\n\r\nb,x\r\nc,\"4\n5\"\rd,y");
+  std::vector<size_t> rows;
+  for (const NumberedEdit& row : edits.rows) rows.push_back(row.line);
+  EXPECT_EQ(rows, (std::vector<size_t>{2, 4, 5, 6}));
+}
+
+}  // namespace
+}  // namespace s13pk::testing
