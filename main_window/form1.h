@@ -11,9 +11,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <array>
 #include <functional>
-#include <optional>
 
 #include "main_window/edit_session.h"
 #include "main_window/forms_runtime.h"

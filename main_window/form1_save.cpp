@@ -103,8 +103,12 @@ void Form1::ReportFieldsNotFitting() {
     too_long = too_long || check.bytes_over > 0;
     problems << Traditional(FieldCaption(field) + QStringLiteral("：")) + FieldProblem(check);
   }
-  ShowErrorMessage(too_long ? QString::fromUtf8(kOverLimit) : QString::fromUtf8(kUnstorable),
-                   QStringLiteral("\n\n") + problems.join(QLatin1Char('\n')));
+  // Beside the window, not over the red captions it points at.
+  ShowMessageBox(
+      this,
+      Traditional(too_long ? QString::fromUtf8(kOverLimit) : QString::fromUtf8(kUnstorable)) +
+          QStringLiteral("\n\n") + problems.join(QLatin1Char('\n')),
+      kStyleCritical + kStyleBesideOwner, Traditional(QStringLiteral("错误")));
 }
 
 void Form1::ReportSaveFailure(const Error& error) {

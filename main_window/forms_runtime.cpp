@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -31,6 +32,32 @@ QPixmap PixmapOf(const WindowPicture& picture) {
       picture.has_alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   return QPixmap::fromImage(image);
 }
+
+// Moves a box, as it is shown and its size is known, below its owner or
+// else above it, centred on it, within the owner's screen.
+class BesideOwner : public QObject {
+ public:
+  BesideOwner(QWidget* box, QWidget* owner) : box_(box), owner_(owner) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_ || event->type() != QEvent::Show) return false;
+    const QRect owner = owner_->frameGeometry();
+    const QRect screen = owner_->screen()->availableGeometry();
+    const QSize size = box_->frameGeometry().size();
+    QPoint at(owner.center().x() - size.width() / 2, owner.bottom() + 1);
+    if (at.y() + size.height() > screen.bottom()) at.setY(owner.top() - size.height());
+    if (at.y() < screen.top()) return false;  // no room: where the toolkit put it
+    at.setX(
+        std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - size.width())));
+    box_->move(at);
+    return false;
+  }
+
+ private:
+  QWidget* box_;
+  QWidget* owner_;
+};
 
 MessageBoxPresenter& Presenter() {
   static MessageBoxPresenter presenter;
@@ -133,6 +160,8 @@ int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QStri
       button->setText(captions[static_cast<qsizetype>(i)]);
   }
   if (style & kStyleEnglishButton) box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+  BesideOwner beside_owner(&box, owner);
+  if ((style & kStyleBesideOwner) && owner) box.installEventFilter(&beside_owner);
   if (shown.size() == 1) {
     box.exec();
     return kAnswerOk;

@@ -71,6 +71,9 @@ inline constexpr int kStyleExclamation = 48;
 // The OK button captioned in English, for a message that must be readable
 // without a Chinese font.
 inline constexpr int kStyleEnglishButton = 0x1000;
+// Shown below the owner (above it where the screen has no room below),
+// rather than over it: for a message that points at something on the owner.
+inline constexpr int kStyleBesideOwner = 0x2000;
 
 // The button a message box was closed with.
 inline constexpr int kAnswerOk = 1;

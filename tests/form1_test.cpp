@@ -579,7 +579,8 @@ void Form1Test::saveRefusals() {
   QCOMPARE(messages_.size(), 1);
   QCOMPARE(messages_[0].prompt, message);
   QCOMPARE(messages_[0].title, QStringLiteral("錯誤"));
-  QCOMPARE(messages_[0].style, kStyleCritical);
+  QCOMPARE(messages_[0].style,
+           surname.isEmpty() ? kStyleCritical : kStyleCritical + kStyleBesideOwner);
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
   QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
