@@ -15,6 +15,7 @@
 
 #include "cli/backup_choice.h"
 #include "cli/commands.h"
+#include "cli/csv.h"
 #include "cli/csv_edits.h"
 #include "cli/edit_line.h"
 #include "cli/error_text.h"
@@ -28,6 +29,7 @@
 #include "cli/text_input.h"
 #include "officer_file/backup.h"
 #include "officer_file/field_text.h"
+#include "text_codec/utf8.h"
 
 namespace s13pk {
 namespace {
@@ -372,6 +374,17 @@ int ReadCsvRows(const Reporter& report, const std::string& name, int descriptor,
     if (table.size() > kTableCap) {
       return report.Fail(kExitTextRefused, name, Tr("the table is longer than 256 MiB"));
     }
+  }
+  // A spreadsheet on Chinese Windows saves plain "CSV" in the system's code
+  // page: said once for the table, not once for every row.
+  const std::string_view text =
+      std::string_view(table).substr(table.starts_with(kUtf8ByteOrderMark) ? 3 : 0);
+  if (const size_t bad = FirstIllFormedByte(text); bad < text.size()) {
+    return report.Fail(
+        kExitTextRefused, name,
+        Fill(Tr("the table is not UTF-8 text (byte offset {1}); save it as \"CSV UTF-8\": a "
+                "spreadsheet on Chinese Windows saves plain CSV in GBK or Big5"),
+             {std::to_string(bad)}));
   }
   CsvEdits edits = ParseCsvEdits(table);
   if (edits.header_problem) {

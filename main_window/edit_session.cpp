@@ -171,16 +171,15 @@ Status EditSession::Read(const QString& path) {
   // the session while it runs, and a failed read must leave them as they are.
   OfficerFields read_fields = fields_;
   std::optional<Result<OfficerTexts>> read;
-  std::optional<FolderPlace> place;
   RunWork([&, native = NativePath(path), view = view_] {
     read = ReadOfficerFile(read_fields, native, view, files_);
-    // The folder is listed here too: it may be as slow to answer as the file.
-    if (read->ok()) place = PlaceInFolder(path);
   });
   if (!read->ok()) return Status::Failure(read->error());
   fields_ = read_fields;
   path_ = path;
-  place_ = place;
+  // Here rather than with the read: the folder's order is the user's
+  // language's, and Qt's collation is kept on the window's thread.
+  place_ = PlaceInFolder(path);
   failed_step_.clear();
   typed_ = {};
   ResetEncoders();

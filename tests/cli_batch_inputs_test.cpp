@@ -3,6 +3,7 @@
 // order, and exports that are applied after the file changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -227,6 +228,18 @@ TEST_F(BatchInputTest, FormulaLikeTextsAreExportedAsTextAndComeBackTheSame) {
   EXPECT_EQ(ReadBytes(a), before);
   ASSERT_EQ(ApplyCsv("file,surname\n" + a + ",'+3\n").status, kExitDone);
   EXPECT_NE(S13pk({"show", "--json", a}).out.find("\"surname\":\"+3\""), std::string::npos);
+}
+
+// A table a spreadsheet saved in GBK is refused once, not once a row.
+TEST_F(BatchInputTest, ATableThatIsNotUtf8IsRefusedOnce) {
+  const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
+  const std::string gbk_zhang = "\xD5\xC5";  // 张
+  const ProgramRun run =
+      ApplyCsv("file,surname\r\n" + a + "," + gbk_zhang + "\r\n" + b + "," + gbk_zhang + "\r\n");
+  EXPECT_EQ(run.status, kExitTextRefused);
+  EXPECT_NE(run.err.find("CSV UTF-8"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(ReadBytes(a), sample_);
 }
 
 TEST(CsvRowsTest, RowsAreNumberedAsASpreadsheetNumbersThem) {

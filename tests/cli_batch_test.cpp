@@ -368,8 +368,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "2: 这一行有 3 个单元格，而标题行有 2 个"},
         InputCase{"QuoteLeftOpen", true, "file,surname\na,\"b\n", "2: 带引号的单元格没有结束引号"},
         InputCase{"NoFileColumn", true, "surname\n赵\n", "1: 标题行中没有 file 列"},
+        // Said once for the whole table, naming the way out.
         InputCase{"CellNotUtf8", true, "file,given_name\na,\xFF\n",
-                  "2: 名：在字节偏移 0 处不是 UTF-8 文本"}),
+                  " 表格不是 UTF-8 文本（字节偏移 18）"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The failures the core words only in English, in the user's language from
