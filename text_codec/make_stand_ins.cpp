@@ -81,9 +81,11 @@ void MakeTable(const std::vector<std::string>& arguments) {
   for (const auto& [character, kinds] : variants) {
     if (Big5Stores(character)) continue;
     for (const std::vector<UChar32>& of_kind : kinds) {
-      const auto stored = std::find_if(of_kind.begin(), of_kind.end(), [&](UChar32 variant) {
-        return variant != character && Big5Stores(variant);
-      });
+      // Clang before 16 (the fuzzers' compiler) cannot capture a structured
+      // binding, which C++20 allows: the code point is captured as a copy.
+      const auto stored = std::find_if(
+          of_kind.begin(), of_kind.end(),
+          [from = character](UChar32 variant) { return variant != from && Big5Stores(variant); });
       if (stored == of_kind.end()) continue;
       char entry[40];
       std::snprintf(entry, sizeof entry, "{0x%04X, 0x%04X},\n", static_cast<unsigned>(character),
