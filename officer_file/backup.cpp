@@ -47,6 +47,15 @@ unsigned long HighestBackupNumber(const std::string& path) {
     if (digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
     highest = std::max(highest, std::strtoul(std::string(digits).c_str(), nullptr, 10));
   }
+  // A folder that may be entered but not listed hides its backups: the
+  // numbers are then tried one by one, so that no earlier generation is
+  // taken for free and replaced.
+  if (error) {
+    for (std::error_code probe;
+         std::filesystem::exists(PathOf(path + ".~" + std::to_string(highest + 1) + "~"), probe);) {
+      ++highest;
+    }
+  }
   return highest;
 }
 
