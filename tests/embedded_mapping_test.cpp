@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <opencc/Config.hpp>
+#include <opencc/Lexicon.hpp>
 
 #include <fstream>
 #include <iterator>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "text_codec/chinese_mapping.h"
-#include "text_codec/memory_file.h"
 #include "text_codec/opencc_config.h"
 
 namespace s13pk {
@@ -22,26 +22,32 @@ std::string ReadWhole(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The mappings' files, read into memory as the one-file program carries them.
+// The mappings' files in memory as the one-file program carries them: the
+// configurations and the surname table as they are, each dictionary in the
+// text form the build writes for it.
 class EmbeddedMappingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string data = MappingDataDirectory();
     ASSERT_FALSE(data.empty());
+    for (const char* name : {"to_simplified.json", "to_traditional.json",
+                             "to_traditional_surname.json", "surnames.txt"}) {
+      Add(name, ReadWhole(data + "/" + name));
+    }
     for (const char* name :
-         {"to_simplified.json", "to_traditional.json", "to_traditional_surname.json",
-          "surnames.txt", "simplified_phrases.ocd2", "era_phrases.ocd2", "era_characters.ocd2"}) {
-      Add(name, data + "/" + name);
+         {"simplified_phrases.ocd2", "era_phrases.ocd2", "era_characters.ocd2"}) {
+      Add(CarriedDictionaryName(name), DictionaryText(*LoadDictionary(data + "/" + name)));
     }
     for (const char* name : {"STCharacters.ocd2", "TSCharacters.ocd2", "TWVariants.ocd2"}) {
-      Add(name, std::string(S13PK_OPENCC_DICTIONARIES) + "/" + name);
+      Add(CarriedDictionaryName(name),
+          DictionaryText(*LoadDictionary(std::string(S13PK_OPENCC_DICTIONARIES) + "/" + name)));
     }
     for (const auto& [name, bytes] : contents_) files_.push_back({name, bytes});
   }
 
-  void Add(const std::string& name, const std::string& path) {
-    contents_.emplace_back(name, ReadWhole(path));
-    ASSERT_FALSE(contents_.back().second.empty()) << path;
+  void Add(const std::string& name, std::string bytes) {
+    ASSERT_FALSE(bytes.empty()) << name;
+    contents_.emplace_back(name, std::move(bytes));
   }
 
   std::list<std::pair<std::string, std::string>> contents_;
@@ -85,19 +91,63 @@ TEST_F(EmbeddedMappingTest, NamesWhatIsMissingOrMalformed) {
   EXPECT_THROW(LoadEmbeddedConfig(files, "broken.json"), std::runtime_error);
 }
 
-TEST(MemoryFileTest, ReadsTheBytesAndEndsEvenWhenTheReaderStopsEarly) {
-  const std::string bytes(300000, 'x');  // more than a pipe holds at once
-  {
-    const MemoryFile whole(bytes);
-    ASSERT_NE(whole.get(), nullptr);
-    std::string read(bytes.size() + 1, '\0');
-    EXPECT_EQ(std::fread(read.data(), 1, read.size(), whole.get()), bytes.size());
+// Every entry of OpenCC's own dictionary, looked up in the text form read
+// back from memory, has the values OpenCC gives.
+TEST(TextDictionaryTest, ReadsBackWhatTheTextFormHolds) {
+  const opencc::MarisaDictPtr original =
+      LoadDictionary(std::string(S13PK_OPENCC_DICTIONARIES) + "/TWVariants.ocd2");
+  const opencc::DictPtr read =
+      TextDictionaryFromMemory(DictionaryText(*original), "TWVariants.txt");
+  ASSERT_GT(original->GetLexicon()->Length(), 0u);
+  EXPECT_EQ(read->GetLexicon()->Length(), original->GetLexicon()->Length());
+  EXPECT_EQ(read->KeyMaxLength(), original->KeyMaxLength());
+  for (const auto& entry : *original->GetLexicon()) {
+    const auto found = read->Match(entry->Key());
+    ASSERT_FALSE(found.IsNull()) << entry->Key();
+    EXPECT_EQ(found.Get()->Values(), entry->Values()) << entry->Key();
   }
-  const MemoryFile partly(bytes);
-  ASSERT_NE(partly.get(), nullptr);
-  char first[10];
-  EXPECT_EQ(std::fread(first, 1, sizeof first, partly.get()), sizeof first);
-  // Destroyed here with most of the bytes unread: must not hang.
+}
+
+TEST(TextDictionaryTest, ReadsTablesWrittenByHand) {
+  struct Case {
+    const char* text;
+    const char* key;
+    std::vector<std::string> values;
+  };
+  const Case cases[] = {
+      {"乙\t乙\n甲\t甲 钾\n", "甲", {"甲", "钾"}},  // not in order
+      {"甲\t甲\r\n\r\n乙\t乙\r\n", "乙", {"乙"}},   // CRLF, a blank line
+      {"甲\t甲\n乙\t乙", "乙", {"乙"}},             // no line break at the end
+  };
+  for (const Case& c : cases) {
+    const opencc::DictPtr read = TextDictionaryFromMemory(c.text, "table.txt");
+    const auto found = read->Match(c.key);
+    ASSERT_FALSE(found.IsNull()) << c.text;
+    EXPECT_EQ(found.Get()->Values(), c.values) << c.text;
+  }
+}
+
+TEST(TextDictionaryTest, RefusesMalformedLinesNamingThem) {
+  struct Case {
+    const char* text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"甲\t甲\n乙\n", "table.txt line 2"},  // no tab
+      {"\t甲\n", "table.txt line 1"},        // no key
+      {"甲\t\n", "table.txt line 1"},        // no value
+      {"甲\t甲  钾\n", "table.txt line 1"},  // an empty value between two
+      {"甲\t甲\n乙\t乙\n甲\t钾\n", "甲"},    // a key twice
+  };
+  for (const Case& c : cases) {
+    try {
+      TextDictionaryFromMemory(c.text, "table.txt");
+      ADD_FAILURE() << "read: " << c.text;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.said), std::string::npos)
+          << c.text << " said: " << error.what();
+    }
+  }
 }
 
 }  // namespace

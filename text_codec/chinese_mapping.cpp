@@ -122,6 +122,13 @@ const char* ConfigFileName(Mapping mapping) {
   return "";
 }
 
+// The dictionary the converter cuts a text into words by.
+opencc::DictPtr SegmentationWords(const opencc::Converter& converter) {
+  const auto segmentation =
+      std::dynamic_pointer_cast<opencc::MaxMatchSegmentation>(converter.GetSegmentation());
+  return segmentation ? segmentation->GetDict() : nullptr;
+}
+
 #ifdef S13PK_EMBED_DATA
 // The program carries its configurations and dictionaries (the one-file
 // Windows build): nothing is looked up beside it.
@@ -131,6 +138,7 @@ LoadedMapping Load(Mapping mapping) {
   try {
     const std::lock_guard lock(loader_mutex);
     loaded.converter = LoadEmbeddedConfig(MappingDataFiles(), ConfigFileName(mapping));
+    loaded.words = SegmentationWords(*loaded.converter);
   } catch (const opencc::Exception& exception) {
     loaded.error = std::string("cannot load ") + ConfigFileName(mapping) + ": " + exception.what();
   } catch (const std::exception& exception) {
@@ -163,9 +171,7 @@ LoadedMapping Load(Mapping mapping) {
   try {
     const std::lock_guard lock(loader_mutex);
     loaded.converter = LoadOpenccConfig(loader, config, dictionaries, directory);
-    const auto segmentation = std::dynamic_pointer_cast<opencc::MaxMatchSegmentation>(
-        loaded.converter->GetSegmentation());
-    if (segmentation) loaded.words = segmentation->GetDict();
+    loaded.words = SegmentationWords(*loaded.converter);
   } catch (const opencc::Exception& exception) {
     // OpenCC's own exceptions (a dictionary file missing or broken) are not
     // std::exceptions; their text names the file.
@@ -239,7 +245,7 @@ std::string ConvertNamesFirst(const LoadedMapping& loaded, const std::string& te
 
 // OpenCC's character table alone, for the other forms of a character: the
 // converters hold it only inside their dictionary groups.
-opencc::MarisaDictPtr LoadCharacterTable() {
+opencc::DictPtr LoadCharacterTable() {
   try {
 #ifdef S13PK_EMBED_DATA
     return LoadEmbeddedDictionary(MappingDataFiles(), "STCharacters.ocd2");
@@ -254,7 +260,7 @@ opencc::MarisaDictPtr LoadCharacterTable() {
 }  // namespace
 
 std::vector<std::string> TraditionalFormsOf(std::string_view character) {
-  static const opencc::MarisaDictPtr table = LoadCharacterTable();
+  static const opencc::DictPtr table = LoadCharacterTable();
   if (!table || character.empty()) return {};
   const auto entry = table->Match(character.data(), character.size());
   if (entry.IsNull()) return {};

@@ -57,6 +57,21 @@ opencc::MarisaDictPtr LoadDictionary(const std::string& path) {
   return opencc::MarisaDict::NewFromFile(file.get());
 }
 
+std::string DictionaryText(const opencc::Dict& dictionary) {
+  std::string text;
+  for (const auto& entry : *dictionary.GetLexicon()) {
+    text += entry->Key();
+    const char* separator = "\t";
+    for (const std::string& value : entry->Values()) {
+      text += separator;
+      text += value;
+      separator = " ";
+    }
+    text += '\n';
+  }
+  return text;
+}
+
 void ForEachKey(const std::string& folder, std::initializer_list<const char*> names,
                 const std::function<void(const std::string& key)>& take) {
   for (const char* name : names) {

@@ -36,6 +36,11 @@ opencc::ConverterPtr LoadBuildConfig(const std::string& config_path,
 // file cannot be opened, and whatever OpenCC throws for one it cannot read.
 opencc::MarisaDictPtr LoadDictionary(const std::string& path);
 
+// The dictionary in OpenCC's text form, as a program that carries its
+// dictionaries reads them (TextDictionaryFromMemory): one entry a line in
+// the dictionary's order, the key, a tab, and the values parted by spaces.
+std::string DictionaryText(const opencc::Dict& dictionary);
+
 // Calls take with every key of each named dictionary (NAME.ocd2 in folder),
 // the dictionaries in the order named. Throws as LoadDictionary does.
 void ForEachKey(const std::string& folder, std::initializer_list<const char*> names,
