@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "cli/json_output.h"
 #include "text_codec/utf8.h"
 
 namespace s13pk {
@@ -46,38 +47,8 @@ std::string Utf8Text(std::string_view text, bool* replaced) {
 }
 
 std::string JsonString(std::string_view text, bool* replaced) {
-  std::string json = "\"";
-  json.reserve(text.size() + 2);
-  if (replaced) *replaced = false;
-  for (size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    const auto byte = static_cast<uint8_t>(c);
-    if (byte >= 0x80) {
-      i = AppendUtf8Character(json, text, i, replaced);
-      continue;
-    }
-    switch (c) {
-      case '"':
-        json += "\\\"";
-        break;
-      case '\\':
-        json += "\\\\";
-        break;
-      case '\n':
-        json += "\\n";
-        break;
-      case '\r':
-        json += "\\r";
-        break;
-      case '\t':
-        json += "\\t";
-        break;
-      default:
-        json += byte < 0x20 ? Escape("\\u%04x", byte) : std::string(1, c);
-    }
-    ++i;
-  }
-  return json + "\"";
+  const std::string line = JsonLine(Utf8Text(text, replaced));
+  return line.substr(0, line.size() - 1);
 }
 
 std::string TerminalText(std::string_view text) {

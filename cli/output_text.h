@@ -11,9 +11,9 @@ namespace s13pk {
 // when given, is set to whether that happened.
 std::string Utf8Text(std::string_view text, bool* replaced = nullptr);
 
-// A JSON string literal, quotes included: quotes, backslashes and control
-// characters escaped. Bytes that are not UTF-8 (a file name from another system's code
-// page) become U+FFFD each, so the line stays valid JSON; *replaced, when
+// A JSON string literal, quotes included, as JsonLine writes strings:
+// quotes, backslashes and control characters escaped. Bytes that are not UTF-8 (a file name from
+// another system's code page) become U+FFFD each, so the line stays valid JSON; *replaced, when
 // given, is set to whether that happened.
 std::string JsonString(std::string_view text, bool* replaced = nullptr);
 

@@ -12,6 +12,7 @@
 #include "cli/field_texts.h"
 #include "cli/help_text.h"
 #include "cli/input_file_system.h"
+#include "cli/json_output.h"
 #include "cli/messages.h"
 #include "cli/ordered_work.h"
 #include "cli/output_text.h"
@@ -90,11 +91,13 @@ Exported ExportOf(const OfficerFields& fields, const OfficerTexts& texts) {
 
 void PutJson(ShownFile& shown, const std::string& file, const Exported& exported) {
   bool replaced = false;
-  shown.out = "{\"file\":" + JsonString(file, &replaced);
+  OrderedJson line;
+  line["file"] = Utf8Text(file, &replaced);
   for (const FieldId field : kAllFields) {
-    shown.out += ",\"" + JsonKey(field) + "\":" + JsonString(exported.texts[FieldIndex(field)]);
+    line[JsonKey(field)] = Utf8Text(exported.texts[FieldIndex(field)]);
   }
-  shown.out += ",\"" + std::string(kExportedKey) + "\":" + JsonString(exported.stamp) + "}\n";
+  line[std::string(kExportedKey)] = exported.stamp;
+  shown.out = JsonLine(line);
   if (replaced) shown.err = NotUtf8Warning(file);
 }
 

@@ -36,8 +36,8 @@ std::vector<Bytes> HardToRoundTrip() {
   std::vector<Bytes> files;
   Bytes breaks = OfficerBytes(1200, 2);
   PutField(breaks, FieldId::kSurname, {0xB3, 0x5C, 0x00, 0x41, 0x42});
-  PutField(breaks, FieldId::kGivenName, {'\n', '"', '\r'});
-  PutField(breaks, FieldId::kCourtesyName, {'\\', '\t', 0x1B});
+  PutField(breaks, FieldId::kGivenName, {'\n', '"', '\r', '\b'});
+  PutField(breaks, FieldId::kCourtesyName, {'\\', '\t', 0x1B, '\f'});
   PutField(breaks, FieldId::kBiography,
            BytesOf("\xA4\x40\r\n\xA4\x40\n\r\xB3\x5C\xBB\x75\r\r\n\x7F\"\\u0041 end"));
   files.push_back(breaks);
