@@ -6,6 +6,7 @@
 // line order.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "cli/error_text.h"
 #include "cli/export_stamp.h"
 #include "cli/field_texts.h"
+#include "cli/input_encoding.h"
 #include "cli/line_reader.h"
 #include "cli/messages.h"
 #include "cli/ordered_work.h"
@@ -29,7 +31,6 @@
 #include "cli/text_input.h"
 #include "officer_file/backup.h"
 #include "officer_file/field_text.h"
-#include "text_codec/utf8.h"
 
 namespace s13pk {
 namespace {
@@ -333,33 +334,60 @@ bool IsCsv(const ApplyRequest& request) {
   return request.csv || request.edits.ends_with(".csv");
 }
 
-// The lines of JSON edits from descriptor; returns the status of input that
-// cannot be read (after reporting it), else kExitDone.
+// The lines of JSON edits from descriptor, decoded as encoding says (see
+// DecodeEdits); returns the status of input that cannot be read (after
+// reporting it), else kExitDone. None of the encodings has a line feed or a
+// carriage return inside a character, so the bytes are split into lines
+// first, and decoded as a whole after: refused once, not once a line.
 int ReadJsonLines(const Reporter& report, const std::string& name, int descriptor,
-                  std::vector<NumberedEdit>* lines) {
+                  std::optional<InputEncoding> encoding, std::vector<NumberedEdit>* lines) {
   LineReader reader(descriptor, kLineCap);
+  std::vector<size_t> numbers;
+  std::vector<bool> too_long;
+  std::string joined;  // the lines kept, each ended by a line feed
+  std::vector<size_t> starts;
   for (size_t number = 1;; ++number) {
     std::string line;
     const LineReader::Next next = reader.Read(&line);
-    if (next == LineReader::Next::kEnd) return kExitDone;
+    if (next == LineReader::Next::kEnd) break;
     if (next == LineReader::Next::kReadError) {
       return report.Fail(kExitFileAccess, name,
                          Fill(Tr("read failed: {1}"), {SystemErrorText(reader.error())}));
     }
-    if (next == LineReader::Next::kTooLong) {
-      lines->push_back(
-          {number, Error{ErrorKind::kTextTooLong, Tr("the line is longer than 1 MiB")}});
-    } else if (!IsBlank(line)) {
-      lines->push_back({number, ParseEditLine(line)});
-    }
+    if (next == LineReader::Next::kLine && IsBlank(line)) continue;
+    numbers.push_back(number);
+    too_long.push_back(next == LineReader::Next::kTooLong);
+    starts.push_back(joined.size());
+    joined.append(line).push_back('\n');
   }
+  const auto place = [&](size_t offset) {
+    const size_t i = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), offset) -
+                                         starts.begin()) -
+                     1;
+    return Fill(Tr("line {1}, byte offset {2}"),
+                {std::to_string(numbers[i]), std::to_string(offset - starts[i])});
+  };
+  Result<std::string> text = DecodeEdits(joined, encoding, false, place);
+  if (!text.ok()) return report.Fail(ExitStatusOf(text.error()), name, text.error().reason);
+  std::string_view rest = text.value();
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const size_t end = rest.find('\n');
+    if (too_long[i]) {
+      lines->push_back(
+          {numbers[i], Error{ErrorKind::kTextTooLong, Tr("the line is longer than 1 MiB")}});
+    } else {
+      lines->push_back({numbers[i], ParseEditLine(rest.substr(0, end))});
+    }
+    rest.remove_prefix(end + 1);
+  }
+  return kExitDone;
 }
 
 // The rows of a CSV table from descriptor, read whole and byte for byte: a
 // row may span lines, and a carriage return inside a quoted cell is a byte
 // of the text.
 int ReadCsvRows(const Reporter& report, const std::string& name, int descriptor,
-                std::vector<NumberedEdit>* lines) {
+                std::optional<InputEncoding> encoding, std::vector<NumberedEdit>* lines) {
   std::string table;
   std::vector<char> buffer(64 * 1024);
   while (true) {
@@ -375,18 +403,11 @@ int ReadCsvRows(const Reporter& report, const std::string& name, int descriptor,
       return report.Fail(kExitTextRefused, name, Tr("the table is longer than 256 MiB"));
     }
   }
-  // A spreadsheet on Chinese Windows saves plain "CSV" in the system's code
-  // page: said once for the table, not once for every row.
-  const std::string_view text =
-      std::string_view(table).substr(table.starts_with(kUtf8ByteOrderMark) ? 3 : 0);
-  if (const size_t bad = FirstIllFormedByte(text); bad < text.size()) {
-    return report.Fail(
-        kExitTextRefused, name,
-        Fill(Tr("the table is not UTF-8 text (byte offset {1}); save it as \"CSV UTF-8\": a "
-                "spreadsheet on Chinese Windows saves plain CSV in GBK or Big5"),
-             {std::to_string(bad)}));
-  }
-  CsvEdits edits = ParseCsvEdits(table);
+  const Result<std::string> text = DecodeEdits(table, encoding, true, [](size_t offset) {
+    return Fill(Tr("byte offset {1}"), {std::to_string(offset)});
+  });
+  if (!text.ok()) return report.Fail(ExitStatusOf(text.error()), name, text.error().reason);
+  CsvEdits edits = ParseCsvEdits(text.value());
   if (edits.header_problem) {
     return report.Fail(ExitStatusOf(*edits.header_problem), name + ":1",
                        ErrorText(*edits.header_problem));
@@ -405,13 +426,13 @@ int ReadCsvRows(const Reporter& report, const std::string& name, int descriptor,
 // The edits in the input, line by line; returns the status of an input
 // that cannot be read as a whole (after reporting it), else kExitDone.
 int ReadEdits(const Reporter& report, const ApplyRequest& request,
-              std::vector<NumberedEdit>* lines) {
+              std::optional<InputEncoding> encoding, std::vector<NumberedEdit>* lines) {
   const std::string name = InputName(request.edits);
   Error failure;
   const int descriptor = OpenInput(request.edits, &failure);
   if (descriptor < 0) return report.Fail(ExitStatusOf(failure), name, ErrorText(failure));
-  const int status = IsCsv(request) ? ReadCsvRows(report, name, descriptor, lines)
-                                    : ReadJsonLines(report, name, descriptor, lines);
+  const int status = IsCsv(request) ? ReadCsvRows(report, name, descriptor, encoding, lines)
+                                    : ReadJsonLines(report, name, descriptor, encoding, lines);
   if (descriptor != STDIN_FILENO) close(descriptor);
   return status;
 }
@@ -512,8 +533,19 @@ int SaveLines(const Reporter& report, LineSaver& saver, const std::vector<Number
 }  // namespace
 
 int Apply(const Reporter& report, const ApplyRequest& request) {
+  std::optional<InputEncoding> encoding;
+  if (request.encoding) {
+    encoding = EncodingNamed(*request.encoding);
+    if (!encoding) {
+      return report.Usage(
+          "apply", Fill(Tr("unknown encoding {1}; the encodings are utf-8, gbk, gb18030 and big5"),
+                        {TerminalText(*request.encoding)}));
+    }
+  }
   std::vector<NumberedEdit> lines;
-  if (const int status = ReadEdits(report, request, &lines); status != kExitDone) return status;
+  if (const int status = ReadEdits(report, request, encoding, &lines); status != kExitDone) {
+    return status;
+  }
   const Result<BackupChoice> backup = ChooseBackup(request.backup, request.suffix);
   if (!backup.ok()) return report.Usage("apply", backup.error().reason);
   LineSaver saver(request, backup.value(), lines.size());

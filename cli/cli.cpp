@@ -91,11 +91,24 @@ void AddShow(CLI::App& app, ShowRequest& request) {
   AddOperand(*show, "FILE", request.files, Tr("Officer files; - for standard input"));
 }
 
+void AddList(CLI::App& app, ListRequest& request) {
+  CLI::App* list =
+      AddCommand(app, "list", "List officer files, one a line: the names and the biography's size");
+  CLI::Option* json = AddFlag(*list, kListJson, request.json);
+  AddFlag(*list, kListCsv, request.csv)->excludes(json);
+  AddTraditional(*list, kListTraditional, request.view);
+  list->add_option("PATH", request.paths,
+                   Tr("Officer files, and folders searched (with their subfolders) for *.s13pk; "
+                      "the current folder when none is given"))
+      ->type_name("PATH");
+}
+
 void AddApply(CLI::App& app, ApplyRequest& request) {
   CLI::App* apply = AddCommand(app, "apply", "Save the edits of JSON lines into officer files");
   AddTraditional(*apply, kApplyTraditional, request.view);
   AddFlag(*apply, kApplyDryRun, request.dry_run);
   AddFlag(*apply, kApplyCsv, request.csv);
+  AddText(*apply, kApplyEncoding, [&request](const std::string& name) { request.encoding = name; });
   AddBackup(*apply, kApplyBackup, request.backup, request.suffix);
   AddFlag(*apply, kApplyForce, request.force);
   AddOperand(*apply, "EDITS", request.edits,
@@ -153,9 +166,11 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                        Described(kVersionFlag));
   app.require_subcommand(1);
   ShowRequest show;
+  ListRequest list;
   SetRequest set;
   ApplyRequest apply;
   AddShow(app, show);
+  AddList(app, list);
   AddSet(app, set);
   AddApply(app, apply);
   // Set last: each command keeps CLI11's own help, listing its options.
@@ -186,6 +201,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   }
 
   if (command() == "show") return Show(report, show);
+  if (command() == "list") return List(report, list);
   if (command() == "apply") return Apply(report, apply);
   if (const Status checked = CheckSetRequest(set); !checked.ok()) {
     return report.Usage("set", checked.reason());

@@ -13,8 +13,8 @@ class TranslatedFormatter final : public CLI::Formatter {
  public:
   TranslatedFormatter() {
     // CLI11's own words, and the value and operand names s13pk gives.
-    for (const char* key :
-         {"OPTIONS", "REQUIRED", "Positionals", "TEXT", "PATH", "FILE", "EDITS", "SUFFIX"}) {
+    for (const char* key : {"OPTIONS", "REQUIRED", "Positionals", "TEXT", "PATH", "FILE", "EDITS",
+                            "SUFFIX", "NAME"}) {
       label(key, Tr(key));
     }
     column_width(kDescriptionColumn);

@@ -18,6 +18,13 @@ struct ShowRequest {
   std::vector<std::string> files;
 };
 
+struct ListRequest {
+  bool json = false;
+  bool csv = false;
+  TextView view = TextView::kSimplified;
+  std::vector<std::string> paths;  // files and folders; none for the current folder
+};
+
 struct SetRequest {
   std::string file;
   PerField<std::optional<std::string>> texts;  // indexed by FieldId
@@ -35,10 +42,12 @@ struct ApplyRequest {
   std::optional<std::string> suffix;  // --suffix
   bool csv = false;                   // the edits are a CSV table (so is a file named *.csv)
   bool force = false;  // write a row's text even where the file changed since the export
+  std::optional<std::string> encoding;  // --encoding's NAME
 };
 
 // Each returns the exit status.
 int Show(const Reporter& report, const ShowRequest& request);
+int List(const Reporter& report, const ListRequest& request);
 int Set(const Reporter& report, SetRequest request);
 int Apply(const Reporter& report, const ApplyRequest& request);
 

@@ -22,6 +22,18 @@ inline constexpr OptionHelp kShowTraditional{"--traditional", "",
                                              "print the texts as the file stores them, unmapped"};
 inline constexpr const OptionHelp* kShowOptions[] = {&kShowJson, &kShowCsv, &kShowTraditional};
 
+inline constexpr OptionHelp kListJson{
+    "--json", "",
+    "print one JSON object a line per file, with the keys file, surname, given_name, "
+    "courtesy_name, biography_bytes and biography_limit"};
+inline constexpr OptionHelp kListCsv{
+    "--csv", "",
+    "print a CSV table (RFC 4180, UTF-8 with a byte order mark) with the header row file, "
+    "surname, given_name, courtesy_name, biography_bytes, biography_limit"};
+inline constexpr OptionHelp kListTraditional{"--traditional", "",
+                                             "print the names as the file stores them, unmapped"};
+inline constexpr const OptionHelp* kListOptions[] = {&kListJson, &kListCsv, &kListTraditional};
+
 // Indexed by FieldId.
 inline constexpr PerField<OptionHelp> kSetTexts = {{
     {"--surname", "TEXT", "the surname (at most 4 Big5 bytes)"},
@@ -67,8 +79,14 @@ inline constexpr OptionHelp kApplyForce{
     "--force", "",
     "write a field the row changed even where the file changed it too since the export (without "
     "it, such a row is refused naming both texts)"};
+inline constexpr OptionHelp kApplyEncoding{
+    "--encoding", "NAME",
+    "read the edits in this encoding: utf-8, gbk (or gb18030, read as GB18030) or big5; without "
+    "it, edits that are not UTF-8 are refused, naming the encoding they look like (on Windows "
+    "they are read in the system's code page, as Windows programs read them)"};
 inline constexpr const OptionHelp* kApplyOptions[] = {
-    &kApplyTraditional, &kApplyDryRun, &kApplyCsv, &kApplyBackup, &kBackupSuffix, &kApplyForce};
+    &kApplyTraditional, &kApplyDryRun,  &kApplyCsv,  &kApplyEncoding,
+    &kApplyBackup,      &kBackupSuffix, &kApplyForce};
 
 inline constexpr OptionHelp kHelpFlag{"-h,--help", "", "print this help and exit"};
 inline constexpr OptionHelp kVersionFlag{"--version", "", "print the version and exit"};

@@ -12,6 +12,7 @@ namespace {
 // the page's sections. Between these two parts stand the options' sections.
 constexpr const char* kHelpIntroduction =
     R"(Usage: s13pk show [OPTION]... [--] FILE...
+  or:  s13pk list [OPTION]... [--] [PATH]...
   or:  s13pk set [OPTION]... [--] FILE
   or:  s13pk apply [OPTION]... [--] EDITS
   or:  s13pk --help | --version
@@ -24,6 +25,13 @@ show prints each file's four texts, labelled. Control characters and bytes
 that are not UTF-8 are shown as escapes (\x1b), so a shared file cannot
 drive the terminal. show goes on past a file it cannot show and exits with
 the status of the first such file.
+
+list prints one line per officer file: the file, its three names and the
+bytes its biography takes of the 500 it may (--json and --csv as show has
+them), in columns that allow for Chinese characters' double width. A folder
+is searched, with its subfolders, for *.s13pk files (backups never match);
+without a PATH, the current folder. list goes on past a file it cannot read
+and exits with the status of the first such file.
 
 set saves the fields given and nothing else. It locks the file, reads its
 fields, and writes each given field whose text differs; the other fields
@@ -55,6 +63,10 @@ refused. A "file" holding a NUL is refused, and one holding U+FFFD (which
 show prints for bytes of a name that are not UTF-8) is taken only if a file
 has exactly that name. apply of what show --json or show --csv printed,
 unchanged, leaves every file as it was, byte for byte.
+Edits that are not UTF-8 (a spreadsheet on Chinese Windows saves plain CSV
+in GBK or Big5) are refused in one message naming the encoding they look
+like, which --encoding then reads; on Windows they are read in the system's
+code page, as Windows programs read them.
 
 Messages follow the locale: simplified Chinese for zh_CN, traditional for
 zh_TW, English otherwise.
@@ -86,9 +98,8 @@ Examples:
 
 // The sections of the top-level help, at the columns that fit their names.
 constexpr HelpSection kHelpSections[] = {
-    {"Show options:", kShowOptions, 23},
-    {"Set options:", kSetOptions, 29},
-    {"Apply options:", kApplyOptions, 23},
+    {"Show options:", kShowOptions, 23}, {"List options:", kListOptions, 23},
+    {"Set options:", kSetOptions, 29},   {"Apply options:", kApplyOptions, 23},
     {"Options:", kProgramOptions, 17},
 };
 

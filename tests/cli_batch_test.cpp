@@ -363,14 +363,16 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"NoFile", false, "{\"surname\":\"a\"}", "1: 没有给出 \"file\""},
         InputCase{"NulInFileName", false, "{\"file\":\"ab\\u0000\"}",
                   "1: \"file\" 在字节偏移 2 处含有 NUL"},
-        InputCase{"NotUtf8", false, "{\"file\":\"\xFF\"}", "1: 在字节偏移 9 处不是 UTF-8 文本"},
+        // Said once for all the lines, naming the line.
+        InputCase{"NotUtf8", false, "{\"file\":\"\xFF\"}",
+                  " 不是 UTF-8 文本（第 1 行，字节偏移 9）"},
         InputCase{"RowOfAnotherWidth", true, "file,surname\na,b,c\n",
                   "2: 这一行有 3 个单元格，而标题行有 2 个"},
         InputCase{"QuoteLeftOpen", true, "file,surname\na,\"b\n", "2: 带引号的单元格没有结束引号"},
         InputCase{"NoFileColumn", true, "surname\n赵\n", "1: 标题行中没有 file 列"},
         // Said once for the whole table, naming the way out.
         InputCase{"CellNotUtf8", true, "file,given_name\na,\xFF\n",
-                  " 表格不是 UTF-8 文本（字节偏移 18）"}),
+                  " 不是 UTF-8 文本（字节偏移 18）"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The failures the core words only in English, in the user's language from

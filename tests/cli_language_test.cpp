@@ -157,24 +157,27 @@ TEST_F(ChineseProgramTest, SaysTheDictionariesAreMissingInChinese) {
   EXPECT_NE(text.find("phrases.ocd2"), std::string::npos) << text;
 }
 
-// What a Chinese user reads, every help, show's labels and --version, has
-// no English left: once the words every language shares are taken out
-// (commands, options, keys, format names, file names of the examples), no
-// Latin word remains.
+// What a Chinese user reads, every help, show's labels, list's headings and
+// --version, has no English left: once the words every language shares are
+// taken out (commands, options, keys, format and encoding names, file names
+// of the examples), no Latin word remains.
 TEST_F(ChineseProgramTest, LeavesNoEnglishInHelpsLabelsOrVersion) {
   static const std::regex kShared(
       R"(https://\S+|--?[a-z][a-z-]*|[\w./~-]*\.(s13pk|csv|jsonl|txt)\b|)"
-      R"(\b(s13pk|show|set|apply|Big5|UTF-8|JSON|CSV|RFC|NUL|KiB|LF|CR|U\+FFFD|MIT|PK|)"
-      R"(file|surname|given_name|courtesy_name|biography|null|zh_CN|zh_TW|exported|)"
+      R"(\b(s13pk|show|list|set|apply|Big5|UTF-8|JSON|CSV|RFC|NUL|KiB|LF|CR|U\+FFFD|MIT|PK|)"
+      R"(file|surname|given_name|courtesy_name|biography|biography_bytes|biography_limit|null|)"
+      R"(zh_CN|zh_TW|exported|utf-8|gbk|gb18030|big5|GBK|GB18030|Windows|)"
       R"(GNU|CONTROL|VERSION_CONTROL|SIMPLE_BACKUP_SUFFIX|none|off|numbered|existing|nil|simple|)"
       R"(never)\b)");
   const std::string file = Sample("a.s13pk");
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
                                                     {"show", "--help"},
+                                                    {"list", "--help"},
                                                     {"set", "--help"},
                                                     {"apply", "--help"},
                                                     {"--version"},
-                                                    {"show", file}}) {
+                                                    {"show", file},
+                                                    {"list", file}}) {
     for (const std::string locale : {"zh_CN.UTF-8", "zh_TW.UTF-8"}) {
       const ProgramRun run = RunS13pkIn(locale, arguments);
       EXPECT_EQ(run.status, kExitDone) << run.err;

@@ -156,6 +156,10 @@ size_t CountCodePageBytes(CodePage page, std::string_view utf8, size_t limit) {
   return std::min(EncodeCodePage(page, utf8.substr(0, prefix_end)).size(), limit + 1);
 }
 
+const char* CodePageConverterName(CodePage page) {
+  return IcuName(page);
+}
+
 void LoadCodePageTables() {
   for (const CodePage page : {CodePage::k936, CodePage::k950}) {
     UErrorCode status = U_ZERO_ERROR;

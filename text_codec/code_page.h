@@ -33,6 +33,10 @@ size_t CountCodePageBytes(CodePage page, std::string_view utf8, size_t limit);
 // keeps them for every thread's converters.
 void LoadCodePageTables();
 
+// The name ICU knows the code page's table by, for a converter of one's
+// own (the same table every conversion here uses).
+const char* CodePageConverterName(CodePage page);
+
 // True when the two bytes form one character of code page 936.
 bool IsCodePage936Pair(unsigned char lead, unsigned char trail);
 

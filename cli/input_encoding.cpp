@@ -1,0 +1,254 @@
+#include "cli/input_encoding.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <vector>
+
+#include "cli/csv.h"
+#include "cli/messages.h"
+#include "text_codec/code_page.h"
+#include "text_codec/utf8.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "text_codec/wide_text.h"
+#endif
+
+namespace s13pk {
+namespace {
+
+struct ConverterCloser {
+  void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+// Decodes with ICU's table of that name, stopping at the first sequence
+// the table does not define.
+DecodedText DecodeWithIcu(const char* name, std::string_view bytes) {
+  UErrorCode status = U_ZERO_ERROR;
+  const ConverterPtr converter(ucnv_open(name, &status));
+  if (U_FAILURE(status)) return {{}, 0};
+  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  // A byte never gives more than one UTF-16 unit, a sequence of four at
+  // most two.
+  std::vector<UChar> units(bytes.size() + 1);
+  UChar* target = units.data();
+  const char* source = bytes.data();
+  ucnv_toUnicode(converter.get(), &target, units.data() + units.size(), &source,
+                 bytes.data() + bytes.size(), nullptr, true, &status);
+  if (U_FAILURE(status)) {
+    char invalid[32];
+    int8_t invalid_length = sizeof invalid;
+    UErrorCode ignored = U_ZERO_ERROR;
+    ucnv_getInvalidChars(converter.get(), invalid, &invalid_length, &ignored);
+    const auto consumed = static_cast<size_t>(source - bytes.data());
+    return {{}, consumed - std::min<size_t>(consumed, U_SUCCESS(ignored) ? invalid_length : 0)};
+  }
+  DecodedText decoded;
+  icu::UnicodeString(units.data(), static_cast<int32_t>(target - units.data()))
+      .toUTF8String(decoded.utf8);
+  return decoded;
+}
+
+#ifdef _WIN32
+// Another ANSI code page than the two Chinese ones, through Windows' own
+// table; where it fails is not said, so the first byte that is not ASCII
+// stands for it.
+DecodedText DecodeWithWindows(unsigned code_page, std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int length = static_cast<int>(bytes.size());
+  const int needed =
+      ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+  if (needed <= 0) {
+    const auto non_ascii = std::find_if(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return {{}, non_ascii == bytes.end() ? 0 : static_cast<size_t>(non_ascii - bytes.begin())};
+  }
+  std::wstring wide(static_cast<size_t>(needed), L'\0');
+  ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(), needed);
+  return {Utf8FromWide(wide)};
+}
+#endif
+
+// What the bytes are read in when the system's code page is asked for.
+std::optional<InputEncoding> AnsiEncoding(unsigned code_page) {
+  switch (code_page) {
+    case 936:
+      return InputEncoding::kGb18030;
+    case 950:
+      return InputEncoding::kBig5;
+    case 65001:
+      return InputEncoding::kUtf8;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The encoding as messages name it.
+std::string EncodingTitle(InputEncoding encoding) {
+  switch (encoding) {
+    case InputEncoding::kUtf8:
+      return "UTF-8";
+    case InputEncoding::kGb18030:
+      return "GBK/GB18030";
+    case InputEncoding::kBig5:
+      return "Big5";
+    case InputEncoding::kSystemAnsi:
+      break;
+  }
+  return Fill(Tr("the system's code page {1}"), {std::to_string(SystemAnsiCodePage().value_or(0))});
+}
+
+// The counts of byte pairs among the common characters of each encoding.
+struct CommonCounts {
+  size_t gbk = 0;
+  size_t big5 = 0;
+  // A byte where a character starts that starts none in either: 0x80
+  // (Windows' GBK alone takes it, for the euro sign) or 0xFF (to which
+  // ICU's tables give a private character).
+  bool stray = false;
+};
+
+// Walks the bytes as pairs after a lead byte (0x81 and up), as both GBK
+// and Big5 have them; GB18030's four-byte sequences (a digit second) count
+// for neither.
+CommonCounts CountCommonCharacters(std::string_view bytes) {
+  CommonCounts counts;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead == 0x80 || lead == 0xFF) counts.stray = true;
+    if (lead < 0x81 || lead == 0xFF || i + 1 == bytes.size()) {
+      ++i;
+      continue;
+    }
+    const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+    if (trail >= '0' && trail <= '9') {
+      i += 4;
+      continue;
+    }
+    if (lead >= 0xB0 && lead <= 0xD7 && trail >= 0xA1 && trail <= 0xFE) ++counts.gbk;
+    if ((lead >= 0xA4 && lead <= 0xC5) || (lead == 0xC6 && trail < 0xA1)) ++counts.big5;
+    i += 2;
+  }
+  return counts;
+}
+
+bool HasByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with(kUtf8ByteOrderMark);
+}
+
+}  // namespace
+
+std::optional<InputEncoding> EncodingNamed(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower == "utf-8" || lower == "utf8") return InputEncoding::kUtf8;
+  if (lower == "gbk" || lower == "gb18030" || lower == "gb2312" || lower == "cp936") {
+    return InputEncoding::kGb18030;
+  }
+  if (lower == "big5" || lower == "cp950") return InputEncoding::kBig5;
+  return std::nullopt;
+}
+
+DecodedText DecodeStrictly(InputEncoding encoding, std::string_view bytes) {
+  switch (encoding) {
+    case InputEncoding::kUtf8:
+      if (const size_t bad = FirstIllFormedByte(bytes); bad != std::string_view::npos) {
+        return {{}, bad};
+      }
+      return {std::string(bytes)};
+    case InputEncoding::kGb18030:
+      return DecodeWithIcu("gb18030", bytes);
+    case InputEncoding::kBig5:
+      return DecodeWithIcu(CodePageConverterName(CodePage::k950), bytes);
+    case InputEncoding::kSystemAnsi:
+      break;
+  }
+  const std::optional<unsigned> code_page = SystemAnsiCodePage();
+  if (!code_page) return {{}, 0};
+  if (const std::optional<InputEncoding> known = AnsiEncoding(*code_page)) {
+    return DecodeStrictly(*known, bytes);
+  }
+#ifdef _WIN32
+  return DecodeWithWindows(*code_page, bytes);
+#else
+  return {{}, 0};
+#endif
+}
+
+std::optional<InputEncoding> GuessChineseEncoding(std::string_view bytes) {
+  const CommonCounts counts = CountCommonCharacters(bytes);
+  if (counts.stray) return std::nullopt;
+  // GBK as Windows has it, not GB18030, which gives every pair a
+  // character: Big5's punctuation and many of its characters fall in GBK's
+  // unassigned rows.
+  const bool gbk = DecodeWithIcu(CodePageConverterName(CodePage::k936), bytes).ok();
+  const bool big5 = DecodeStrictly(InputEncoding::kBig5, bytes).ok();
+  if (gbk && big5) {
+    return counts.big5 > counts.gbk ? InputEncoding::kBig5 : InputEncoding::kGb18030;
+  }
+  if (gbk) return InputEncoding::kGb18030;
+  if (big5) return InputEncoding::kBig5;
+  // GB18030's four-byte characters, beyond GBK.
+  if (DecodeStrictly(InputEncoding::kGb18030, bytes).ok()) return InputEncoding::kGb18030;
+  return std::nullopt;
+}
+
+std::optional<unsigned> SystemAnsiCodePage() {
+#ifdef _WIN32
+  return ::GetACP();
+#else
+  return std::nullopt;
+#endif
+}
+
+Result<std::string> DecodeEdits(std::string_view bytes, std::optional<InputEncoding> given,
+                                bool table, const std::function<std::string(size_t)>& place) {
+  const size_t mark = HasByteOrderMark(bytes) ? kUtf8ByteOrderMark.size() : 0;
+  const std::string_view text = bytes.substr(mark);
+  const DecodedText utf8 = DecodeStrictly(InputEncoding::kUtf8, text);
+  if (utf8.ok() && (mark > 0 || !given)) return utf8.utf8;
+  if (given) {
+    DecodedText decoded = DecodeStrictly(*given, text);
+    if (decoded.ok()) return std::move(decoded.utf8);
+    return Error{ErrorKind::kInvalidText,
+                 Fill(Tr("not {1} text ({2}): the bytes there are no character of it"),
+                      {EncodingTitle(*given), place(mark + decoded.bad_offset)})};
+  }
+  // Windows programs read a file without a mark in the system's code page.
+  if (SystemAnsiCodePage()) {
+    DecodedText decoded = DecodeStrictly(InputEncoding::kSystemAnsi, text);
+    if (decoded.ok()) return std::move(decoded.utf8);
+  }
+  const std::string where = place(mark + utf8.bad_offset);
+  const std::optional<InputEncoding> guess = GuessChineseEncoding(text);
+  if (!guess) {
+    return Error{ErrorKind::kInvalidText,
+                 Fill(table ? Tr("not UTF-8 text ({1}), nor GBK or Big5: save it as \"CSV "
+                                 "UTF-8\", or give its encoding with --encoding")
+                            : Tr("not UTF-8 text ({1}), nor GBK or Big5: save it as UTF-8, or "
+                                 "give its encoding with --encoding"),
+                      {where})};
+  }
+  const bool gbk = *guess == InputEncoding::kGb18030;
+  const std::string looks_like =
+      gbk ? Tr("GBK (code page 936, what simplified Chinese Windows saves)")
+          : Tr("Big5 (code page 950, what traditional Chinese Windows saves)");
+  return Error{ErrorKind::kInvalidText,
+               Fill(table ? Tr("not UTF-8 text ({1}); it looks like {2}: read it with "
+                               "--encoding={3}, or save it as \"CSV UTF-8\"")
+                          : Tr("not UTF-8 text ({1}); it looks like {2}: read it with "
+                               "--encoding={3}, or save it as UTF-8"),
+                    {where, looks_like, gbk ? "gbk" : "big5"})};
+}
+
+}  // namespace s13pk

@@ -1,0 +1,244 @@
+// list: one row per officer file, for an overview of many: the file, the
+// three names and how much of the biography's field the text takes. A
+// folder is searched, subfolders too, for officer files. Files are read on
+// a few threads; rows come in the order of the operands, each folder's
+// files sorted by name.
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "cli/commands.h"
+#include "cli/csv.h"
+#include "cli/error_text.h"
+#include "cli/field_texts.h"
+#include "cli/help_text.h"
+#include "cli/input_file_system.h"
+#include "cli/json_output.h"
+#include "cli/messages.h"
+#include "cli/ordered_work.h"
+#include "cli/output_text.h"
+#include "cli/text_input.h"
+#include "officer_file/field_text.h"
+
+namespace s13pk {
+namespace {
+
+// An officer file is read only as far as its fields; 64 KiB holds any.
+constexpr size_t kOfficerInputCap = 64 * 1024;
+
+constexpr FieldId kNames[] = {FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName};
+
+// Paths as the core takes them: UTF-8 on Windows, the system's bytes
+// elsewhere.
+std::filesystem::path PathOf(const std::string& text) {
+#ifdef _WIN32
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+#else
+  return std::filesystem::path(text);
+#endif
+}
+
+std::string TextOf(const std::filesystem::path& path) {
+#ifdef _WIN32
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+#else
+  return path.string();
+#endif
+}
+
+// Named like an officer file: the extension in any case, as Windows
+// treats names.
+bool IsOfficerFileName(const std::filesystem::path& path) {
+  std::string extension = TextOf(path.extension());
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".s13pk";
+}
+
+// The files one operand stands for: itself, or the officer files in a
+// folder and its subfolders, sorted by name (a folder's files before those
+// of its subfolders of a later name, as the path's parts compare). Backups
+// (FILE~, FILE.~1~) do not end in .s13pk, so they are never found. Files
+// under the current folder, when no operand is given, are named from it.
+struct Operand {
+  std::vector<std::string> files;
+  std::optional<Error> failure;  // the folder cannot be searched
+};
+
+Operand FilesOf(const std::string& operand, bool implicit) {
+  Operand found;
+  const std::filesystem::path root = PathOf(operand);
+  std::error_code error;
+  if (operand == "-" || !std::filesystem::is_directory(root, error)) {
+    found.files.push_back(operand);
+    return found;
+  }
+  std::vector<std::filesystem::path> paths;
+  std::filesystem::recursive_directory_iterator it(
+      root, std::filesystem::directory_options::skip_permission_denied, error);
+  for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code ignored;
+    if (IsOfficerFileName(it->path()) && it->is_regular_file(ignored)) paths.push_back(it->path());
+  }
+  if (error) {
+    Error failure{ErrorKind::kFileAccess,
+                  Fill(Tr("cannot search the folder: {1}"), {SystemErrorText(error.value())})};
+    failure.system_error = error.value();
+    found.failure = failure;
+  }
+  std::sort(paths.begin(), paths.end());
+  for (const std::filesystem::path& path : paths) {
+    found.files.push_back(TextOf(implicit ? path.lexically_relative(root) : path));
+  }
+  return found;
+}
+
+// One file's row: its cells, ready for the form asked for.
+struct ListedFile {
+  int status = kExitDone;
+  std::string err;
+  bool read = false;
+  std::string file;
+  PerField<std::string> names;  // the three names (the biography's unused)
+  size_t biography_bytes = 0;
+};
+
+ListedFile ListFile(const ListRequest& request, const std::string& file, FileSystem& file_system) {
+  thread_local OfficerFields fields = PositionedFields();
+  ListedFile listed;
+  listed.file = file;
+  const Result<OfficerTexts> texts = ReadOfficerFile(fields, file, request.view, file_system);
+  if (!texts.ok()) {
+    listed.status = ExitStatusOf(texts.error());
+    listed.err = MessageLine(file, ErrorText(texts.error()));
+    return listed;
+  }
+  listed.read = true;
+  for (const FieldId field : kNames) listed.names[FieldIndex(field)] = texts.value().Text(field);
+  listed.biography_bytes =
+      FieldTextBytes(FieldId::kBiography, FieldReadBytes(fields, FieldId::kBiography)).size();
+  return listed;
+}
+
+std::string NotUtf8Warning(const std::string& file) {
+  return MessageLine(file, Tr("warning: the file name is not UTF-8; the output has U+FFFD in "
+                              "place of each byte that is not"));
+}
+
+std::string Usage(size_t bytes) {
+  return std::to_string(bytes) + "/" + std::to_string(FieldTextLimit(FieldId::kBiography));
+}
+
+// The rows as a table for a terminal: each column as wide as its widest
+// cell in terminal columns (a Chinese character takes two), two spaces
+// between columns, the biography's figures aligned right.
+std::string Table(const std::vector<ListedFile>& rows) {
+  std::vector<std::vector<std::string>> cells = {
+      {Tr("File"), Tr("Surname"), Tr("Given name"), Tr("Courtesy name"), Tr("Biography")}};
+  for (const ListedFile& row : rows) {
+    std::vector<std::string> line = {TerminalText(row.file)};
+    for (const FieldId field : kNames) line.push_back(TerminalText(row.names[FieldIndex(field)]));
+    line.push_back(Usage(row.biography_bytes));
+    cells.push_back(std::move(line));
+  }
+  std::vector<size_t> widths(cells.front().size(), 0);
+  for (const auto& line : cells) {
+    for (size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(line[c]));
+  }
+  std::string table;
+  for (const auto& line : cells) {
+    for (size_t c = 0; c < line.size(); ++c) {
+      const std::string padding(widths[c] - DisplayWidth(line[c]), ' ');
+      if (c + 1 < line.size()) {
+        table += line[c] + padding + "  ";
+      } else {
+        table += padding + line[c];
+      }
+    }
+    table += "\n";
+  }
+  return table;
+}
+
+}  // namespace
+
+int List(const Reporter& report, const ListRequest& request) {
+  const bool implicit = request.paths.empty();
+  std::vector<std::string> files;
+  int first_failure = kExitDone;
+  for (const std::string& operand : implicit ? std::vector<std::string>{"."} : request.paths) {
+    Operand found = FilesOf(operand, implicit);
+    if (found.failure) {
+      NoteFailure(report.Fail(ExitStatusOf(*found.failure), operand, found.failure->reason),
+                  &first_failure);
+    }
+    files.insert(files.end(), found.files.begin(), found.files.end());
+  }
+
+  // Standard input is read once, however often "-" is named.
+  std::optional<InputFileSystem> standard_input;
+  std::optional<Error> standard_input_failure;
+  if (std::find(files.begin(), files.end(), "-") != files.end()) {
+    Result<std::string> input = ReadInput("-", kOfficerInputCap, Overflow::kKeepCap);
+    if (input.ok()) {
+      standard_input.emplace(std::move(input).value());
+    } else {
+      standard_input_failure = input.error();
+    }
+  }
+
+  int output_failure = kExitDone;
+  if (request.csv) {
+    report.Print(
+        std::string(kUtf8ByteOrderMark) + CsvRow({"file", "surname", "given_name", "courtesy_name",
+                                                  "biography_bytes", "biography_limit"}),
+        &output_failure);
+  }
+  std::vector<ListedFile> rows;
+  const std::function<ListedFile(size_t)> work = [&](size_t i) {
+    const std::string& file = files[i];
+    if (file != "-") return ListFile(request, file, SystemFileSystem());
+    if (standard_input) return ListFile(request, file, *standard_input);
+    ListedFile failed;
+    failed.status = ExitStatusOf(*standard_input_failure);
+    failed.err = MessageLine(InputName("-"), standard_input_failure->reason);
+    return failed;
+  };
+  const std::function<bool(size_t, ListedFile &&)> emit = [&](size_t, ListedFile&& listed) {
+    report.err << listed.err;
+    NoteFailure(listed.status, &first_failure);
+    if (!listed.read) return true;
+    const std::string limit = std::to_string(FieldTextLimit(FieldId::kBiography));
+    bool replaced = false;
+    if (request.json) {
+      OrderedJson line;
+      line["file"] = Utf8Text(listed.file, &replaced);
+      for (const FieldId field : kNames) {
+        line[JsonKey(field)] = Utf8Text(listed.names[FieldIndex(field)]);
+      }
+      line["biography_bytes"] = listed.biography_bytes;
+      line["biography_limit"] = FieldTextLimit(FieldId::kBiography);
+      if (replaced) report.err << NotUtf8Warning(listed.file);
+      return report.Print(JsonLine(line), &output_failure);
+    }
+    if (request.csv) {
+      std::vector<std::string> cells = {FormulaSafeCell(Utf8Text(listed.file, &replaced))};
+      for (const FieldId field : kNames) {
+        cells.push_back(FormulaSafeCell(Utf8Text(listed.names[FieldIndex(field)])));
+      }
+      cells.push_back(std::to_string(listed.biography_bytes));
+      cells.push_back(limit);
+      if (replaced) report.err << NotUtf8Warning(listed.file);
+      return report.Print(CsvRow(cells), &output_failure);
+    }
+    rows.push_back(std::move(listed));
+    return true;
+  };
+  if (output_failure == kExitDone) RunInOrder(files.size(), WorkerCount(files.size()), work, emit);
+  if (!request.json && !request.csv && !rows.empty()) report.Print(Table(rows), &output_failure);
+  return report.Finish(output_failure, first_failure);
+}
+
+}  // namespace s13pk
