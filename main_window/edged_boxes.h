@@ -24,6 +24,9 @@ class EdgedPlainTextEdit : public QPlainTextEdit {
 
  protected:
   bool event(QEvent* event) override;
+
+ private:
+  void HideFrameLine();
 };
 
 }  // namespace s13pk
