@@ -96,4 +96,8 @@ Section "Uninstall"
   DeleteRegKey HKCU "Software\Classes\${PROG_ID}"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; The keys above ours, when writing ours made them (a new user's
+  ; registry may have neither) and nothing else has been put in them since.
+  DeleteRegKey /ifnosubkeys /ifnovalues HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+  DeleteRegKey /ifnosubkeys /ifnovalues HKCU "Software\Classes"
 SectionEnd
