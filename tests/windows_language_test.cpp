@@ -125,7 +125,7 @@ TEST_P(WindowsLanguageTest, SaysWhatWentWrongInChinese) {
     for (const std::string& fact : facts) {
       EXPECT_NE(run.err.find(fact), std::string::npos) << language << ": " << run.err;
     }
-    // Paths aside, no English: neither the program's words nor Windows'
+    // Paths, commands and options aside, no English: neither the program's words nor Windows'
     // ("Unknown error" where the C runtime has no text for a code).
     std::string said = run.err;
     for (std::string path : {file, missing}) {
@@ -134,7 +134,7 @@ TEST_P(WindowsLanguageTest, SaysWhatWentWrongInChinese) {
         for (size_t at; (at = said.find(path)) != std::string::npos;) said.erase(at, path.size());
       }
     }
-    said = std::regex_replace(said, std::regex(R"(s13pk|--[a-z-]+|Big5)"), "");
+    said = std::regex_replace(said, std::regex(R"(--[a-z-]+|\b(s13pk|show|set|apply|Big5)\b)"), "");
     std::smatch english;
     EXPECT_FALSE(std::regex_search(said, english, std::regex("[A-Za-z]{2,}")))
         << language << ": \"" << english.str(0) << "\" in " << run.err;
