@@ -4,6 +4,7 @@
 // a few threads; rows come in the order of the operands, each folder's
 // files sorted by name.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <system_error>

@@ -88,6 +88,9 @@ class EncodingTest : public SampleCopiesTest, public ::testing::WithParamInterfa
 
 TEST_P(EncodingTest, ReadsTheNamedEncodingOrRefusesOnceNamingTheLikelyOne) {
   const EncodingCase& given = GetParam();
+  if (SystemAnsiCodePage() && given.options.empty() && given.saved >= Saved::kGbk) {
+    GTEST_SKIP() << "read in the system's code page (ReadsTheSystemsCodePageOnWindows)";
+  }
   const std::vector<std::string> files = {Sample("a.s13pk"), Sample("b.s13pk")};
   const std::string path =
       dir_.Write(given.csv ? "edits.csv" : "edits.jsonl", BytesOf(Edits(given, files)));

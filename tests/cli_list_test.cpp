@@ -19,6 +19,12 @@
 namespace s13pk::testing {
 namespace {
 
+// The text with Windows' folder separators as the tests' paths have them.
+std::string ForwardSlashes(std::string text) {
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return text;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -64,11 +70,10 @@ TEST_F(ListTest, FindsOfficerFilesInFoldersAndSubfoldersButNoBackups) {
   ASSERT_EQ(run.status, kExitDone) << run.err;
   std::vector<std::string> files;
   for (const std::string& line : Lines(run.out)) {
-    files.push_back(nlohmann::json::parse(line).at("file").get<std::string>());
+    files.push_back(ForwardSlashes(nlohmann::json::parse(line).at("file").get<std::string>()));
   }
   std::vector<std::string> expected = {ascii_, zhao_, zhuge_};
   std::sort(expected.begin(), expected.end());
-  for (std::string& file : files) std::replace(file.begin(), file.end(), '\\', '/');
   EXPECT_EQ(files, expected) << run.out;
 }
 
@@ -144,8 +149,9 @@ TEST_F(ListTest, ABrokenFileAmongGoodOnesIsReportedAndTheRestListed) {
   for (const char* format : {"--json", "--csv", "--traditional"}) {
     const ProgramRun run = S13pk({"list", format, dir_.Path("officers"), missing});
     EXPECT_EQ(run.status, S13pk({"show", broken, missing}).status) << format;
-    EXPECT_NE(run.err.find(broken), std::string::npos) << format << ": " << run.err;
-    EXPECT_NE(run.err.find(missing), std::string::npos) << format << ": " << run.err;
+    const std::string err = ForwardSlashes(run.err);
+    EXPECT_NE(err.find(broken), std::string::npos) << format << ": " << run.err;
+    EXPECT_NE(err.find(missing), std::string::npos) << format << ": " << run.err;
     for (const std::string& file : {zhao_, zhuge_, ascii_}) {
       const std::string name = std::filesystem::u8path(file).filename().string();
       EXPECT_NE(run.out.find(name), std::string::npos) << format << ": " << name << run.out;
@@ -159,8 +165,9 @@ TEST_F(ListTest, WithoutAPathListsTheCurrentFolder) {
   const ProgramRun run = RunProgram(S13PK_PROGRAM, {"list", "--csv"}, input);
   ASSERT_EQ(run.status, kExitDone) << run.err;
   std::vector<std::string> files;
-  for (const CsvRecord& record : ParseCsv(run.out)) files.push_back(record.cells.at(0));
-  for (std::string& file : files) std::replace(file.begin(), file.end(), '\\', '/');
+  for (const CsvRecord& record : ParseCsv(run.out)) {
+    files.push_back(ForwardSlashes(record.cells.at(0)));
+  }
   EXPECT_EQ(files, (std::vector<std::string>{"file", "ab.s13pk", "zhao.s13pk", "蜀/zhuge.s13pk"}));
 }
 
