@@ -31,11 +31,11 @@ struct ConverterCloser {
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
 // Decodes with ICU's table of that name, stopping at the first sequence
-// the table does not define.
-DecodedText DecodeWithIcu(const char* name, std::string_view bytes) {
+// the table does not define; nothing when ICU lacks the table.
+std::optional<DecodedText> DecodeWithIcu(const char* name, std::string_view bytes) {
   UErrorCode status = U_ZERO_ERROR;
   const ConverterPtr converter(ucnv_open(name, &status));
-  if (U_FAILURE(status)) return {{}, 0};
+  if (U_FAILURE(status)) return std::nullopt;
   ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
   // A byte never gives more than one UTF-16 unit, a sequence of four at
   // most two.
@@ -50,7 +50,8 @@ DecodedText DecodeWithIcu(const char* name, std::string_view bytes) {
     UErrorCode ignored = U_ZERO_ERROR;
     ucnv_getInvalidChars(converter.get(), invalid, &invalid_length, &ignored);
     const auto consumed = static_cast<size_t>(source - bytes.data());
-    return {{}, consumed - std::min<size_t>(consumed, U_SUCCESS(ignored) ? invalid_length : 0)};
+    return DecodedText{
+        {}, consumed - std::min<size_t>(consumed, U_SUCCESS(ignored) ? invalid_length : 0)};
   }
   DecodedText decoded;
   icu::UnicodeString(units.data(), static_cast<int32_t>(target - units.data()))
@@ -77,6 +78,22 @@ DecodedText DecodeWithWindows(unsigned code_page, std::string_view bytes) {
   return {Utf8FromWide(wide)};
 }
 #endif
+
+// GB18030 by ICU's table. A build whose ICU carries only the tables the
+// officer files need (the Windows one) reads GBK by its table instead,
+// and there the four-byte characters beyond GBK through Windows' own
+// GB18030 (code page 54936).
+DecodedText DecodeGb18030(std::string_view bytes) {
+  if (std::optional<DecodedText> full = DecodeWithIcu("gb18030", bytes)) return *std::move(full);
+  DecodedText gbk =
+      DecodeWithIcu(CodePageConverterName(CodePage::k936), bytes).value_or(DecodedText{{}, 0});
+#ifdef _WIN32
+  if (!gbk.ok()) {
+    if (DecodedText windows = DecodeWithWindows(54936, bytes); windows.ok()) return windows;
+  }
+#endif
+  return gbk;
+}
 
 // What the bytes are read in when the system's code page is asked for.
 std::optional<InputEncoding> AnsiEncoding(unsigned code_page) {
@@ -167,9 +184,10 @@ DecodedText DecodeStrictly(InputEncoding encoding, std::string_view bytes) {
       }
       return {std::string(bytes)};
     case InputEncoding::kGb18030:
-      return DecodeWithIcu("gb18030", bytes);
+      return DecodeGb18030(bytes);
     case InputEncoding::kBig5:
-      return DecodeWithIcu(CodePageConverterName(CodePage::k950), bytes);
+      return DecodeWithIcu(CodePageConverterName(CodePage::k950), bytes)
+          .value_or(DecodedText{{}, 0});
     case InputEncoding::kSystemAnsi:
       break;
   }
@@ -191,7 +209,9 @@ std::optional<InputEncoding> GuessChineseEncoding(std::string_view bytes) {
   // GBK as Windows has it, not GB18030, which gives every pair a
   // character: Big5's punctuation and many of its characters fall in GBK's
   // unassigned rows.
-  const bool gbk = DecodeWithIcu(CodePageConverterName(CodePage::k936), bytes).ok();
+  const std::optional<DecodedText> as_gbk =
+      DecodeWithIcu(CodePageConverterName(CodePage::k936), bytes);
+  const bool gbk = as_gbk && as_gbk->ok();
   const bool big5 = DecodeStrictly(InputEncoding::kBig5, bytes).ok();
   if (gbk && big5) {
     return counts.big5 > counts.gbk ? InputEncoding::kBig5 : InputEncoding::kGb18030;
@@ -205,7 +225,21 @@ std::optional<InputEncoding> GuessChineseEncoding(std::string_view bytes) {
 
 std::optional<unsigned> SystemAnsiCodePage() {
 #ifdef _WIN32
-  return ::GetACP();
+  // The system locale's, not GetACP(): the program's manifest makes its own
+  // code page UTF-8.
+  DWORD code_page = 0;
+  if (::GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                       reinterpret_cast<LPWSTR>(&code_page),
+                       sizeof code_page / sizeof(wchar_t)) == 0 ||
+      code_page == 0) {
+    return std::nullopt;
+  }
+  // A code page of one byte a character holds no Chinese text: a file that
+  // is not UTF-8 there came from elsewhere, and is better refused with the
+  // encoding it looks like than read as accented letters.
+  CPINFO info{};
+  if (!::GetCPInfo(code_page, &info) || info.MaxCharSize < 2) return std::nullopt;
+  return static_cast<unsigned>(code_page);
 #else
   return std::nullopt;
 #endif

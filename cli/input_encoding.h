@@ -50,14 +50,18 @@ DecodedText DecodeStrictly(InputEncoding encoding, std::string_view bytes);
 // as GBK.
 std::optional<InputEncoding> GuessChineseEncoding(std::string_view bytes);
 
-// The code page Windows programs read unmarked text in (GetACP()); nothing
-// on other systems, which have no such code page.
+// The code page Windows programs read unmarked text in (the system
+// locale's ANSI code page), where it is one that holds Chinese text: one
+// of several bytes a character (936, 950, also 932 and 949). Nothing for a
+// code page of one byte a character, and on other systems, which have no
+// such code page.
 std::optional<unsigned> SystemAnsiCodePage();
 
 // The edits' bytes as UTF-8 text, a UTF-8 byte order mark dropped. In the
 // given encoding, if any; a file starting with the byte order mark and
 // UTF-8 after it is UTF-8 whatever is given, as its mark says. Without
-// one: UTF-8, else on Windows the system's code page. Input that is none
+// one: UTF-8, else the system's code page where SystemAnsiCodePage names
+// one. Input that is none
 // of these is refused (kInvalidText) in one message, which names
 // --encoding and the encoding the bytes look like. place words a byte
 // offset of bytes for the message ("byte offset 12", "line 3, byte offset

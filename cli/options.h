@@ -82,8 +82,8 @@ inline constexpr OptionHelp kApplyForce{
 inline constexpr OptionHelp kApplyEncoding{
     "--encoding", "NAME",
     "read the edits in this encoding: utf-8, gbk (or gb18030, read as GB18030) or big5; without "
-    "it, edits that are not UTF-8 are refused, naming the encoding they look like (on Windows "
-    "they are read in the system's code page, as Windows programs read them)"};
+    "it, edits that are not UTF-8 are refused, naming the encoding they look like (on a Chinese "
+    "Windows they are read in the system's code page, as Windows programs read them)"};
 inline constexpr const OptionHelp* kApplyOptions[] = {
     &kApplyTraditional, &kApplyDryRun,  &kApplyCsv,  &kApplyEncoding,
     &kApplyBackup,      &kBackupSuffix, &kApplyForce};

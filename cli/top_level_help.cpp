@@ -65,8 +65,8 @@ has exactly that name. apply of what show --json or show --csv printed,
 unchanged, leaves every file as it was, byte for byte.
 Edits that are not UTF-8 (a spreadsheet on Chinese Windows saves plain CSV
 in GBK or Big5) are refused in one message naming the encoding they look
-like, which --encoding then reads; on Windows they are read in the system's
-code page, as Windows programs read them.
+like, which --encoding then reads; on a Chinese Windows they are read in the
+system's code page, as Windows programs read them.
 
 Messages follow the locale: simplified Chinese for zh_CN, traditional for
 zh_TW, English otherwise.

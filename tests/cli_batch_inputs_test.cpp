@@ -10,6 +10,7 @@
 
 #include "cli/cli.h"
 #include "cli/csv_edits.h"
+#include "cli/input_encoding.h"
 #include "tests/run_s13pk.h"
 #include "tests/test_files.h"
 
@@ -232,6 +233,7 @@ TEST_F(BatchInputTest, FormulaLikeTextsAreExportedAsTextAndComeBackTheSame) {
 
 // A table a spreadsheet saved in GBK is refused once, not once a row.
 TEST_F(BatchInputTest, ATableThatIsNotUtf8IsRefusedOnce) {
+  if (SystemAnsiCodePage()) GTEST_SKIP() << "a Chinese Windows reads it in its code page";
   const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
   const std::string gbk_zhang = "\xD5\xC5";  // 张
   const ProgramRun run =

@@ -149,7 +149,8 @@ TEST(GuessChineseEncodingTest, TellsGbkFromBig5) {
 
 TEST(DecodeEditsTest, NamesWhereTheBytesStopBeingTextOfTheEncoding) {
   const auto place = [](size_t offset) { return "at " + std::to_string(offset); };
-  const std::string gbk = "ab" + EncodeCodePage(CodePage::k936, "张") + "\xFF";
+  // A character cut short at the end, which no encoding takes.
+  const std::string gbk = "ab" + EncodeCodePage(CodePage::k936, "张") + "\x81";
   const Result<std::string> named = DecodeEdits(gbk, InputEncoding::kGb18030, false, place);
   ASSERT_FALSE(named.ok());
   EXPECT_NE(named.error().reason.find("at 4"), std::string::npos) << named.error().reason;
