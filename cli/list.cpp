@@ -84,9 +84,15 @@ Operand FilesOf(const std::string& operand, bool implicit) {
     if (IsOfficerFileName(it->path()) && it->is_regular_file(ignored)) paths.push_back(it->path());
   }
   if (error) {
-    Error failure{ErrorKind::kFileAccess,
-                  Fill(Tr("cannot search the folder: {1}"), {SystemErrorText(error.value())})};
-    failure.system_error = error.value();
+    // The system's own code, which on Windows is not an errno.
+    const int system_error = error.default_error_condition().value();
+#ifdef _WIN32
+    const std::string reason = SystemErrorText(system_error, static_cast<uint32_t>(error.value()));
+#else
+    const std::string reason = SystemErrorText(system_error);
+#endif
+    Error failure{ErrorKind::kFileAccess, Fill(Tr("cannot search the folder: {1}"), {reason})};
+    failure.system_error = system_error;
     found.failure = failure;
   }
   std::sort(paths.begin(), paths.end());
