@@ -180,6 +180,10 @@ int List(const Reporter& report, const ListRequest& request) {
     if (found.failure) {
       NoteFailure(report.Fail(ExitStatusOf(*found.failure), operand, found.failure->reason),
                   &first_failure);
+    } else if (found.files.empty()) {
+      // Not a failure (a script may list folders that have none yet), but
+      // a user who typed the wrong folder is told why nothing is listed.
+      report.Warn(operand, Tr("no officer files (*.s13pk) in this folder or its subfolders"));
     }
     files.insert(files.end(), found.files.begin(), found.files.end());
   }

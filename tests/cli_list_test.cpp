@@ -159,6 +159,17 @@ TEST_F(ListTest, ABrokenFileAmongGoodOnesIsReportedAndTheRestListed) {
   }
 }
 
+// A folder without officer files lists nothing, successfully, and says so.
+TEST_F(ListTest, AFolderWithoutOfficerFilesIsWarnedAbout) {
+  const std::string empty = dir_.Path("backups only");
+  std::filesystem::create_directory(std::filesystem::u8path(empty));
+  dir_.Write("backups only/zhao.s13pk~", sample_);
+  const ProgramRun run = S13pk({"list", empty, zhao_});
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_NE(run.err.find("warning: " + empty + ": "), std::string::npos) << run.err;
+  EXPECT_EQ(Lines(run.out).size(), 2u) << run.out;
+}
+
 TEST_F(ListTest, WithoutAPathListsTheCurrentFolder) {
   ProgramInput input;
   input.working_directory = dir_.Path("officers");
