@@ -29,7 +29,7 @@ std::string ExtrasText(const CLI::App& app, const CLI::App* command) {
 }
 
 std::string RequiredText(const CLI::App* command) {
-  if (!command) return Translated("a command is required: show, set or apply", {});
+  if (!command) return Translated("a command is required: show, list, set or apply", {});
   for (const CLI::Option* option : command->get_options()) {
     if (option->get_required() && option->count() == 0) {
       // Named as the command's help names it (an operand's name is translated).
@@ -57,6 +57,21 @@ std::string MismatchText(const CLI::App& command, const std::vector<std::string>
   return "";
 }
 
+// A value the option cannot take, given as --name=value (a flag's yes or
+// no): the option and the value as typed.
+std::string ConversionText(const CLI::App& command, const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    const size_t equals = argument.find('=');
+    if (!IsOption(argument) || equals == std::string::npos) continue;
+    const CLI::Option* option = command.get_option_no_throw(argument.substr(0, equals));
+    if (option) {
+      return Translated("{1} cannot take the value {2}",
+                        {option->get_name(), argument.substr(equals + 1)});
+    }
+  }
+  return "";
+}
+
 std::string ExcludesText(const CLI::App& command) {
   for (const CLI::Option* option : command.get_options()) {
     if (option->count() == 0) continue;
@@ -79,6 +94,9 @@ std::string UsageErrorText(const CLI::ParseError& error, const CLI::App& app,
   if (!command) return "";
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) return MismatchText(*command, arguments);
   if (dynamic_cast<const CLI::ExcludesError*>(&error)) return ExcludesText(*command);
+  if (dynamic_cast<const CLI::ConversionError*>(&error)) {
+    return ConversionText(*command, arguments);
+  }
   return "";
 }
 

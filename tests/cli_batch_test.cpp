@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"UnknownOption", {"show", "--bogus", "{file}"}, "未知的选项 --bogus"},
         UsageCase{"ExtraArgument", {"apply", "a", "b"}, "多余的参数 b"},
-        UsageCase{"NoCommand", {}, "需要指定命令"},
+        UsageCase{"NoCommand", {}, "需要指定命令：show、list、set 或 apply"},
         UsageCase{"MissingOperand", {"show", "--json"}, "缺少 文件"},
         UsageCase{"MissingValue", {"set", "{file}", "--surname"}, "--surname 后面缺少它的值"},
         UsageCase{"EmptyValue",
@@ -319,7 +319,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"TextGivenTwice",
                   {"set", "{file}", "--surname", "a", "--surname", "b"},
                   "--surname 只能给出一次"},
-        UsageCase{"FlagGivenTwice", {"show", "--csv", "--csv", "{file}"}, "--csv 只能给出一次"}),
+        UsageCase{"FlagGivenTwice", {"show", "--csv", "--csv", "{file}"}, "--csv 只能给出一次"},
+        UsageCase{"FlagWithAValueItCannotTake",
+                  {"show", "--traditional=maybe", "{file}"},
+                  "--traditional 的值 maybe 无效"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct InputCase {
