@@ -95,7 +95,8 @@ void EditorCommandLineTest::opensTheWindowOnAFile() {
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   const Run run = RunEditor(QStringList{"--exit-after-first-frame"} + arguments, environment);
   QCOMPARE(run.status, 0);
-  QCOMPARE(run.out, QString());
+  // The window painted, and said so for a timing script; nothing else.
+  QCOMPARE(run.out.trimmed(), QStringLiteral("first frame"));
 }
 
 QTEST_GUILESS_MAIN(EditorCommandLineTest)
