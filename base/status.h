@@ -120,6 +120,9 @@ struct Error {
   // A kFileAccess syncing or closing after every byte was written: the saved
   // texts may not all have reached the disk.
   bool maybe_not_on_disk = false;
+  // A kFileAccess writing: the system said the write was done but took no
+  // byte of it, and gave no error code to say why.
+  bool write_took_nothing = false;
   // A kFileAccess after a save's writes: what another program did to the
   // file meanwhile.
   Disturbance disturbance = Disturbance::kNone;

@@ -140,6 +140,11 @@ std::string FailureCause(const Error& error) {
         Translated("another program keeps the file locked; try again later", {});
     if (!held.empty()) return held;
   }
+  if (error.write_took_nothing) {
+    if (std::string text = Translated("the disk took none of the bytes", {}); !text.empty()) {
+      return text;
+    }
+  }
   return error.system_error != 0 ? SystemErrorText(error.system_error, error.windows_error)
                                  : error.reason;
 }

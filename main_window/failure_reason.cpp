@@ -61,6 +61,7 @@ QString ChineseCause(const Error& error) {
     return QStringLiteral("這不是普通文件（可能是裝置或管道）");
   }
   if (const QString disturbed = DisturbanceText(error); !disturbed.isNull()) return disturbed;
+  if (error.write_took_nothing) return QStringLiteral("磁碟沒有寫入任何位元組");
   for (const SystemReason& known : kSystemReasons) {
     if (error.system_error != 0 && known.system_error == error.system_error) {
       return QString::fromUtf8(known.text);

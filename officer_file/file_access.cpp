@@ -20,7 +20,11 @@ Status WriteInPieces(uint64_t offset, std::span<const uint8_t> bytes, const Writ
   for (size_t done = 0; done < bytes.size();) {
     const Result<size_t> put = write(offset + done, bytes.subspan(done));
     if (!put.ok()) return Status::Failure(put.error());
-    if (put.value() == 0) return Status::Failure("write failed: the disk took no bytes");
+    if (put.value() == 0) {
+      Error error{ErrorKind::kFileAccess, "write failed: the disk took no bytes"};
+      error.write_took_nothing = true;
+      return Status::Failure(std::move(error));
+    }
     done += put.value();
   }
   return Status::Ok();

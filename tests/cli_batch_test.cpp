@@ -393,6 +393,13 @@ TEST_F(ChineseMessagesTest, WordsADisturbedSaveAndOtherFailuresFromTheirData) {
     cases.emplace_back(error, said);
   }
   cases.emplace_back(Error{ErrorKind::kNotRegularFile, "not a regular file"}, "不是普通文件");
+  Error took_nothing{ErrorKind::kFileAccess,
+                     "write failed: the disk took no bytes; positions 23-24 had already been "
+                     "written"};
+  took_nothing.step = FileStep::kWrite;
+  took_nothing.write_took_nothing = true;
+  took_nothing.written_before_failure = {{23, 24}};
+  cases.emplace_back(took_nothing, "磁盘没有写入任何字节");
   Error conflict{ErrorKind::kConflict, "changed in the file since it was read: surname"};
   conflict.conflicts = {FieldId::kSurname, FieldId::kBiography};
   cases.emplace_back(conflict, "姓，列传");

@@ -757,16 +757,21 @@ void Form1Test::failureReasonText_data() {
   QTest::addColumn<int>("system_error");
   QTest::addColumn<QString>("reason");
   QTest::addColumn<bool>("nothing_written");
+  QTest::addColumn<bool>("write_took_nothing");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("read-only file system") << EROFS << "cannot open: Read-only file system" << false
-                                         << QStringLiteral("文件所在的磁碟是唯讀的，不能寫入");
+  QTest::newRow("read-only file system")
+      << EROFS << "cannot open: Read-only file system" << false << false
+      << QStringLiteral("文件所在的磁碟是唯讀的，不能寫入");
 #ifdef EDQUOT
   QTest::newRow("over quota, no byte written")
       << EDQUOT << "write failed: Disk quota exceeded; no byte of the file was changed" << true
-      << QStringLiteral("磁碟已滿（超出配額）（文件沒有被改動）");
+      << false << QStringLiteral("磁碟已滿（超出配額）（文件沒有被改動）");
 #endif
+  QTest::newRow("a write that took no byte, with no error code")
+      << 0 << "write failed: the disk took no bytes; no byte of the file was changed" << true
+      << true << QStringLiteral("磁碟沒有寫入任何位元組（文件沒有被改動）");
   QTest::newRow("a cause the window does not word is shown as the core gives it")
-      << ELOOP << "cannot open: Too many levels of symbolic links" << false
+      << ELOOP << "cannot open: Too many levels of symbolic links" << false << false
       << QStringLiteral("cannot open: Too many levels of symbolic links");
 }
 
@@ -774,10 +779,12 @@ void Form1Test::failureReasonText() {
   QFETCH(int, system_error);
   QFETCH(QString, reason);
   QFETCH(bool, nothing_written);
+  QFETCH(bool, write_took_nothing);
   QFETCH(QString, shown);
   Error error{ErrorKind::kFileAccess, reason.toStdString()};
   error.system_error = system_error;
   if (nothing_written) error.written_before_failure.emplace();
+  error.write_took_nothing = write_took_nothing;
   QCOMPARE(FailureReasonText(error), shown);
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "officer_file/field_text.h"
+#include "officer_file/file_access.h"
 #include "officer_file/officer_file.h"
 #include "tests/expect_failure.h"
 #include "tests/instrumented_file_system.h"
@@ -155,6 +156,24 @@ TEST_F(WriteTest, ReportsAFailingDiskAndWhatReachedTheFile) {
     InstrumentedFileSystem failing(fault);
     EXPECT_EQ(SaveAll(MakeFile(before), texts, {}, failing).error().kind, ErrorKind::kFileAccess);
   }
+}
+
+// A write the system reports done without taking a byte (no error code):
+// a failure, marked so that messages can say so in the user's language,
+// after the bytes taken before it.
+TEST(WriteInPiecesTest, AWriteThatTakesNothingFailsWithoutAnErrorCode) {
+  const Bytes bytes(10, 0x41);
+  std::vector<size_t> offered;
+  const Status status =
+      WriteInPieces(0, bytes, [&offered](uint64_t, std::span<const uint8_t> piece) {
+        offered.push_back(piece.size());
+        return Result<size_t>(offered.size() == 1 ? piece.size() / 2 : 0);
+      });
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().kind, ErrorKind::kFileAccess);
+  EXPECT_TRUE(status.error().write_took_nothing);
+  EXPECT_EQ(status.error().system_error, 0);
+  EXPECT_EQ(offered, (std::vector<size_t>{10, 5}));
 }
 
 TEST_F(WriteTest, WritesWithoutSyncWhenAskedTo) {
