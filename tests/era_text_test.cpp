@@ -4,11 +4,15 @@
 // traditional editions of the histories give it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "text_codec/code_page.h"
 #include "text_codec/gb2big.h"
 
 namespace s13pk {
@@ -162,6 +166,14 @@ const std::vector<EraSentence>& EraSentences() {
       {"丁奉雪中奋短兵。", "丁奉雪中奮短兵。"},
       {"自云中来降。", "自雲中來降。"},
       {"并凉之兵皆会于长安。", "并涼之兵皆會於長安。"},
+      {"羊祜，泰山钜平人也。", "羊祜，泰山鉅平人也。"},
+      {"张角，钜鹿人也。", "張角，鉅鹿人也。"},
+      {"家累钜万，僮客万人。", "家累鉅萬，僮客萬人。"},
+      {"其富巨万，巨细皆亲。", "其富巨萬，鉅細皆親。"},
+      {"今之巨鹿，古之钜鹿也。", "今之巨鹿，古之鉅鹿也。"},
+      {"费以巨款，兴师钜万。", "費以鉅款，興師鉅萬。"},
+      {"麹义先登，大破公孙瓒。", "麴義先登，大破公孫瓚。"},
+      {"众皆抬棺而行，亲昵如故。", "眾皆抬棺而行，親暱如故。"},
   };
   return sentences;
 }
@@ -195,6 +207,96 @@ TEST(EraText, FindsNamesBeforeWords) {
   for (const EraSentence& c : cases) {
     EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
     EXPECT_EQ(ToSimplified(c.traditional), c.simplified) << c.traditional;
+  }
+}
+
+// A character default that shows its stored form as the character typed,
+// alone and in the field it names; the other characters OpenCC's phrases
+// write with that stored form still show as typed.
+TEST(EraText, ShowsTheErasDefaultsAndThePhrasesSharingTheirFormsAsTyped) {
+  struct Case {
+    const char* typed;
+    TextRole role;
+    const char* stored;
+  };
+  const std::vector<Case> cases = {
+      {"麹", TextRole::kSurname, "麴"},     {"麹义", TextRole::kGeneral, "麴義"},
+      {"曲", TextRole::kSurname, "曲"},     {"酒曲", TextRole::kGeneral, "酒麴"},
+      {"曲酒", TextRole::kGeneral, "麴酒"}, {"钜", TextRole::kGeneral, "鉅"},
+      {"巨", TextRole::kGeneral, "巨"},     {"巨款", TextRole::kGeneral, "鉅款"},
+      {"艰巨", TextRole::kGeneral, "艱鉅"}, {"巨野", TextRole::kGeneral, "鉅野"},
+      {"钜万", TextRole::kGeneral, "鉅萬"}, {"巨万", TextRole::kGeneral, "巨萬"},
+      {"抬", TextRole::kGeneral, "抬"},     {"亲昵", TextRole::kGeneral, "親暱"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToTraditional(c.typed, c.role), c.stored) << c.typed;
+    EXPECT_EQ(Big5TextToSimplified(SimplifiedToBig5Text(c.typed, c.role)), c.typed) << c.typed;
+  }
+}
+
+// Each common simplified character (GB2312's 6,763: code page 936's pairs
+// of lead byte B0-F7 and trail byte A1-FE, but for D7FA-D7FE, which GB2312
+// leaves empty), typed alone, is stored and shows again as typed, as a
+// given name and as a surname; a character whose traditional form Big5
+// lacks is refused, and is not this test's business.
+//
+// The characters that cannot: each shares its stored form with a far more
+// common character, which shows in its place. They come back in OpenCC's
+// phrases and the era's words, where those tell them apart.
+constexpr std::string_view kSharedForms[] = {
+    "乾",  // 乾 is also 干 (dry), in hundreds of phrases; 乾坤 shows as typed
+    "著",  // 著 is also the particle 着; 著作, 所著 and 著《 show as typed
+    "谘",  // 諮 is also 咨, the common form (咨询)
+    "菸",  // 菸 is also 烟 (tobacco)
+    "薹",  // 薹 is also 苔
+    "捱",  // 捱 is also 挨
+    "摺",  // 摺 is also 折 (摺疊)
+    "吒",  // 吒 is also 咤
+    "後",  // 後 is also 后 (after)
+    "徵",  // 徵 is also 征; the era's words tell the summons (征为) apart
+    "夥",  // 夥 is also 伙
+    "馀",  // 餘 is also 余 (七百余里)
+    "渖",  // 瀋 is also 沈 (沈阳)
+    "甯",  // 甯 is also 宁
+    "於",  // 於 is also the preposition 于
+    "锺",  // 鍾 is also 钟 (钟繇)
+    "麴",  // 麴 is 麹, the form of the era's names (麹义)
+    "麽",  // 麼 is also 么 (什么)
+    "颚",  // 顎 is also 腭, the Taiwan form of both
+    "鲶",  // 鯰 is also 鲇, the Taiwan form of both
+};
+
+TEST(EraText, ShowsEachCommonCharacterAsTyped) {
+  std::vector<std::string> not_as_typed;
+  size_t checked = 0;
+  for (int lead = 0xB0; lead <= 0xF7; ++lead) {
+    for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+      if (lead == 0xD7 && trail >= 0xFA) continue;
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      const std::string character = DecodeCodePage(CodePage::k936, std::string_view(pair, 2));
+      ++checked;
+      if (std::find(std::begin(kSharedForms), std::end(kSharedForms), character) !=
+          std::end(kSharedForms)) {
+        continue;
+      }
+      for (const TextRole role : {TextRole::kGeneral, TextRole::kSurname}) {
+        if (!CharactersWithoutBig5(character, role).empty()) continue;
+        const std::string shown = Big5TextToSimplified(SimplifiedToBig5Text(character, role));
+        if (shown != character) {
+          not_as_typed.push_back(character + " " + ToTraditional(character, role) + " " + shown);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(checked, 6763u);
+  EXPECT_TRUE(not_as_typed.empty()) << ::testing::PrintToString(not_as_typed);
+}
+
+// A character that comes to show as typed leaves the list, so that the
+// test above checks it from then on.
+TEST(EraText, ListsOnlyCharactersThatShowAsAnother) {
+  for (const std::string_view character : kSharedForms) {
+    EXPECT_NE(Big5TextToSimplified(SimplifiedToBig5Text(character)), character) << character;
   }
 }
 

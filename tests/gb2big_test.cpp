@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -51,21 +52,48 @@ std::vector<std::string> DoubleByteCharacters(CodePage page) {
   return characters;
 }
 
+// The era's character defaults, by traditional form: the character each
+// shows as, in place of the reference's.
+std::map<std::string, std::string> EraCharacterDefaults() {
+  std::map<std::string, std::string> defaults;
+  for (const EraEntry& entry : ReadEraTable(S13PK_ERA_TABLES "/era_words.txt")) {
+    if (IsOneCharacter(entry.simplified)) defaults[entry.traditional] = entry.simplified;
+  }
+  return defaults;
+}
+
 TEST(ToSimplified, MapsInOneStepAsTheTwoStepsDo) {
   const opencc::ConverterPtr reference = OpenccMapping(S13PK_SIMPLIFIED_REFERENCE);
   const std::vector<std::string> characters = DoubleByteCharacters(CodePage::k950);
   ASSERT_GT(characters.size(), 13000u);
+  const std::map<std::string, std::string> era_defaults = EraCharacterDefaults();
+  ASSERT_FALSE(era_defaults.empty());
   std::string all;
   for (const std::string& character : characters) {
+    const auto era_default = era_defaults.find(character);
+    if (era_default != era_defaults.end()) {
+      ASSERT_EQ(ToSimplified(character), era_default->second) << character;
+      continue;
+    }
     ASSERT_EQ(ToSimplified(character), reference->Convert(character)) << character;
     all += character;
   }
   EXPECT_EQ(ToSimplified(all), reference->Convert(all));
-  // Phrases of the Taiwan-variant step and of the simplified step, in text.
+  // Phrases of the Taiwan-variant step and of the simplified step, in text;
+  // a character of the era's defaults shows as they give it.
   for (const std::string text :
        {"常山真定人。身長八尺，姿顏雄偉。長阪之戰，懷抱後主，保護甘夫人，皆得免難。",
         "顯著的名著著作，口吃的鄧艾吃飯，吉凶未卜，為了才抬頭", "理髮店裡的頭髮，麵條與麪包"}) {
-    EXPECT_EQ(ToSimplified(text), reference->Convert(text)) << text;
+    const std::vector<std::string> typed = SplitCharacters(text);
+    std::vector<std::string> expected = SplitCharacters(reference->Convert(text));
+    ASSERT_EQ(expected.size(), typed.size()) << text;
+    for (size_t i = 0; i < typed.size(); ++i) {
+      const auto era_default = era_defaults.find(typed[i]);
+      if (era_default != era_defaults.end()) expected[i] = era_default->second;
+    }
+    std::string joined;
+    for (const std::string& character : expected) joined += character;
+    EXPECT_EQ(ToSimplified(text), joined) << text;
   }
 }
 

@@ -10,13 +10,22 @@
 // way round, traditional to simplified, in place of any key they share: a
 // text stored from the simplified form then shows that form again.
 //
+// So is a character default of the era's words whose traditional form the
+// reference shows as another character (鉅 as 巨, where 钜 was typed): the
+// stored form then shows as the character typed. OpenCC's phrases that
+// write that traditional form for another character (巨款 as 鉅款) and
+// showed as typed before are added the other way round too, so that they
+// still do.
+//
 //   make_simplified_phrases REFERENCE_CONFIG OPENCC_DICTIONARIES OUTPUT.ocd2 WORDS PLACES NAMES
 #include <opencc/Lexicon.hpp>
 #include <opencc/MarisaDict.hpp>
 #include <opencc/TextDict.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,13 +44,31 @@ void MakeDictionary(const std::vector<std::string>& arguments) {
   s13pk::ForEachKey(dictionaries, {"TSPhrases", "TWVariantsRevPhrases", "TWVariantsRev"},
                     [&](const std::string& key) { entries[key] = reference->Convert(key); });
   std::map<std::string, std::string> era;  // traditional form -> simplified form
+  std::set<std::string> shown_otherwise;   // traditional characters of such defaults
   for (size_t table = 3; table < 6; ++table) {
     for (const s13pk::EraEntry& entry : s13pk::ReadEraTable(arguments[table])) {
-      if (s13pk::IsOneCharacter(entry.simplified)) continue;
+      if (s13pk::IsOneCharacter(entry.simplified) &&
+          reference->Convert(entry.traditional) != entry.simplified) {
+        shown_otherwise.insert(entry.traditional);
+      }
       const auto [kept, added] = era.emplace(entry.traditional, entry.simplified);
       if (!added && kept->second != entry.simplified) {
         throw std::runtime_error(arguments[table] + ": " + entry.traditional + " is both " +
                                  kept->second + " and " + entry.simplified);
+      }
+    }
+  }
+  if (!shown_otherwise.empty()) {
+    const opencc::LexiconPtr phrases =
+        s13pk::LoadDictionary(dictionaries + "/STPhrases.ocd2")->GetLexicon();
+    for (const auto& phrase : *phrases) {
+      const std::string& traditional = phrase->GetDefault();
+      const bool writes_one = std::any_of(shown_otherwise.begin(), shown_otherwise.end(),
+                                          [&](const std::string& character) {
+                                            return traditional.find(character) != std::string::npos;
+                                          });
+      if (writes_one && reference->Convert(traditional) == phrase->Key()) {
+        entries[traditional] = phrase->Key();
       }
     }
   }
