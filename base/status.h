@@ -58,6 +58,7 @@ enum class FileStep {
 enum class NotOfficerCause {
   kNoSignature,  // its first ten bytes are not "SAN13ENTRY"
   kTooShort,     // it ends before the last of the fields
+  kEmpty,        // it has no bytes at all (a download or copy that failed)
 };
 
 // Positions first..last (1-based, inclusive) of the file.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -66,8 +67,15 @@ FileKey FileKeyOf(const std::string& file) {
   return file;
 }
 
+// A text as the dry run shows it: safe for a terminal, and an empty one
+// said, not left as nothing after the arrow.
+std::string PreviewText(std::string_view text) {
+  return text.empty() ? Tr("(empty)") : TerminalText(text);
+}
+
 // The lines of an exported text, each shown safe for a terminal.
 std::string PreviewLines(std::string_view exported, std::string_view mark) {
+  if (exported.empty()) return "    " + std::string(mark) + " " + PreviewText(exported) + "\n";
   std::string lines;
   while (true) {
     const size_t end = exported.find('\n');
@@ -88,10 +96,12 @@ struct PlannedLine {
 
 class LineSaver {
  public:
-  LineSaver(const ApplyRequest& request, const BackupChoice& backup, size_t line_count)
+  LineSaver(const ApplyRequest& request, const BackupChoice& backup, size_t line_count,
+            std::optional<InputEncoding> read_in)
       : request_(request),
         backup_(backup),
         input_name_(InputName(request.edits)),
+        read_in_(read_in),
         planned_(line_count) {}
 
   // The first pass: whether the line can be saved, and whether it changes
@@ -132,6 +142,19 @@ class LineSaver {
           KeepChangesSinceExport(where, edit, *stamp, file.fields, &edits);
       if (!conflicts.empty() && !request_.force) {
         return {kExitFileAccess, false, "", outcome.err + conflicts};
+      }
+    }
+    if (read_in_ && !request_.force) {
+      if (const std::string lost = FieldsWithLostCharacters(edits, file.fields); !lost.empty()) {
+        LineOutcome refused = Failed(
+            kExitTextRefused, where + ": " + edit.file,
+            Fill(Tr("{1}: \"?\" where the file has another character: the spreadsheet could not "
+                    "store some characters in {2} and saved \"?\" for them; export with show "
+                    "--traditional --csv before saving as Big5, or save as \"CSV UTF-8\"; "
+                    "nothing is written (--force writes the text as it is)"),
+                 {lost, EncodingTitle(*read_in_)}));
+        refused.err = outcome.err + refused.err;
+        return refused;
       }
     }
     SaveOptions options;
@@ -233,6 +256,23 @@ class LineSaver {
     return conflicts;
   }
 
+  // The fields whose new text holds more "?" than the file's: a
+  // spreadsheet saving in a legacy code page writes "?" for each character
+  // the code page lacks (simplified ones in Big5), and the text would be
+  // saved so. Counted, not placed: the user may have changed the text
+  // around them too.
+  std::string FieldsWithLostCharacters(const FieldEdits& edits, const OfficerFields& now) const {
+    PerField<bool> lost{};
+    for (const FieldId field : kAllFields) {
+      const size_t i = FieldIndex(field);
+      if (!edits[i]) continue;
+      const std::string held = RecordedText(now, field, request_.view);
+      lost[i] = std::count(edits[i]->begin(), edits[i]->end(), '?') >
+                std::count(held.begin(), held.end(), '?');
+    }
+    return FieldList(lost);
+  }
+
   // Lines on one file are checked one after the other, so only finding
   // the file's state needs the lock.
   FileState& StateOf(const std::string& file) {
@@ -283,8 +323,8 @@ class LineSaver {
       const std::string old_text = ExportedText(field, RecordedText(before, field, request_.view));
       const std::string new_text = ExportedText(field, *edits[FieldIndex(field)]);
       if (field != FieldId::kBiography) {
-        preview += "  " + FieldLabel(field) + ": " + TerminalText(old_text) + " -> " +
-                   TerminalText(new_text) + "\n";
+        preview += "  " + FieldLabel(field) + ": " + PreviewText(old_text) + " -> " +
+                   PreviewText(new_text) + "\n";
       } else {
         preview += "  " + FieldLabel(field) + ":\n" + PreviewLines(old_text, "-") +
                    PreviewLines(new_text, "+");
@@ -307,6 +347,7 @@ class LineSaver {
   const ApplyRequest& request_;
   const BackupChoice& backup_;
   std::string input_name_;
+  std::optional<InputEncoding> read_in_;             // the legacy code page the edits were read in
   std::vector<std::optional<PlannedLine>> planned_;  // by line, filled by the check pass
   std::mutex files_mutex_;
   std::map<FileKey, FileState> files_;
@@ -330,8 +371,16 @@ bool IsBlank(std::string_view line) {
   return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+// --csv, or a name ending in .csv in any case (Windows shows EDITS.CSV and
+// edits.csv alike).
 bool IsCsv(const ApplyRequest& request) {
-  return request.csv || request.edits.ends_with(".csv");
+  const std::string& name = request.edits;
+  if (request.csv) return true;
+  if (name.size() < 4) return false;
+  std::string extension = name.substr(name.size() - 4);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".csv";
 }
 
 // The lines of JSON edits from descriptor, decoded as encoding says (see
@@ -340,7 +389,8 @@ bool IsCsv(const ApplyRequest& request) {
 // carriage return inside a character, so the bytes are split into lines
 // first, and decoded as a whole after: refused once, not once a line.
 int ReadJsonLines(const Reporter& report, const std::string& name, int descriptor,
-                  std::optional<InputEncoding> encoding, std::vector<NumberedEdit>* lines) {
+                  std::optional<InputEncoding> encoding, std::vector<NumberedEdit>* lines,
+                  std::optional<InputEncoding>* read_in) {
   LineReader reader(descriptor, kLineCap);
   std::vector<size_t> numbers;
   std::vector<bool> too_long;
@@ -367,9 +417,17 @@ int ReadJsonLines(const Reporter& report, const std::string& name, int descripto
     return Fill(Tr("line {1}, byte offset {2}"),
                 {std::to_string(numbers[i]), std::to_string(offset - starts[i])});
   };
-  Result<std::string> text = DecodeEdits(joined, encoding, false, place);
+  Result<DecodedEdits> text = DecodeEdits(joined, encoding, false, place);
   if (!text.ok()) return report.Fail(ExitStatusOf(text.error()), name, text.error().reason);
-  std::string_view rest = text.value();
+  *read_in = text.value().legacy;
+  std::string_view rest = text.value().text;
+  // A CSV table read as JSON would be refused line by line; its header
+  // says what it is.
+  if (rest.starts_with("file,")) {
+    return report.Fail(kExitUsage, name,
+                       Tr("the first line is a CSV header row, not JSON: give --csv to read a "
+                          "CSV table"));
+  }
   for (size_t i = 0; i < numbers.size(); ++i) {
     const size_t end = rest.find('\n');
     if (too_long[i]) {
@@ -387,7 +445,8 @@ int ReadJsonLines(const Reporter& report, const std::string& name, int descripto
 // row may span lines, and a carriage return inside a quoted cell is a byte
 // of the text.
 int ReadCsvRows(const Reporter& report, const std::string& name, int descriptor,
-                std::optional<InputEncoding> encoding, std::vector<NumberedEdit>* lines) {
+                std::optional<InputEncoding> encoding, std::vector<NumberedEdit>* lines,
+                std::optional<InputEncoding>* read_in) {
   std::string table;
   std::vector<char> buffer(64 * 1024);
   while (true) {
@@ -403,11 +462,12 @@ int ReadCsvRows(const Reporter& report, const std::string& name, int descriptor,
       return report.Fail(kExitTextRefused, name, Tr("the table is longer than 256 MiB"));
     }
   }
-  const Result<std::string> text = DecodeEdits(table, encoding, true, [](size_t offset) {
+  const Result<DecodedEdits> text = DecodeEdits(table, encoding, true, [](size_t offset) {
     return Fill(Tr("byte offset {1}"), {std::to_string(offset)});
   });
   if (!text.ok()) return report.Fail(ExitStatusOf(text.error()), name, text.error().reason);
-  CsvEdits edits = ParseCsvEdits(text.value());
+  *read_in = text.value().legacy;
+  CsvEdits edits = ParseCsvEdits(text.value().text);
   if (edits.header_problem) {
     return report.Fail(ExitStatusOf(*edits.header_problem), name + ":1",
                        ErrorText(*edits.header_problem));
@@ -426,13 +486,22 @@ int ReadCsvRows(const Reporter& report, const std::string& name, int descriptor,
 // The edits in the input, line by line; returns the status of an input
 // that cannot be read as a whole (after reporting it), else kExitDone.
 int ReadEdits(const Reporter& report, const ApplyRequest& request,
-              std::optional<InputEncoding> encoding, std::vector<NumberedEdit>* lines) {
+              std::optional<InputEncoding> encoding, std::vector<NumberedEdit>* lines,
+              std::optional<InputEncoding>* read_in) {
   const std::string name = InputName(request.edits);
   Error failure;
   const int descriptor = OpenInput(request.edits, &failure);
-  if (descriptor < 0) return report.Fail(ExitStatusOf(failure), name, ErrorText(failure));
-  const int status = IsCsv(request) ? ReadCsvRows(report, name, descriptor, encoding, lines)
-                                    : ReadJsonLines(report, name, descriptor, encoding, lines);
+  if (descriptor < 0) {
+    // Worded as show and list word a file they cannot open.
+    if (failure.kind == ErrorKind::kFileAccess && failure.step == FileStep::kUnknown) {
+      failure.step = FileStep::kOpen;
+      failure.reason = "cannot open: " + failure.reason;
+    }
+    return report.Fail(ExitStatusOf(failure), name, ErrorText(failure));
+  }
+  const int status = IsCsv(request)
+                         ? ReadCsvRows(report, name, descriptor, encoding, lines, read_in)
+                         : ReadJsonLines(report, name, descriptor, encoding, lines, read_in);
   if (descriptor != STDIN_FILENO) close(descriptor);
   return status;
 }
@@ -536,6 +605,10 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
   std::optional<InputEncoding> encoding;
   if (request.encoding) {
     encoding = EncodingNamed(*request.encoding);
+    if (request.encoding->empty()) {
+      return report.Usage("apply", Tr("--encoding was given an empty name; the encodings are "
+                                      "utf-8, gbk, gb18030 and big5"));
+    }
     if (!encoding) {
       return report.Usage(
           "apply", Fill(Tr("unknown encoding {1}; the encodings are utf-8, gbk, gb18030 and big5"),
@@ -543,12 +616,14 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
     }
   }
   std::vector<NumberedEdit> lines;
-  if (const int status = ReadEdits(report, request, encoding, &lines); status != kExitDone) {
+  std::optional<InputEncoding> read_in;
+  if (const int status = ReadEdits(report, request, encoding, &lines, &read_in);
+      status != kExitDone) {
     return status;
   }
   const Result<BackupChoice> backup = ChooseBackup(request.backup, request.suffix);
   if (!backup.ok()) return report.Usage("apply", backup.error().reason);
-  LineSaver saver(request, backup.value(), lines.size());
+  LineSaver saver(request, backup.value(), lines.size(), read_in);
   const std::vector<size_t> after = SameFileOrder(lines);
   Tally tally;
   std::vector<size_t> to_save;

@@ -48,7 +48,7 @@ CLI::Option* AddFlag(CLI::App& command, const OptionHelp& option, bool& flag) {
 // one, and a bare --backup reads "true".
 void AddBackup(CLI::App& command, const OptionHelp& option, std::string& control,
                std::optional<std::string>& suffix) {
-  Once(command.add_flag(option.names, control, Described(option)));
+  Once(command.add_flag(option.names, control, Described(option)))->type_name(option.type_name);
   Once(command.add_option_function<std::string>(
            kBackupSuffix.names, [&suffix](const std::string& given) { suffix = given; },
            Described(kBackupSuffix)))
@@ -104,7 +104,8 @@ void AddList(CLI::App& app, ListRequest& request) {
 }
 
 void AddApply(CLI::App& app, ApplyRequest& request) {
-  CLI::App* apply = AddCommand(app, "apply", "Save the edits of JSON lines into officer files");
+  CLI::App* apply =
+      AddCommand(app, "apply", "Save the edits of JSON lines or a CSV table into officer files");
   AddTraditional(*apply, kApplyTraditional, request.view);
   AddFlag(*apply, kApplyDryRun, request.dry_run);
   AddFlag(*apply, kApplyCsv, request.csv);

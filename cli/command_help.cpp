@@ -51,8 +51,11 @@ class TranslatedFormatter final : public CLI::Formatter {
   std::string make_option_opts(const CLI::Option* option) const override {
     std::string opts;
     // An operand is named by its value's name already.
-    if (option->get_type_size() != 0 && !option->get_positional()) {
-      if (!option->get_type_name().empty()) opts += " " + get_label(option->get_type_name());
+    const std::string type_name = option->get_type_name();
+    if (type_name.starts_with('[')) {
+      opts += type_name;  // a flag's optional value: --backup[=CONTROL]
+    } else if (option->get_type_size() != 0 && !option->get_positional()) {
+      if (!type_name.empty()) opts += " " + get_label(type_name);
     }
     if (option->get_expected_max() >= CLI::detail::expected_max_vector_size) opts += " ...";
     if (option->get_required()) opts += " " + get_label("REQUIRED");

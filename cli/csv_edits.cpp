@@ -86,8 +86,11 @@ Result<EditLine> ReadRow(const CsvRecord& row, const Columns& columns, size_t wi
   return edit;
 }
 
+// A blank line, or a row of empty cells only: a spreadsheet exports the
+// rows below the table that once held something as ",,,,,".
 bool IsEmptyRow(const CsvRecord& row) {
-  return row.problem.empty() && row.cells.size() == 1 && row.cells[0].empty();
+  return row.problem.empty() && std::all_of(row.cells.begin(), row.cells.end(),
+                                            [](const std::string& cell) { return cell.empty(); });
 }
 
 }  // namespace

@@ -178,6 +178,8 @@ std::string NotOfficerText(const Error& error) {
     case NotOfficerCause::kTooShort:
       return Translated("not an officer file: it is shorter than {1} bytes",
                         {std::to_string(kMinimumFileSize)});
+    case NotOfficerCause::kEmpty:
+      return Translated("not an officer file: the file is empty", {});
   }
   return Translated("not an officer file: its first ten bytes are not SAN13ENTRY", {});
 }

@@ -116,7 +116,11 @@ std::string NameCell(const OptionHelp& option) {
     cell += "    ";
   }
   cell += names;
-  if (*option.type_name) cell.append(" ").append(Tr(option.type_name));
+  if (*option.type_name == '[') {
+    cell += option.type_name;
+  } else if (*option.type_name) {
+    cell.append(" ").append(Tr(option.type_name));
+  }
   return cell;
 }
 

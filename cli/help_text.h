@@ -12,8 +12,10 @@
 namespace s13pk {
 
 struct OptionHelp {
-  const char* names;        // as CLI11 takes them: "--surname", "-h,--help"
-  const char* type_name;    // the value's name ("TEXT"); empty for a flag
+  const char* names;  // as CLI11 takes them: "--surname", "-h,--help"
+  // The value's name ("TEXT"); empty for a flag, or "[=CONTROL]" for a
+  // flag that may take a value after "=", shown as is.
+  const char* type_name;
   const char* description;  // English, one paragraph: the catalogues translate it
 };
 

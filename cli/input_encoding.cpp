@@ -109,7 +109,8 @@ std::optional<InputEncoding> AnsiEncoding(unsigned code_page) {
   }
 }
 
-// The encoding as messages name it.
+}  // namespace
+
 std::string EncodingTitle(InputEncoding encoding) {
   switch (encoding) {
     case InputEncoding::kUtf8:
@@ -123,6 +124,8 @@ std::string EncodingTitle(InputEncoding encoding) {
   }
   return Fill(Tr("the system's code page {1}"), {std::to_string(SystemAnsiCodePage().value_or(0))});
 }
+
+namespace {
 
 // The counts of byte pairs among the common characters of each encoding.
 struct CommonCounts {
@@ -203,9 +206,9 @@ DecodedText DecodeStrictly(InputEncoding encoding, std::string_view bytes) {
 #endif
 }
 
-std::optional<InputEncoding> GuessChineseEncoding(std::string_view bytes) {
+ChineseGuess WeighChineseEncodings(std::string_view bytes) {
   const CommonCounts counts = CountCommonCharacters(bytes);
-  if (counts.stray) return std::nullopt;
+  if (counts.stray) return {};
   // GBK as Windows has it, not GB18030, which gives every pair a
   // character: Big5's punctuation and many of its characters fall in GBK's
   // unassigned rows.
@@ -214,13 +217,27 @@ std::optional<InputEncoding> GuessChineseEncoding(std::string_view bytes) {
   const bool gbk = as_gbk && as_gbk->ok();
   const bool big5 = DecodeStrictly(InputEncoding::kBig5, bytes).ok();
   if (gbk && big5) {
-    return counts.big5 > counts.gbk ? InputEncoding::kBig5 : InputEncoding::kGb18030;
+    const bool is_big5 = counts.big5 > counts.gbk;
+    const size_t winner = is_big5 ? counts.big5 : counts.gbk;
+    const size_t loser = is_big5 ? counts.gbk : counts.big5;
+    return {is_big5 ? InputEncoding::kBig5 : InputEncoding::kGb18030,
+            winner >= 8 && winner >= 2 * loser};
   }
-  if (gbk) return InputEncoding::kGb18030;
-  if (big5) return InputEncoding::kBig5;
+  if (gbk) return {InputEncoding::kGb18030, true};
+  if (big5) return {InputEncoding::kBig5, true};
   // GB18030's four-byte characters, beyond GBK.
-  if (DecodeStrictly(InputEncoding::kGb18030, bytes).ok()) return InputEncoding::kGb18030;
-  return std::nullopt;
+  if (DecodeStrictly(InputEncoding::kGb18030, bytes).ok()) return {InputEncoding::kGb18030, true};
+  return {};
+}
+
+std::optional<InputEncoding> GuessChineseEncoding(std::string_view bytes) {
+  return WeighChineseEncodings(bytes).encoding;
+}
+
+bool LooksLikeUtf16(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  const auto zeros = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
+  return bytes.size() >= 2 && zeros * 8 >= bytes.size();
 }
 
 std::optional<unsigned> SystemAnsiCodePage() {
@@ -245,44 +262,103 @@ std::optional<unsigned> SystemAnsiCodePage() {
 #endif
 }
 
-Result<std::string> DecodeEdits(std::string_view bytes, std::optional<InputEncoding> given,
-                                bool table, const std::function<std::string(size_t)>& place) {
+namespace {
+
+// The encoding as --encoding names it.
+const char* OptionName(InputEncoding encoding) {
+  return encoding == InputEncoding::kBig5 ? "big5" : "gbk";
+}
+
+std::string LooksLike(InputEncoding encoding) {
+  return encoding == InputEncoding::kBig5
+             ? Tr("Big5 (code page 950, what traditional Chinese Windows saves)")
+             : Tr("GBK (code page 936, what simplified Chinese Windows saves)");
+}
+
+Error Refused(std::string reason) {
+  return Error{ErrorKind::kInvalidText, std::move(reason)};
+}
+
+// Bytes given as GBK or Big5 that decoded: refused when they are UTF-8
+// text, or clearly the other one.
+std::optional<Error> CheckGivenLegacy(std::string_view text, InputEncoding given) {
+  if (FirstIllFormedByte(text) == std::string_view::npos) {
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return std::nullopt;
+    return Refused(Fill(Tr("the file is UTF-8 text, not {1}: leave out --encoding, or give "
+                           "--encoding=utf-8"),
+                        {EncodingTitle(given)}));
+  }
+  const ChineseGuess guess = WeighChineseEncodings(text);
+  if (!guess.encoding || !guess.decisive || *guess.encoding == given) return std::nullopt;
+  return Refused(
+      Fill(Tr("--encoding={1} was given, but the text looks like {2}: read it with "
+              "--encoding={3}"),
+           {OptionName(given), LooksLike(*guess.encoding), OptionName(*guess.encoding)}));
+}
+
+}  // namespace
+
+Result<DecodedEdits> DecodeEdits(std::string_view bytes, std::optional<InputEncoding> given,
+                                 bool table, const std::function<std::string(size_t)>& place) {
   const size_t mark = HasByteOrderMark(bytes) ? kUtf8ByteOrderMark.size() : 0;
+  // No --encoding reads UTF-16, so it is never the advice.
+  if (mark == 0 && LooksLikeUtf16(bytes)) {
+    return Refused(table ? Tr("UTF-16 text (what Excel saves as \"Unicode text\"): save it "
+                              "as \"CSV UTF-8\"")
+                         : Tr("UTF-16 text (what PowerShell 5 writes with >, and Excel saves as "
+                              "\"Unicode text\"): save it as UTF-8"));
+  }
   const std::string_view text = bytes.substr(mark);
   const DecodedText utf8 = DecodeStrictly(InputEncoding::kUtf8, text);
-  if (utf8.ok() && (mark > 0 || !given)) return utf8.utf8;
+  if (utf8.ok() && (mark > 0 || !given || *given == InputEncoding::kUtf8)) {
+    return DecodedEdits{utf8.utf8, std::nullopt};
+  }
   if (given) {
+    if (*given != InputEncoding::kUtf8) {
+      if (std::optional<Error> refused = CheckGivenLegacy(text, *given)) return *refused;
+    }
     DecodedText decoded = DecodeStrictly(*given, text);
-    if (decoded.ok()) return std::move(decoded.utf8);
-    return Error{ErrorKind::kInvalidText,
-                 Fill(Tr("not {1} text ({2}): the bytes there are no character of it"),
-                      {EncodingTitle(*given), place(mark + decoded.bad_offset)})};
+    if (decoded.ok()) return DecodedEdits{std::move(decoded.utf8), given};
+    const std::string where = place(mark + decoded.bad_offset);
+    const ChineseGuess guess = WeighChineseEncodings(text);
+    if (guess.encoding && *guess.encoding != *given) {
+      return Refused(Fill(
+          Tr("not {1} text ({2}); it looks like {3}: read it with --encoding={4}"),
+          {EncodingTitle(*given), where, LooksLike(*guess.encoding), OptionName(*guess.encoding)}));
+    }
+    return Refused(Fill(Tr("not {1} text ({2}): the bytes there are no character of it"),
+                        {EncodingTitle(*given), where}));
   }
   // Windows programs read a file without a mark in the system's code page.
   if (SystemAnsiCodePage()) {
     DecodedText decoded = DecodeStrictly(InputEncoding::kSystemAnsi, text);
-    if (decoded.ok()) return std::move(decoded.utf8);
+    if (decoded.ok()) return DecodedEdits{std::move(decoded.utf8), InputEncoding::kSystemAnsi};
   }
   const std::string where = place(mark + utf8.bad_offset);
-  const std::optional<InputEncoding> guess = GuessChineseEncoding(text);
-  if (!guess) {
-    return Error{ErrorKind::kInvalidText,
-                 Fill(table ? Tr("not UTF-8 text ({1}), nor GBK or Big5: save it as \"CSV "
-                                 "UTF-8\", or give its encoding with --encoding")
-                            : Tr("not UTF-8 text ({1}), nor GBK or Big5: save it as UTF-8, or "
-                                 "give its encoding with --encoding"),
-                      {where})};
+  const ChineseGuess guess = WeighChineseEncodings(text);
+  if (!guess.encoding) {
+    return Refused(Fill(table ? Tr("not UTF-8 text ({1}), nor GBK or Big5: save it as \"CSV "
+                                   "UTF-8\", or give its encoding with --encoding")
+                              : Tr("not UTF-8 text ({1}), nor GBK or Big5: save it as UTF-8, or "
+                                   "give its encoding with --encoding"),
+                        {where}));
   }
-  const bool gbk = *guess == InputEncoding::kGb18030;
-  const std::string looks_like =
-      gbk ? Tr("GBK (code page 936, what simplified Chinese Windows saves)")
-          : Tr("Big5 (code page 950, what traditional Chinese Windows saves)");
-  return Error{ErrorKind::kInvalidText,
-               Fill(table ? Tr("not UTF-8 text ({1}); it looks like {2}: read it with "
-                               "--encoding={3}, or save it as \"CSV UTF-8\"")
-                          : Tr("not UTF-8 text ({1}); it looks like {2}: read it with "
-                               "--encoding={3}, or save it as UTF-8"),
-                    {where, looks_like, gbk ? "gbk" : "big5"})};
+  if (!guess.decisive) {
+    return Refused(Fill(table ? Tr("not UTF-8 text ({1}); it may be GBK or Big5 (code page 936 or "
+                                   "950), {2} more likely: read it with --encoding=gbk or "
+                                   "--encoding=big5, or save it as \"CSV UTF-8\"")
+                              : Tr("not UTF-8 text ({1}); it may be GBK or Big5 (code page 936 or "
+                                   "950), {2} more likely: read it with --encoding=gbk or "
+                                   "--encoding=big5, or save it as UTF-8"),
+                        {where, *guess.encoding == InputEncoding::kBig5 ? "Big5" : "GBK"}));
+  }
+  return Refused(Fill(table ? Tr("not UTF-8 text ({1}); it looks like {2}: read it with "
+                                 "--encoding={3}, or save it as \"CSV UTF-8\"")
+                            : Tr("not UTF-8 text ({1}); it looks like {2}: read it with "
+                                 "--encoding={3}, or save it as UTF-8"),
+                      {where, LooksLike(*guess.encoding), OptionName(*guess.encoding)}));
 }
 
 }  // namespace s13pk

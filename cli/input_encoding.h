@@ -33,6 +33,10 @@ struct DecodedText {
   bool ok() const { return bad_offset == std::string::npos; }
 };
 
+// The encoding as messages name it: "GBK/GB18030", "Big5", the system's
+// code page by its number.
+std::string EncodingTitle(InputEncoding encoding);
+
 // Decodes the bytes strictly: a sequence the encoding does not define, or
 // cut short at the end, is a failure at its first byte.
 DecodedText DecodeStrictly(InputEncoding encoding, std::string_view bytes);
@@ -49,6 +53,22 @@ DecodedText DecodeStrictly(InputEncoding encoding, std::string_view bytes);
 // a sentence decides; a tie, which only a few characters can make, reads
 // as GBK.
 std::optional<InputEncoding> GuessChineseEncoding(std::string_view bytes);
+
+// The guess, and whether it is decisive: the text decodes in only one of
+// GBK and Big5, or holds many common characters of the one (eight or more)
+// and at most half as many of the other. A few characters (a name or two)
+// often decode in both and count alike, so a guess from them is a hint.
+struct ChineseGuess {
+  std::optional<InputEncoding> encoding;
+  bool decisive = false;
+};
+ChineseGuess WeighChineseEncodings(std::string_view bytes);
+
+// Whether the bytes look like UTF-16 rather than text of a byte encoding:
+// a UTF-16 byte order mark, or NUL bytes in one of eight or more (each
+// ASCII character of UTF-16 has one; UTF-8 and the code pages have none in
+// text).
+bool LooksLikeUtf16(std::string_view bytes);
 
 // The code page Windows programs read unmarked text in (the system
 // locale's ANSI code page), where it is one that holds Chinese text: one
@@ -67,7 +87,20 @@ std::optional<unsigned> SystemAnsiCodePage();
 // offset of bytes for the message ("byte offset 12", "line 3, byte offset
 // 4"); table says the input is a CSV table, for which the message names
 // the spreadsheets' "CSV UTF-8".
-Result<std::string> DecodeEdits(std::string_view bytes, std::optional<InputEncoding> given,
-                                bool table, const std::function<std::string(size_t)>& place);
+//
+// Refused too, each in one message: UTF-16 (whatever is given, for no
+// encoding reads it); a legacy encoding given for bytes that are UTF-8 with
+// text beyond ASCII; a legacy encoding given for bytes that decode in it
+// but clearly are the other one (GB18030 takes nearly any pair of bytes,
+// so Big5 read as GBK would be saved as nonsense).
+struct DecodedEdits {
+  std::string text;
+  // The legacy code page the text was read in (given, or the system's),
+  // nothing for UTF-8: a spreadsheet saving in one puts "?" where a
+  // character has no place in it.
+  std::optional<InputEncoding> legacy;
+};
+Result<DecodedEdits> DecodeEdits(std::string_view bytes, std::optional<InputEncoding> given,
+                                 bool table, const std::function<std::string(size_t)>& place);
 
 }  // namespace s13pk

@@ -2,12 +2,15 @@
 // three names and how much of the biography's field the text takes. A
 // folder is searched, subfolders too, for officer files. Files are read on
 // a few threads; rows come in the order of the operands, each folder's
-// files sorted by name.
+// files in natural order, as the editor steps through a folder. A file
+// reached twice (named twice, or also through its folder) is listed once.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <system_error>
+#include <variant>
 
 #include "cli/commands.h"
 #include "cli/csv.h"
@@ -21,6 +24,7 @@
 #include "cli/output_text.h"
 #include "cli/text_input.h"
 #include "officer_file/field_text.h"
+#include "officer_file/file_access.h"
 
 namespace s13pk {
 namespace {
@@ -58,9 +62,69 @@ bool IsOfficerFileName(const std::filesystem::path& path) {
   return extension == ".s13pk";
 }
 
+// A run of ASCII digits, or of other bytes, starting at from.
+std::string_view RunAt(std::string_view text, size_t from) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool digits = digit(text[from]);
+  size_t end = from;
+  while (end < text.size() && digit(text[end]) == digits) ++end;
+  return text.substr(from, end - from);
+}
+
+int CompareNumbers(std::string_view a, std::string_view b) {
+  while (a.size() > 1 && a.front() == '0') a.remove_prefix(1);
+  while (b.size() > 1 && b.front() == '0') b.remove_prefix(1);
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a.compare(b);
+}
+
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  for (size_t k = 0; k < a.size() && k < b.size(); ++k) {
+    const int x = std::tolower(static_cast<unsigned char>(a[k]));
+    const int y = std::tolower(static_cast<unsigned char>(b[k]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return (a.size() > b.size()) - (a.size() < b.size());
+}
+
+// The editor's folder order, without Qt: runs of digits compare by value
+// (2 before 10), the text between them without regard to ASCII case. The
+// editor compares that text as the user's language sorts it; here it is
+// compared by its bytes (UTF-8, so by code point), which differs only in
+// the order of names that differ in letters beyond ASCII. Names equal so
+// (a and A) keep a fixed order, by their bytes.
+int CompareNaturally(std::string_view a, std::string_view b) {
+  size_t i = 0;
+  size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    const std::string_view run_a = RunAt(a, i);
+    const std::string_view run_b = RunAt(b, j);
+    const bool numbers = std::isdigit(static_cast<unsigned char>(run_a.front())) &&
+                         std::isdigit(static_cast<unsigned char>(run_b.front()));
+    const int order = numbers ? CompareNumbers(run_a, run_b) : CompareIgnoringCase(run_a, run_b);
+    if (order != 0) return order;
+    i += run_a.size();
+    j += run_b.size();
+  }
+  return static_cast<int>(i < a.size()) - static_cast<int>(j < b.size());
+}
+
+// Paths part by part, each part in natural order: a folder's files and
+// subfolders interleave by name, as the parts compare.
+bool NaturallyBefore(const std::filesystem::path& a, const std::filesystem::path& b) {
+  auto x = a.begin();
+  auto y = b.begin();
+  for (; x != a.end() && y != b.end(); ++x, ++y) {
+    const std::string part_a = TextOf(*x);
+    const std::string part_b = TextOf(*y);
+    if (const int order = CompareNaturally(part_a, part_b); order != 0) return order < 0;
+    if (const int order = part_a.compare(part_b); order != 0) return order < 0;
+  }
+  return x == a.end() && y != b.end();
+}
+
 // The files one operand stands for: itself, or the officer files in a
-// folder and its subfolders, sorted by name (a folder's files before those
-// of its subfolders of a later name, as the path's parts compare). Backups
+// folder and its subfolders, in natural order part by part. Backups
 // (FILE~, FILE.~1~) do not end in .s13pk, so they are never found. Files
 // under the current folder, when no operand is given, are named from it.
 struct Operand {
@@ -95,7 +159,7 @@ Operand FilesOf(const std::string& operand, bool implicit) {
     failure.system_error = system_error;
     found.failure = failure;
   }
-  std::sort(paths.begin(), paths.end());
+  std::sort(paths.begin(), paths.end(), NaturallyBefore);
   for (const std::filesystem::path& path : paths) {
     found.files.push_back(TextOf(implicit ? path.lexically_relative(root) : path));
   }
@@ -187,6 +251,15 @@ int List(const Reporter& report, const ListRequest& request) {
     }
     files.insert(files.end(), found.files.begin(), found.files.end());
   }
+  // One row a file however it was reached: by the system's identity, so
+  // that two names of one file (a/x.s13pk and a/../a/x.s13pk) are one, or by
+  // the name where there is none (a missing file, said once).
+  std::set<std::variant<FileIdentity, std::string>> seen;
+  std::erase_if(files, [&seen](const std::string& file) {
+    if (file == "-") return false;  // read once, however often named
+    const std::optional<FileIdentity> identity = IdentifyFile(file);
+    return !(identity ? seen.insert(*identity) : seen.insert(file)).second;
+  });
 
   // Standard input is read once, however often "-" is named.
   std::optional<InputFileSystem> standard_input;

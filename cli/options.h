@@ -12,12 +12,13 @@ namespace s13pk {
 inline constexpr OptionHelp kShowJson{
     "--json", "",
     "print one JSON object a line per file, with the keys file, surname, given_name, "
-    "courtesy_name and biography (line breaks as \\n); bytes of a file name that are not UTF-8 "
-    "become U+FFFD, and a warning says so"};
+    "courtesy_name, biography (line breaks as \\n) and exported (what each field held, for "
+    "apply); bytes of a file name that are not UTF-8 become U+FFFD, and a warning says so"};
 inline constexpr OptionHelp kShowCsv{
     "--csv", "",
     "print a CSV table (RFC 4180, UTF-8 with a byte order mark) with the header row file, "
-    "surname, given_name, courtesy_name, biography; line breaks stay inside the quoted cell"};
+    "surname, given_name, courtesy_name, biography, exported; line breaks stay inside the quoted "
+    "cell"};
 inline constexpr OptionHelp kShowTraditional{"--traditional", "",
                                              "print the texts as the file stores them, unmapped"};
 inline constexpr const OptionHelp* kShowOptions[] = {&kShowJson, &kShowCsv, &kShowTraditional};
@@ -49,7 +50,7 @@ inline constexpr OptionHelp kSetBiographyFile{
 inline constexpr OptionHelp kSetTraditional{
     "--traditional", "", "take the texts as traditional characters, stored as given"};
 inline constexpr OptionHelp kSetBackup{
-    "--backup", "",
+    "--backup", "[=CONTROL]",
     "before changing the file, copy it beside it (under the same lock), as GNU tools do: CONTROL "
     "none or off makes none, numbered or t makes FILE.~1~, FILE.~2~..., simple or never FILE~, "
     "existing or nil (the default, or VERSION_CONTROL's) numbered where numbered backups exist, "
@@ -72,7 +73,7 @@ inline constexpr OptionHelp kApplyDryRun{
 inline constexpr OptionHelp kApplyCsv{"--csv", "",
                                       "the edits are a CSV table (also for a name ending in .csv)"};
 inline constexpr OptionHelp kApplyBackup{
-    "--backup", "",
+    "--backup", "[=CONTROL]",
     "copy each file beside it before its first change, as set --backup does; every backup is "
     "checked before the first file is written"};
 inline constexpr OptionHelp kApplyForce{

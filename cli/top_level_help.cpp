@@ -81,9 +81,12 @@ constexpr const char* kHelpClosing =
   0  done
   1  bad usage (also a line of apply that is not an edit)
   2  not an officer file
-  3  a file (or standard output) cannot be read or written
-  4  a text does not fit its field, cannot be encoded in Big5, or is not
-     UTF-8 text
+  3  a file (or standard output) cannot be read or written, or changed under
+     the edit: a row of apply changes a field the file changed since the
+     export (a conflict), or another program wrote the file during a save
+  4  a text does not fit its field, cannot be encoded in Big5, is not
+     UTF-8 text, or holds "?" where a spreadsheet lost characters its code
+     page lacks
 
 Examples:
   s13pk show samples/zhao_yun.s13pk
@@ -99,7 +102,7 @@ Examples:
 // The sections of the top-level help, at the columns that fit their names.
 constexpr HelpSection kHelpSections[] = {
     {"Show options:", kShowOptions, 23}, {"List options:", kListOptions, 23},
-    {"Set options:", kSetOptions, 29},   {"Apply options:", kApplyOptions, 23},
+    {"Set options:", kSetOptions, 29},   {"Apply options:", kApplyOptions, 26},
     {"Options:", kProgramOptions, 17},
 };
 

@@ -23,18 +23,18 @@ std::string ExtrasText(const CLI::App& app, const CLI::App* command) {
   for (const std::string& argument : left) {
     if (IsOption(argument)) options.push_back(argument);
   }
-  if (!options.empty()) return Translated("unknown option {1}", {Joined(options)});
+  if (!options.empty()) return Fill(Tr("unknown option {1}"), {Joined(options)});
   if (left.empty()) return "";
-  return Translated("unexpected argument {1}", {Joined(left)});
+  return Fill(Tr("unexpected argument {1}"), {Joined(left)});
 }
 
 std::string RequiredText(const CLI::App* command) {
-  if (!command) return Translated("a command is required: show, list, set or apply", {});
+  if (!command) return Fill(Tr("a command is required: show, list, set or apply"), {});
   for (const CLI::Option* option : command->get_options()) {
     if (option->get_required() && option->count() == 0) {
       // Named as the command's help names it (an operand's name is translated).
       const std::string name = option->get_name(true);
-      return Translated("{1} is required", {Tr(name.c_str())});
+      return Fill(Tr("{1} is required"), {Tr(name.c_str())});
     }
   }
   return "";
@@ -43,7 +43,7 @@ std::string RequiredText(const CLI::App* command) {
 // An option given more than once, or one left without its value.
 std::string MismatchText(const CLI::App& command, const std::vector<std::string>& arguments) {
   for (const CLI::Option* option : command.get_options()) {
-    if (option->count() > 1) return Translated("{1} is given more than once", {option->get_name()});
+    if (option->count() > 1) return Fill(Tr("{1} is given more than once"), {option->get_name()});
   }
   // Left without its value: the last argument, or given as --name= .
   for (const std::string& argument : arguments) {
@@ -51,7 +51,7 @@ std::string MismatchText(const CLI::App& command, const std::vector<std::string>
     if (!last && !argument.ends_with('=')) continue;
     const CLI::Option* option = command.get_option_no_throw(argument.substr(0, argument.find('=')));
     if (option && option->get_type_size_min() > 0) {
-      return Translated("{1} needs a value", {option->get_name()});
+      return Fill(Tr("{1} needs a value"), {option->get_name()});
     }
   }
   return "";
@@ -65,8 +65,8 @@ std::string ConversionText(const CLI::App& command, const std::vector<std::strin
     if (!IsOption(argument) || equals == std::string::npos) continue;
     const CLI::Option* option = command.get_option_no_throw(argument.substr(0, equals));
     if (option) {
-      return Translated("{1} cannot take the value {2}",
-                        {option->get_name(), argument.substr(equals + 1)});
+      return Fill(Tr("{1} cannot take the value {2}"),
+                  {option->get_name(), argument.substr(equals + 1)});
     }
   }
   return "";
@@ -77,8 +77,8 @@ std::string ExcludesText(const CLI::App& command) {
     if (option->count() == 0) continue;
     for (const CLI::Option* excluded : option->get_excludes()) {
       if (excluded->count() > 0) {
-        return Translated("{1} and {2} cannot be given together",
-                          {option->get_name(), excluded->get_name()});
+        return Fill(Tr("{1} and {2} cannot be given together"),
+                    {option->get_name(), excluded->get_name()});
       }
     }
   }

@@ -11,10 +11,9 @@
 
 namespace s13pk {
 
-// The error in the user's language, or "" where the language has no
-// wording for it (English, or an error of a rarer kind): CLI11's own
-// message then stands. command is the command chosen, or null; arguments
-// are the command line's, in order.
+// The error in our own words, in the user's language, or "" for an error
+// of a rarer kind: CLI11's own message then stands. command is the command chosen, or null;
+// arguments are the command line's, in order.
 std::string UsageErrorText(const CLI::ParseError& error, const CLI::App& app,
                            const CLI::App* command, const std::vector<std::string>& arguments);
 

@@ -54,7 +54,12 @@ bool CheckSignature(std::array<uint8_t, kSignatureLength>& signature_bytes,
 Status CheckOfficerFile(std::array<uint8_t, kSignatureLength>& signature_bytes,
                         const OfficerFields& fields, const Head& head) {
   Error error{ErrorKind::kNotOfficerFile};
-  if (!CheckSignature(signature_bytes, fields, head)) {
+  if (head.length == 0) {
+    // Said as such: "not SAN13ENTRY" would send the user looking for bytes
+    // that are not there.
+    error.not_officer = NotOfficerCause::kEmpty;
+    error.reason = "the file is empty";
+  } else if (!CheckSignature(signature_bytes, fields, head)) {
     error.not_officer = NotOfficerCause::kNoSignature;
     error.reason = "its first ten bytes are not SAN13ENTRY";
   } else if (head.length < kMinimumFileSize) {

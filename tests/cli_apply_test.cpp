@@ -158,6 +158,13 @@ TEST_F(ApplyTest, DryRunShowsEachChangeBeforeAndAfterAndWritesNothing) {
       << run.out;
   EXPECT_TRUE(run.out.ends_with("\n    + 一\n    + 二\n")) << run.out;
   EXPECT_NE(run.err.find("1 file would be written, 1 unchanged"), std::string::npos) << run.err;
+  // An emptied text is said, not left as nothing after the arrow.
+  const ProgramRun emptied =
+      S13pk({"apply", "--dry-run", "-"},
+            "{\"file\":\"" + b + "\",\"courtesy_name\":\"\",\"biography\":\"\"}\n");
+  EXPECT_NE(emptied.out.find("  courtesy name: 子龙 -> (empty)\n"), std::string::npos)
+      << emptied.out;
+  EXPECT_TRUE(emptied.out.ends_with("\n    + (empty)\n")) << emptied.out;
 
   const ProgramRun refused = S13pk({"apply", "--dry-run", "-"},
                                    a_line + "{\"file\":\"" + b + "\",\"surname\":\"赵赵赵\"}\n");

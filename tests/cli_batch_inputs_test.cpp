@@ -231,6 +231,22 @@ TEST_F(BatchInputTest, FormulaLikeTextsAreExportedAsTextAndComeBackTheSame) {
   EXPECT_NE(S13pk({"show", "--json", a}).out.find("\"surname\":\"+3\""), std::string::npos);
 }
 
+// A table is known by its extension in any case; a table given as JSON
+// lines is refused once, naming --csv, not once a line.
+TEST_F(BatchInputTest, ATableIsKnownByItsExtensionOrItsHeader) {
+  const std::string a = Sample("a.s13pk");
+  const std::string table = "file,surname\r\n" + a + ",张\r\n" + a + ",李\r\n";
+  const ProgramRun upper = S13pk({"apply", dir_.Write("EDITS.CSV", BytesOf(table))});
+  EXPECT_EQ(upper.status, kExitDone) << upper.err;
+  EXPECT_NE(S13pk({"show", "--json", a}).out.find("\"surname\":\"李\""), std::string::npos);
+  const Bytes written = ReadBytes(a);
+  const ProgramRun json = S13pk({"apply", dir_.Write("edits.jsonl", BytesOf(table))});
+  EXPECT_EQ(json.status, kExitUsage);
+  EXPECT_NE(json.err.find("--csv"), std::string::npos) << json.err;
+  EXPECT_EQ(std::count(json.err.begin(), json.err.end(), '\n'), 1) << json.err;
+  EXPECT_EQ(ReadBytes(a), written);
+}
+
 // A table a spreadsheet saved in GBK is refused once, not once a row.
 TEST_F(BatchInputTest, ATableThatIsNotUtf8IsRefusedOnce) {
   if (SystemAnsiCodePage()) GTEST_SKIP() << "a Chinese Windows reads it in its code page";

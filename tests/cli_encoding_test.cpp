@@ -21,7 +21,9 @@ namespace {
 constexpr const char* kSimplified[] = {"诸葛", "常山真定人也。身长八尺，姿颜雄伟"};
 constexpr const char* kTraditional[] = {"諸葛", "常山真定人也。身長八尺，姿顏雄偉"};
 
-enum class Saved { kUtf8, kUtf8WithMark, kGbk, kBig5 };
+// kBig5Lossy: the simplified texts saved as Big5, "?" for each character
+// Big5 lacks, as a spreadsheet saves a simplified export.
+enum class Saved { kUtf8, kUtf8WithMark, kGbk, kBig5, kUtf16, kBig5Lossy };
 
 struct EncodingCase {
   const char* name;
@@ -31,6 +33,9 @@ struct EncodingCase {
   int status;
   // Standard error holds each of these; on refusal, in one line.
   std::vector<std::string> err_has;
+  // ... and none of these.
+  std::vector<std::string> err_lacks = {};
+  bool per_row = false;  // refused row by row, not once for the input
 };
 
 void PrintTo(const EncodingCase& given, std::ostream* out) {
@@ -57,7 +62,81 @@ std::vector<EncodingCase> EncodingCases() {
       {"Big5JsonRefused", Saved::kBig5, false, {}, kExitTextRefused, big5_refusal},
       {"GbkNamedUtf8", Saved::kGbk, true, {"--encoding=utf-8"}, kExitTextRefused, {"UTF-8"}},
       {"UnknownName", Saved::kUtf8, true, {"--encoding=latin1"}, kExitUsage, {"latin1"}},
+      {"EmptyName", Saved::kUtf8, true, {"--encoding", ""}, kExitUsage, {"empty name"}},
+      {"NamedTwice",
+       Saved::kUtf8,
+       true,
+       {"--encoding=gbk", "--encoding=big5"},
+       kExitUsage,
+       {"--encoding is given more than once"}},
+      // A legacy name for UTF-8 text, or for the other legacy encoding: GB18030
+      // would read Big5 as nonsense without a fault.
+      {"Utf8NamedGbk",
+       Saved::kUtf8,
+       true,
+       {"--encoding=gbk"},
+       kExitTextRefused,
+       {"UTF-8", "--encoding=utf-8"}},
+      {"Utf8JsonNamedBig5",
+       Saved::kUtf8,
+       false,
+       {"--encoding=big5"},
+       kExitTextRefused,
+       {"UTF-8", "--encoding=utf-8"}},
+      {"Big5NamedGbk",
+       Saved::kBig5,
+       true,
+       {"--encoding=gbk"},
+       kExitTextRefused,
+       {"--encoding=big5", "950"}},
+      {"GbkNamedBig5",
+       Saved::kGbk,
+       false,
+       {"--encoding=big5"},
+       kExitTextRefused,
+       {"--encoding=gbk", "936"}},
+      // "?" for characters the code page lacks is refused, not stored.
+      {"Big5LossyRefused",
+       Saved::kBig5Lossy,
+       true,
+       {"--encoding=big5"},
+       kExitTextRefused,
+       {"surname, biography", "--traditional --csv", "CSV UTF-8"},
+       {},
+       true},
+      {"Big5LossyForced", Saved::kBig5Lossy, true, {"--encoding=big5", "--force"}, kExitDone, {}},
+      // No encoding reads UTF-16: never advised.
+      {"Utf16Csv",
+       Saved::kUtf16,
+       true,
+       {},
+       kExitTextRefused,
+       {"UTF-16", "CSV UTF-8"},
+       {"--encoding"}},
+      {"Utf16JsonNamedGbk",
+       Saved::kUtf16,
+       false,
+       {"--encoding=gbk"},
+       kExitTextRefused,
+       {"UTF-16", "PowerShell"},
+       {"--encoding"}},
   };
+}
+
+// UTF-16 with its byte order mark, as Windows saves "Unicode text"; the
+// texts here are all in the Basic Multilingual Plane.
+std::string Utf16Le(const std::string& utf8) {
+  std::string utf16 = "\xFF\xFE";
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    unsigned code = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+    for (size_t k = 1; k < length; ++k) code = code << 6 | (utf8[i + k] & 0x3F);
+    utf16 += static_cast<char>(code & 0xFF);
+    utf16 += static_cast<char>(code >> 8);
+    i += length;
+  }
+  return utf16;
 }
 
 class EncodingTest : public SampleCopiesTest, public ::testing::WithParamInterface<EncodingCase> {
@@ -65,14 +144,14 @@ class EncodingTest : public SampleCopiesTest, public ::testing::WithParamInterfa
   // The edits: the surname and biography of each file, in the case's
   // encoding and format.
   std::string Edits(const EncodingCase& given, const std::vector<std::string>& files) {
-    const bool big5 = given.saved == Saved::kBig5;
-    const auto& texts = big5 ? kTraditional : kSimplified;
+    const bool big5 = given.saved == Saved::kBig5 || given.saved == Saved::kBig5Lossy;
+    const auto& texts = given.saved == Saved::kBig5 ? kTraditional : kSimplified;
     std::string edits;
     if (given.csv) edits = "file,surname,biography\r\n";
     for (const std::string& file : files) {
       std::string surname = texts[0];
       std::string biography = texts[1];
-      if (given.saved == Saved::kGbk || big5) {
+      if (given.saved == Saved::kGbk || big5) {  // "?" for what the page lacks
         const CodePage page = big5 ? CodePage::k950 : CodePage::k936;
         surname = EncodeCodePage(page, surname);
         biography = EncodeCodePage(page, biography);
@@ -82,13 +161,16 @@ class EncodingTest : public SampleCopiesTest, public ::testing::WithParamInterfa
                                "\",\"biography\":\"" + biography + "\"}\n";
     }
     if (given.saved == Saved::kUtf8WithMark) edits = "\xEF\xBB\xBF" + edits;
+    if (given.saved == Saved::kUtf16) edits = Utf16Le(edits);
     return edits;
   }
 };
 
 TEST_P(EncodingTest, ReadsTheNamedEncodingOrRefusesOnceNamingTheLikelyOne) {
   const EncodingCase& given = GetParam();
-  if (SystemAnsiCodePage() && given.options.empty() && given.saved >= Saved::kGbk) {
+  if (SystemAnsiCodePage() && given.options.empty() &&
+      (given.saved == Saved::kGbk || given.saved == Saved::kBig5 ||
+       given.saved == Saved::kBig5Lossy)) {
     GTEST_SKIP() << "read in the system's code page (ReadsTheSystemsCodePageOnWindows)";
   }
   const std::vector<std::string> files = {Sample("a.s13pk"), Sample("b.s13pk")};
@@ -102,16 +184,25 @@ TEST_P(EncodingTest, ReadsTheNamedEncodingOrRefusesOnceNamingTheLikelyOne) {
   for (const std::string& part : given.err_has) {
     EXPECT_NE(run.err.find(part), std::string::npos) << part << "\n" << run.err;
   }
-  if (given.status == kExitTextRefused) {
+  for (const std::string& part : given.err_lacks) {
+    EXPECT_EQ(run.err.find(part), std::string::npos) << part << "\n" << run.err;
+  }
+  if (given.status == kExitTextRefused && !given.per_row) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
   // What set stores for the same texts typed, or the sample untouched.
   const bool big5 = given.saved == Saved::kBig5;
   const std::string reference = Sample("reference.s13pk");
   if (given.status == kExitDone) {
-    std::vector<std::string> set = {"set",         reference,
-                                    "--surname",   big5 ? kTraditional[0] : kSimplified[0],
-                                    "--biography", big5 ? kTraditional[1] : kSimplified[1]};
+    std::string texts[] = {big5 ? kTraditional[0] : kSimplified[0],
+                           big5 ? kTraditional[1] : kSimplified[1]};
+    if (given.saved == Saved::kBig5Lossy) {
+      for (std::string& text : texts) {
+        text = DecodeStrictly(InputEncoding::kBig5, EncodeCodePage(CodePage::k950, text)).utf8;
+      }
+    }
+    std::vector<std::string> set = {"set",    reference,     "--surname",
+                                    texts[0], "--biography", texts[1]};
     ASSERT_EQ(S13pk(set).status, kExitDone);
   }
   for (const std::string& file : files) EXPECT_EQ(ReadBytes(file), ReadBytes(reference)) << file;
@@ -141,6 +232,19 @@ TEST(GuessChineseEncodingTest, TellsGbkFromBig5) {
               InputEncoding::kBig5)
         << traditional;
   }
+  // A sentence decides; two characters that decode in both do not, and the
+  // message then words the guess as one.
+  for (const auto& [text, decisive] : {std::pair{texts[4].first, true},
+                                       std::pair{texts[5].first, true}, std::pair{"赵云", false}}) {
+    EXPECT_EQ(WeighChineseEncodings(EncodeCodePage(CodePage::k936, text)).decisive, decisive)
+        << text;
+  }
+  for (const auto& [text, decisive] :
+       {std::pair{texts[4].second, true}, std::pair{texts[6].second, true},
+        std::pair{"趙雲", false}}) {
+    EXPECT_EQ(WeighChineseEncodings(EncodeCodePage(CodePage::k950, text)).decisive, decisive)
+        << text;
+  }
   // A lead byte Big5 has no characters under, and then a character cut
   // short, which no encoding takes.
   EXPECT_EQ(GuessChineseEncoding("\x81\x40"), InputEncoding::kGb18030);
@@ -151,11 +255,11 @@ TEST(DecodeEditsTest, NamesWhereTheBytesStopBeingTextOfTheEncoding) {
   const auto place = [](size_t offset) { return "at " + std::to_string(offset); };
   // A character cut short at the end, which no encoding takes.
   const std::string gbk = "ab" + EncodeCodePage(CodePage::k936, "张") + "\x81";
-  const Result<std::string> named = DecodeEdits(gbk, InputEncoding::kGb18030, false, place);
+  const Result<DecodedEdits> named = DecodeEdits(gbk, InputEncoding::kGb18030, false, place);
   ASSERT_FALSE(named.ok());
   EXPECT_NE(named.error().reason.find("at 4"), std::string::npos) << named.error().reason;
   if (!SystemAnsiCodePage()) {
-    const Result<std::string> unnamed = DecodeEdits(gbk, std::nullopt, false, place);
+    const Result<DecodedEdits> unnamed = DecodeEdits(gbk, std::nullopt, false, place);
     ASSERT_FALSE(unnamed.ok());
     EXPECT_NE(unnamed.error().reason.find("at 2"), std::string::npos) << unnamed.error().reason;
   }
@@ -169,10 +273,10 @@ TEST(DecodeEditsTest, ReadsTheSystemsCodePageOnWindows) {
   if (code_page != 936 && code_page != 950) GTEST_SKIP() << "code page " << code_page;
   const CodePage page = code_page == 936 ? CodePage::k936 : CodePage::k950;
   const std::string text = code_page == 936 ? "赵云" : "趙雲";
-  const Result<std::string> decoded =
+  const Result<DecodedEdits> decoded =
       DecodeEdits(EncodeCodePage(page, text), std::nullopt, true, [](size_t) { return ""; });
   ASSERT_TRUE(decoded.ok()) << decoded.error().reason;
-  EXPECT_EQ(decoded.value(), text);
+  EXPECT_EQ(decoded.value().text, text);
 }
 #endif
 

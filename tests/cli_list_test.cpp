@@ -145,6 +145,7 @@ TEST_F(ListTest, TheTableLinesUpChineseAndAsciiNames) {
 // still listed, and the status is the first failure's, as show's.
 TEST_F(ListTest, ABrokenFileAmongGoodOnesIsReportedAndTheRestListed) {
   const std::string broken = dir_.Write("officers/broken.s13pk", NotOfficerBytes());
+  const std::string empty = dir_.Write("officers/empty.s13pk", Bytes());
   const std::string missing = dir_.Path("none.s13pk");
   for (const char* format : {"--json", "--csv", "--traditional"}) {
     const ProgramRun run = S13pk({"list", format, dir_.Path("officers"), missing});
@@ -152,11 +153,32 @@ TEST_F(ListTest, ABrokenFileAmongGoodOnesIsReportedAndTheRestListed) {
     const std::string err = ForwardSlashes(run.err);
     EXPECT_NE(err.find(broken), std::string::npos) << format << ": " << run.err;
     EXPECT_NE(err.find(missing), std::string::npos) << format << ": " << run.err;
+    EXPECT_NE(err.find(empty + ": not an officer file: the file is empty"), std::string::npos)
+        << format << ": " << run.err;
     for (const std::string& file : {zhao_, zhuge_, ascii_}) {
       const std::string name = std::filesystem::u8path(file).filename().string();
       EXPECT_NE(run.out.find(name), std::string::npos) << format << ": " << name << run.out;
     }
   }
+}
+
+// Files in the editor's order (numbers by value, letters without regard to
+// case), each once however often it is reached.
+TEST_F(ListTest, ListsFilesInNaturalOrderEachOnce) {
+  const std::vector<std::string> names = {"1.s13pk", "2.s13pk", "10.s13pk", "a.s13pk", "B.s13pk"};
+  std::filesystem::create_directory(std::filesystem::u8path(dir_.Path("ordered")));
+  std::vector<std::string> expected;
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    expected.insert(expected.begin(), dir_.Write("ordered/" + *name, sample_));
+  }
+  const ProgramRun run = S13pk({"list", "--json", dir_.Path("ordered"), expected[1],
+                                dir_.Path("ordered/../ordered"), expected[1]});
+  ASSERT_EQ(run.status, kExitDone) << run.err;
+  std::vector<std::string> files;
+  for (const std::string& line : Lines(run.out)) {
+    files.push_back(ForwardSlashes(nlohmann::json::parse(line).at("file").get<std::string>()));
+  }
+  EXPECT_EQ(files, expected) << run.out;
 }
 
 // A folder without officer files lists nothing, successfully, and says so.

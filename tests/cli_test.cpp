@@ -149,7 +149,7 @@ std::map<std::string, std::string> ListedOptions(const std::string& help,
   if (start == std::string::npos) return listed;
   std::istringstream lines(help.substr(start + heading.size() + 2));
   static const std::regex kEntry(
-      R"(^ {2,6}(-\w,? ?)?(--[\w-]+)( [A-Z]+)?( Excludes: \S+)?(  +(.*))?$)");
+      R"(^ {2,6}(-\w,? ?)?(--[\w-]+)(\[=[A-Z]+\])?( [A-Z]+)?( Excludes: \S+)?(  +(.*))?$)");
   std::string line, name;
   while (std::getline(lines, line) && !line.empty()) {
     std::smatch entry;
@@ -159,7 +159,7 @@ std::map<std::string, std::string> ListedOptions(const std::string& help,
       short_name.erase(std::remove(short_name.begin(), short_name.end(), ' '), short_name.end());
       if (!short_name.empty() && short_name.back() != ',') short_name += ',';
       name = short_name + entry[2].str();
-      words = entry[6].str();
+      words = entry[7].str();
     }
     std::istringstream split(words);
     for (std::string word; split >> word;) {

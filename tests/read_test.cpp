@@ -65,9 +65,14 @@ TEST_F(ReadTest, AcceptsOnlyTheExactSignature) {
 
 TEST_F(ReadTest, RejectsShortFilesWhateverAnEarlierReadLeft) {
   ASSERT_TRUE(Read(OfficerBytes(600)).ok());
-  for (const size_t size : {0, 5, 10, 575}) {
-    EXPECT_TRUE(FailedWith(ErrorKind::kNotOfficerFile, Read(OfficerBytes(size), "short.s13pk")))
-        << size;
+  // The cause, which messages word: an empty file is said to be empty.
+  for (const auto& [size, cause] : {std::pair{size_t{0}, NotOfficerCause::kEmpty},
+                                    std::pair{size_t{5}, NotOfficerCause::kNoSignature},
+                                    std::pair{size_t{10}, NotOfficerCause::kTooShort},
+                                    std::pair{size_t{575}, NotOfficerCause::kTooShort}}) {
+    const auto read = Read(OfficerBytes(size), "short.s13pk");
+    ASSERT_TRUE(FailedWith(ErrorKind::kNotOfficerFile, read)) << size;
+    EXPECT_EQ(read.error().not_officer, cause) << size;
   }
 }
 
