@@ -88,6 +88,9 @@ Section "Uninstall"
 
   Delete "${SHORTCUT}"
   RMDir "${START_MENU}"
+  ; The message catalogues s13pk.exe wrote out for libintl, by content
+  ; hash: ours alone, made again whenever a copy of s13pk.exe needs them.
+  RMDir /r "$LOCALAPPDATA\s13pk"
 
   ; The file type only while it is still ours.
   ReadRegStr $0 HKCU "Software\Classes\.s13pk" ""
