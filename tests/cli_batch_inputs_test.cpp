@@ -141,7 +141,7 @@ TEST_F(BatchInputTest, AnExportWritesOnlyWhatTheUserChangedSince) {
   std::string table = ShowCsv({a});
   ASSERT_EQ(S13pk({"set", a, "--biography", "新传"}).status, kExitDone);
   table.replace(table.find(",赵,"), 5, ",张,");
-  for (const std::string& line_end : {"\n", "\r\n"}) {
+  for (const char* line_end : {"\n", "\r\n"}) {
     const ProgramRun run = ApplyCsv(WithLineEnds(table, line_end));
     EXPECT_EQ(run.status, kExitDone) << run.err;
     const std::string shown = S13pk({"show", "--json", a}).out;
