@@ -1,12 +1,7 @@
 #include "cli/input_encoding.h"
 
-#include <unicode/ucnv.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cctype>
-#include <memory>
-#include <vector>
 
 #include "cli/csv.h"
 #include "cli/messages.h"
@@ -24,40 +19,6 @@
 
 namespace s13pk {
 namespace {
-
-struct ConverterCloser {
-  void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
-
-// Decodes with ICU's table of that name, stopping at the first sequence
-// the table does not define; nothing when ICU lacks the table.
-std::optional<DecodedText> DecodeWithIcu(const char* name, std::string_view bytes) {
-  UErrorCode status = U_ZERO_ERROR;
-  const ConverterPtr converter(ucnv_open(name, &status));
-  if (U_FAILURE(status)) return std::nullopt;
-  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  // A byte never gives more than one UTF-16 unit, a sequence of four at
-  // most two.
-  std::vector<UChar> units(bytes.size() + 1);
-  UChar* target = units.data();
-  const char* source = bytes.data();
-  ucnv_toUnicode(converter.get(), &target, units.data() + units.size(), &source,
-                 bytes.data() + bytes.size(), nullptr, true, &status);
-  if (U_FAILURE(status)) {
-    char invalid[32];
-    int8_t invalid_length = sizeof invalid;
-    UErrorCode ignored = U_ZERO_ERROR;
-    ucnv_getInvalidChars(converter.get(), invalid, &invalid_length, &ignored);
-    const auto consumed = static_cast<size_t>(source - bytes.data());
-    return DecodedText{
-        {}, consumed - std::min<size_t>(consumed, U_SUCCESS(ignored) ? invalid_length : 0)};
-  }
-  DecodedText decoded;
-  icu::UnicodeString(units.data(), static_cast<int32_t>(target - units.data()))
-      .toUTF8String(decoded.utf8);
-  return decoded;
-}
 
 #ifdef _WIN32
 // Another ANSI code page than the two Chinese ones, through Windows' own
@@ -84,9 +45,10 @@ DecodedText DecodeWithWindows(unsigned code_page, std::string_view bytes) {
 // and there the four-byte characters beyond GBK through Windows' own
 // GB18030 (code page 54936).
 DecodedText DecodeGb18030(std::string_view bytes) {
-  if (std::optional<DecodedText> full = DecodeWithIcu("gb18030", bytes)) return *std::move(full);
-  DecodedText gbk =
-      DecodeWithIcu(CodePageConverterName(CodePage::k936), bytes).value_or(DecodedText{{}, 0});
+  if (std::optional<DecodedText> full = DecodeStrictlyWithTable("gb18030", bytes))
+    return *std::move(full);
+  DecodedText gbk = DecodeStrictlyWithTable(CodePageConverterName(CodePage::k936), bytes)
+                        .value_or(DecodedText{{}, 0});
 #ifdef _WIN32
   if (!gbk.ok()) {
     if (DecodedText windows = DecodeWithWindows(54936, bytes); windows.ok()) return windows;
@@ -189,7 +151,7 @@ DecodedText DecodeStrictly(InputEncoding encoding, std::string_view bytes) {
     case InputEncoding::kGb18030:
       return DecodeGb18030(bytes);
     case InputEncoding::kBig5:
-      return DecodeWithIcu(CodePageConverterName(CodePage::k950), bytes)
+      return DecodeStrictlyWithTable(CodePageConverterName(CodePage::k950), bytes)
           .value_or(DecodedText{{}, 0});
     case InputEncoding::kSystemAnsi:
       break;
@@ -213,7 +175,7 @@ ChineseGuess WeighChineseEncodings(std::string_view bytes) {
   // character: Big5's punctuation and many of its characters fall in GBK's
   // unassigned rows.
   const std::optional<DecodedText> as_gbk =
-      DecodeWithIcu(CodePageConverterName(CodePage::k936), bytes);
+      DecodeStrictlyWithTable(CodePageConverterName(CodePage::k936), bytes);
   const bool gbk = as_gbk && as_gbk->ok();
   const bool big5 = DecodeStrictly(InputEncoding::kBig5, bytes).ok();
   if (gbk && big5) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "text_codec/code_page.h"
 
 namespace s13pk {
 
@@ -25,13 +26,6 @@ enum class InputEncoding {
 // gb2312 or cp936, all read as GB18030, which holds the other two; big5 or
 // cp950. Nothing for another name.
 std::optional<InputEncoding> EncodingNamed(std::string_view name);
-
-// The text in UTF-8, or where the bytes stop being text of the encoding.
-struct DecodedText {
-  std::string utf8;
-  size_t bad_offset = std::string::npos;  // npos when every byte decoded
-  bool ok() const { return bad_offset == std::string::npos; }
-};
 
 // The encoding as messages name it: "GBK/GB18030", "Big5", the system's
 // code page by its number.

@@ -128,6 +128,33 @@ std::string DecodeCodePage(CodePage page, std::string_view bytes) {
   return utf8;
 }
 
+std::optional<DecodedText> DecodeStrictlyWithTable(const char* icu_name, std::string_view bytes) {
+  UErrorCode status = U_ZERO_ERROR;
+  const ConverterPtr converter(ucnv_open(icu_name, &status));
+  if (U_FAILURE(status)) return std::nullopt;
+  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  // A byte never gives more than one UTF-16 unit, a sequence of four at
+  // most two.
+  std::vector<UChar> units(bytes.size() + 1);
+  UChar* target = units.data();
+  const char* source = bytes.data();
+  ucnv_toUnicode(converter.get(), &target, units.data() + units.size(), &source,
+                 bytes.data() + bytes.size(), nullptr, true, &status);
+  if (U_FAILURE(status)) {
+    char invalid[32];
+    int8_t invalid_length = sizeof invalid;
+    UErrorCode ignored = U_ZERO_ERROR;
+    ucnv_getInvalidChars(converter.get(), invalid, &invalid_length, &ignored);
+    const auto consumed = static_cast<size_t>(source - bytes.data());
+    return DecodedText{
+        {}, consumed - std::min<size_t>(consumed, U_SUCCESS(ignored) ? invalid_length : 0)};
+  }
+  DecodedText decoded;
+  icu::UnicodeString(units.data(), static_cast<int32_t>(target - units.data()))
+      .toUTF8String(decoded.utf8);
+  return decoded;
+}
+
 std::vector<std::string> CharactersMissingFrom(CodePage page, std::string_view utf8) {
   std::vector<std::string> missing;
   UConverter* converter = Converter(page, Purpose::kEncodeStrict);

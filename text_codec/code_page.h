@@ -4,6 +4,7 @@
 // Windows tables; ICU's plain "cp950" alias names IBM's table, which differs.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,19 @@ std::string EncodeCodePage(CodePage page, std::string_view utf8);
 // Decodes bytes to UTF-8; an unmapped or ill-formed sequence becomes the
 // converter's substitution character.
 std::string DecodeCodePage(CodePage page, std::string_view bytes);
+
+// The text in UTF-8, or where the bytes stop being text of the encoding.
+struct DecodedText {
+  std::string utf8;
+  size_t bad_offset = std::string::npos;  // npos when every byte decoded
+  bool ok() const { return bad_offset == std::string::npos; }
+};
+
+// Decodes the bytes strictly with ICU's table of that name: a sequence the
+// table does not define, or cut short at the end, is a failure at its
+// first byte. Nothing when ICU lacks the table (a build may carry only the
+// two code pages above).
+std::optional<DecodedText> DecodeStrictlyWithTable(const char* icu_name, std::string_view bytes);
 
 // The characters of the UTF-8 text that have no form in the code page, each
 // listed once, in order of first appearance.
