@@ -56,16 +56,14 @@ constexpr char kSkipPointerFrameMessages[] = "SkipPointerFrameMessages";
 extern "C" {
 decltype(&::GetPointerFrameTouchInfo) __imp_GetPointerFrameTouchInfo =
     &LateBound<decltype(&::GetPointerFrameTouchInfo)>::Call<kGetPointerFrameTouchInfo>;
-decltype(&::GetPointerFrameTouchInfoHistory) __imp_GetPointerFrameTouchInfoHistory =
-    &LateBound<decltype(&::GetPointerFrameTouchInfoHistory)>::Call<
-        kGetPointerFrameTouchInfoHistory>;
+decltype(&::GetPointerFrameTouchInfoHistory) __imp_GetPointerFrameTouchInfoHistory = &LateBound<
+    decltype(&::GetPointerFrameTouchInfoHistory)>::Call<kGetPointerFrameTouchInfoHistory>;
 decltype(&::GetPointerPenInfo) __imp_GetPointerPenInfo =
     &LateBound<decltype(&::GetPointerPenInfo)>::Call<kGetPointerPenInfo>;
 decltype(&::GetPointerPenInfoHistory) __imp_GetPointerPenInfoHistory =
     &LateBound<decltype(&::GetPointerPenInfoHistory)>::Call<kGetPointerPenInfoHistory>;
-decltype(&::SetDisplayAutoRotationPreferences) __imp_SetDisplayAutoRotationPreferences =
-    &LateBound<decltype(&::SetDisplayAutoRotationPreferences)>::Call<
-        kSetDisplayAutoRotationPreferences>;
+decltype(&::SetDisplayAutoRotationPreferences) __imp_SetDisplayAutoRotationPreferences = &LateBound<
+    decltype(&::SetDisplayAutoRotationPreferences)>::Call<kSetDisplayAutoRotationPreferences>;
 decltype(&::SkipPointerFrameMessages) __imp_SkipPointerFrameMessages =
     &LateBound<decltype(&::SkipPointerFrameMessages)>::Call<kSkipPointerFrameMessages>;
 }
