@@ -123,13 +123,36 @@ bool NaturallyBefore(const std::filesystem::path& a, const std::filesystem::path
   return x == a.end() && y != b.end();
 }
 
+// A folder that cannot be searched, and the system's reason.
+struct FolderFailure {
+  std::string folder;  // named as the operand's files are
+  Error error;
+};
+
+Error SearchError(const std::error_code& error) {
+  // The system's own code, which on Windows is not an errno.
+  const int system_error = error.default_error_condition().value();
+#ifdef _WIN32
+  const std::string reason = SystemErrorText(system_error, static_cast<uint32_t>(error.value()));
+#else
+  const std::string reason = SystemErrorText(system_error);
+#endif
+  Error failure{ErrorKind::kFileAccess, Fill(Tr("cannot search the folder: {1}"), {reason})};
+  failure.system_error = system_error;
+  return failure;
+}
+
 // The files one operand stands for: itself, or the officer files in a
 // folder and its subfolders, in natural order part by part. Backups
 // (FILE~, FILE.~1~) do not end in .s13pk, so they are never found. Files
 // under the current folder, when no operand is given, are named from it.
+// Folders are read one at a time: one that cannot be read (no permission,
+// removed meanwhile) is a failure of its own, named, and every other is
+// still searched. Links to folders are not followed, so a link to a parent
+// cannot make the search endless.
 struct Operand {
   std::vector<std::string> files;
-  std::optional<Error> failure;  // the folder cannot be searched
+  std::vector<FolderFailure> failures;
 };
 
 Operand FilesOf(const std::string& operand, bool implicit) {
@@ -140,29 +163,34 @@ Operand FilesOf(const std::string& operand, bool implicit) {
     found.files.push_back(operand);
     return found;
   }
+  const auto name = [&](const std::filesystem::path& path) {
+    return TextOf(implicit ? path.lexically_relative(root) : path);
+  };
   std::vector<std::filesystem::path> paths;
-  std::filesystem::recursive_directory_iterator it(
-      root, std::filesystem::directory_options::skip_permission_denied, error);
-  for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    std::error_code ignored;
-    if (IsOfficerFileName(it->path()) && it->is_regular_file(ignored)) paths.push_back(it->path());
-  }
-  if (error) {
-    // The system's own code, which on Windows is not an errno.
-    const int system_error = error.default_error_condition().value();
-#ifdef _WIN32
-    const std::string reason = SystemErrorText(system_error, static_cast<uint32_t>(error.value()));
-#else
-    const std::string reason = SystemErrorText(system_error);
-#endif
-    Error failure{ErrorKind::kFileAccess, Fill(Tr("cannot search the folder: {1}"), {reason})};
-    failure.system_error = system_error;
-    found.failure = failure;
+  std::vector<std::filesystem::path> folders{root};
+  while (!folders.empty()) {
+    const std::filesystem::path folder = std::move(folders.back());
+    folders.pop_back();
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+      std::error_code ignored;
+      if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+        folders.push_back(it->path());
+      } else if (IsOfficerFileName(it->path()) && it->is_regular_file(ignored)) {
+        paths.push_back(it->path());
+      }
+    }
+    if (error) {
+      found.failures.push_back({folder == root ? operand : name(folder), SearchError(error)});
+      error.clear();
+    }
   }
   std::sort(paths.begin(), paths.end(), NaturallyBefore);
-  for (const std::filesystem::path& path : paths) {
-    found.files.push_back(TextOf(implicit ? path.lexically_relative(root) : path));
-  }
+  std::sort(found.failures.begin(), found.failures.end(),
+            [](const FolderFailure& a, const FolderFailure& b) {
+              return NaturallyBefore(PathOf(a.folder), PathOf(b.folder));
+            });
+  for (const std::filesystem::path& path : paths) found.files.push_back(name(path));
   return found;
 }
 
@@ -241,10 +269,11 @@ int List(const Reporter& report, const ListRequest& request) {
   int first_failure = kExitDone;
   for (const std::string& operand : implicit ? std::vector<std::string>{"."} : request.paths) {
     Operand found = FilesOf(operand, implicit);
-    if (found.failure) {
-      NoteFailure(report.Fail(ExitStatusOf(*found.failure), operand, found.failure->reason),
+    for (const FolderFailure& failure : found.failures) {
+      NoteFailure(report.Fail(ExitStatusOf(failure.error), failure.folder, failure.error.reason),
                   &first_failure);
-    } else if (found.files.empty()) {
+    }
+    if (found.failures.empty() && found.files.empty()) {
       // Not a failure (a script may list folders that have none yet), but
       // a user who typed the wrong folder is told why nothing is listed.
       report.Warn(operand, Tr("no officer files (*.s13pk) in this folder or its subfolders"));

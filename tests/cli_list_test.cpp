@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "cli/cli.h"
 #include "cli/csv.h"
 #include "cli/help_text.h"
@@ -161,6 +165,55 @@ TEST_F(ListTest, ABrokenFileAmongGoodOnesIsReportedAndTheRestListed) {
     }
   }
 }
+
+#ifndef _WIN32
+// A subfolder the search may not enter is named with the system's reason;
+// the files beside it and in the other subfolders are still listed, and
+// the status says that the listing is short. Root may enter any folder, so
+// as root the program runs as nobody (setpriv), where it can.
+TEST_F(ListTest, AFolderThatCannotBeSearchedIsNamedAndTheRestListed) {
+  const std::string locked = dir_.Path("officers/locked");
+  std::filesystem::create_directory(std::filesystem::u8path(locked));
+  dir_.Write("officers/locked/hidden.s13pk", sample_);
+  const std::vector<std::string> arguments = {"list", "--json", dir_.Path("officers")};
+  ProgramRun run;
+  if (::geteuid() == 0) {
+    const std::vector<std::string> as_nobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                S13PK_PROGRAM};
+    std::vector<std::string> probe = as_nobody;
+    probe.push_back("--version");
+    if (RunProgram("/usr/bin/setpriv", probe).status != kExitDone) {
+      GTEST_SKIP() << "running as root, and the program cannot run as nobody here";
+    }
+    std::filesystem::permissions(
+        std::filesystem::u8path(dir_.Path("")),
+        std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+            std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+            std::filesystem::perms::others_exec);
+    std::filesystem::permissions(std::filesystem::u8path(locked), std::filesystem::perms::none);
+    auto command = as_nobody;
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    run = RunProgram("/usr/bin/setpriv", command);
+  } else {
+    std::filesystem::permissions(std::filesystem::u8path(locked), std::filesystem::perms::none);
+    run = S13pk(arguments);
+  }
+  std::filesystem::permissions(std::filesystem::u8path(locked), std::filesystem::perms::owner_all);
+
+  EXPECT_NE(run.status, kExitDone) << run.err;
+  EXPECT_NE(run.err.find(locked + ": cannot search the folder: Permission denied"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("hidden"), std::string::npos) << run.err;
+  std::vector<std::string> files;
+  for (const std::string& line : Lines(run.out)) {
+    files.push_back(nlohmann::json::parse(line).at("file").get<std::string>());
+  }
+  std::vector<std::string> expected = {ascii_, zhao_, zhuge_};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files, expected) << run.out;
+}
+#endif
 
 // Files in the editor's order (numbers by value, letters without regard to
 // case), each once however often it is reached.
