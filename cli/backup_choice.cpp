@@ -9,7 +9,7 @@ namespace s13pk {
 Result<BackupChoice> ChooseBackup(const std::string& word,
                                   const std::optional<std::string>& suffix) {
   BackupChoice choice;
-  choice.suffix = suffix.value_or(DefaultBackupSuffix());
+  choice.suffix = BackupSuffix(suffix);
   if (word.empty() && !suffix) return choice;
   const bool bare = word.empty() || word == "true";
   const std::optional<BackupControl> control =

@@ -179,6 +179,13 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
 
   if (arguments.size() == 1 && arguments[0] == "help") return RunCommandLine({"--help"}, out, err);
   std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  // CLI11 reads "--suffix=" as a bare "--suffix" and takes the next
+  // argument (the FILE, or the next option) for its value. It is an empty
+  // suffix, which stands for "~" (BackupSuffix), and is given as that.
+  for (auto argument = reversed.rbegin(); argument != reversed.rend() && *argument != "--";
+       ++argument) {
+    if (*argument == "--suffix=") *argument = "--suffix=~";
+  }
   const auto command = [&app]() -> std::string {
     const auto chosen = app.get_subcommands();
     return chosen.empty() ? "" : chosen.front()->get_name();

@@ -79,9 +79,15 @@ std::optional<BackupControl> DefaultBackupControl() {
   return ParseBackupControl(word);
 }
 
-std::string DefaultBackupSuffix() {
-  const char* suffix = std::getenv("SIMPLE_BACKUP_SUFFIX");
-  return suffix && *suffix ? suffix : "~";
+std::string BackupSuffix(const std::optional<std::string>& given) {
+  const char* environment = std::getenv("SIMPLE_BACKUP_SUFFIX");
+  const std::string suffix = given ? *given : environment ? environment : "";
+#ifdef _WIN32
+  const bool names_a_folder = suffix.find_first_of("/\\") != std::string::npos;
+#else
+  const bool names_a_folder = suffix.find('/') != std::string::npos;
+#endif
+  return suffix.empty() || names_a_folder ? "~" : suffix;
 }
 
 std::optional<std::string> BackupPathFor(const std::string& path, BackupControl control,

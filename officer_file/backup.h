@@ -27,8 +27,11 @@ std::optional<BackupControl> ParseBackupControl(std::string_view word);
 // unset or empty. Nothing when it holds a word that names no control.
 std::optional<BackupControl> DefaultBackupControl();
 
-// The suffix of a simple backup: SIMPLE_BACKUP_SUFFIX's, else "~".
-std::string DefaultBackupSuffix();
+// The suffix of a simple backup, as coreutils takes it: given (--suffix)
+// when there is one, else SIMPLE_BACKUP_SUFFIX's; "~" in place of an empty
+// one, which would name the file itself, and of one with a folder
+// separator, which would put the backup in another folder.
+std::string BackupSuffix(const std::optional<std::string>& given);
 
 // The name the backup of path gets now: nothing for kNone; path and suffix
 // for a simple one; path.~N~ for a numbered one, N one more than the

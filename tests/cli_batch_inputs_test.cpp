@@ -199,6 +199,25 @@ TEST_F(BatchInputTest, BackupsAreNamedAsGnuToolsNameThem) {
   EXPECT_EQ(S13pk({"set", "--backup=sometimes", a, "--surname", "张"}).status, kExitUsage);
 }
 
+// A suffix that would name the file itself (empty) or a file in another
+// folder is "~", as coreutils has it, and "--suffix=" takes no argument
+// after it for its value.
+TEST_F(BatchInputTest, AnEmptySuffixOrOneWithAFolderIsTheTilde) {
+  const std::vector<std::vector<std::string>> suffixes = {
+      {"--suffix="}, {"--suffix", ""}, {"--suffix=/x"}, {"--suffix=../x"}};
+  for (const std::vector<std::string>& suffix : suffixes) {
+    const std::string a = Sample("a.s13pk");
+    std::filesystem::remove(std::filesystem::u8path(a + "~"));
+    std::vector<std::string> arguments = {"set", a};
+    arguments.insert(arguments.end(), suffix.begin(), suffix.end());
+    arguments.insert(arguments.end(), {"--surname", "张"});
+    const ProgramRun run = S13pk(arguments);
+    ASSERT_EQ(run.status, kExitDone) << suffix.back() << ": " << run.err;
+    EXPECT_EQ(ReadBytes(a + "~"), sample_) << suffix.back();
+    EXPECT_NE(ReadBytes(a), sample_) << suffix.back();
+  }
+}
+
 // All or nothing includes the backups: one that cannot be made is found
 // before the first file is written, by the dry run too.
 TEST_F(BatchInputTest, ABackupThatCannotBeMadeIsRefusedBeforeAnyWrite) {
