@@ -294,7 +294,20 @@ Result<DecodedEdits> DecodeEdits(std::string_view bytes, std::optional<InputEnco
                         {EncodingTitle(*given), where}));
   }
   // Windows programs read a file without a mark in the system's code page.
-  if (SystemAnsiCodePage()) {
+  if (const std::optional<unsigned> code_page = SystemAnsiCodePage()) {
+    // The other Chinese code page's bytes mostly read without a fault as
+    // this one's, into other characters (Big5 read as GBK is text, but not
+    // the text): a file clearly in the other one is refused, naming it.
+    const std::optional<InputEncoding> system = AnsiEncoding(*code_page);
+    if (system == InputEncoding::kGb18030 || system == InputEncoding::kBig5) {
+      const ChineseGuess guess = WeighChineseEncodings(text);
+      if (guess.encoding && guess.decisive && *guess.encoding != *system) {
+        return Refused(Fill(
+            Tr("the text looks like {1}, not the system's code page {2}: read "
+               "it with --encoding={3}"),
+            {LooksLike(*guess.encoding), std::to_string(*code_page), OptionName(*guess.encoding)}));
+      }
+    }
     DecodedText decoded = DecodeStrictly(InputEncoding::kSystemAnsi, text);
     if (decoded.ok()) return DecodedEdits{std::move(decoded.utf8), InputEncoding::kSystemAnsi};
   }

@@ -267,16 +267,30 @@ TEST(DecodeEditsTest, NamesWhereTheBytesStopBeingTextOfTheEncoding) {
 
 #ifdef _WIN32
 // Windows programs read a file without a mark in the system's code page;
-// so does apply, where that page is one of the Chinese ones.
+// so does apply, where that page is one of the Chinese ones. A file
+// clearly in the other Chinese code page, which would mostly read without a
+// fault into other characters, is refused, naming the one it looks like.
 TEST(DecodeEditsTest, ReadsTheSystemsCodePageOnWindows) {
   const unsigned code_page = SystemAnsiCodePage().value_or(0);
   if (code_page != 936 && code_page != 950) GTEST_SKIP() << "code page " << code_page;
-  const CodePage page = code_page == 936 ? CodePage::k936 : CodePage::k950;
-  const std::string text = code_page == 936 ? "赵云" : "趙雲";
+  const bool simplified = code_page == 936;
+  const CodePage page = simplified ? CodePage::k936 : CodePage::k950;
+  const std::string text = simplified ? "赵云" : "趙雲";
+  const auto nowhere = [](size_t) { return ""; };
   const Result<DecodedEdits> decoded =
-      DecodeEdits(EncodeCodePage(page, text), std::nullopt, true, [](size_t) { return ""; });
+      DecodeEdits(EncodeCodePage(page, text), std::nullopt, true, nowhere);
   ASSERT_TRUE(decoded.ok()) << decoded.error().reason;
   EXPECT_EQ(decoded.value().text, text);
+
+  const CodePage other = simplified ? CodePage::k950 : CodePage::k936;
+  const std::string biography = simplified ? "常山真定人也，本屬公孫瓚，後為先主主騎。"
+                                           : "常山真定人也，本属公孙瓒，后为先主主骑。";
+  const Result<DecodedEdits> refused =
+      DecodeEdits(EncodeCodePage(other, biography), std::nullopt, true, nowhere);
+  ASSERT_FALSE(refused.ok()) << refused.value().text;
+  EXPECT_NE(refused.error().reason.find(simplified ? "--encoding=big5" : "--encoding=gbk"),
+            std::string::npos)
+      << refused.error().reason;
 }
 #endif
 
