@@ -89,14 +89,18 @@ constexpr const char* kHelpClosing =
      page lacks
 
 Examples:
-  s13pk show samples/zhao_yun.s13pk
+  s13pk show zhao_yun.s13pk
 
   s13pk set zhao_yun.s13pk --courtesy-name 子龙 --biography-file bio.txt
 
-  s13pk show --json *.s13pk > officers.jsonl; edit it; s13pk apply officers.jsonl
+  s13pk show --json *.s13pk > officers.jsonl
+  (edit officers.jsonl)
+  s13pk apply officers.jsonl
 
-  s13pk show --csv *.s13pk > officers.csv; edit it in a spreadsheet;
-  s13pk apply --dry-run officers.csv; s13pk apply --backup officers.csv
+  s13pk show --csv *.s13pk > officers.csv
+  (edit officers.csv in a spreadsheet)
+  s13pk apply --dry-run officers.csv
+  s13pk apply --backup officers.csv
 )";
 
 // The sections of the top-level help, at the columns that fit their names.
