@@ -602,19 +602,9 @@ int SaveLines(const Reporter& report, LineSaver& saver, const std::vector<Number
 }  // namespace
 
 int Apply(const Reporter& report, const ApplyRequest& request) {
-  std::optional<InputEncoding> encoding;
-  if (request.encoding) {
-    encoding = EncodingNamed(*request.encoding);
-    if (request.encoding->empty()) {
-      return report.Usage("apply", Tr("--encoding was given an empty name; the encodings are "
-                                      "utf-8, gbk, gb18030 and big5"));
-    }
-    if (!encoding) {
-      return report.Usage(
-          "apply", Fill(Tr("unknown encoding {1}; the encodings are utf-8, gbk, gb18030 and big5"),
-                        {TerminalText(*request.encoding)}));
-    }
-  }
+  const Result<std::optional<InputEncoding>> named = EncodingOption(request.encoding);
+  if (!named.ok()) return report.Usage("apply", named.error().reason);
+  const std::optional<InputEncoding> encoding = named.value();
   std::vector<NumberedEdit> lines;
   std::optional<InputEncoding> read_in;
   if (const int status = ReadEdits(report, request, encoding, &lines, &read_in);

@@ -131,6 +131,7 @@ void AddSet(CLI::App& app, SetRequest& request) {
       AddText(*set, kSetBiographyFile, [&request](const std::string& path) {
         request.biography_file = path;
       })->excludes(option);
+      AddText(*set, kSetEncoding, [&request](const std::string& name) { request.encoding = name; });
     }
   }
 }
@@ -142,6 +143,11 @@ Status CheckSetRequest(const SetRequest& request) {
         ErrorKind::kUsage,
         Tr("FILE cannot be standard input: set writes the file in place (name a file called - "
            "./-)")});
+  }
+  if (request.encoding && !request.biography_file) {
+    return Status::Failure(Error{
+        ErrorKind::kUsage, Tr("--encoding names the encoding of --biography-file, which was not "
+                              "given")});
   }
   const bool any =
       request.biography_file || std::any_of(request.texts.begin(), request.texts.end(),

@@ -29,6 +29,7 @@ struct SetRequest {
   std::string file;
   PerField<std::optional<std::string>> texts;  // indexed by FieldId
   std::optional<std::string> biography_file;
+  std::optional<std::string> encoding;  // --encoding's NAME
   TextView view = TextView::kSimplified;
   std::string backup;                 // --backup's CONTROL, "true" when bare, "" when not given
   std::optional<std::string> suffix;  // --suffix

@@ -5,6 +5,7 @@
 
 #include "cli/csv.h"
 #include "cli/messages.h"
+#include "cli/output_text.h"
 #include "text_codec/code_page.h"
 #include "text_codec/utf8.h"
 
@@ -261,6 +262,22 @@ std::optional<Error> CheckGivenLegacy(std::string_view text, InputEncoding given
 }
 
 }  // namespace
+
+Result<std::optional<InputEncoding>> EncodingOption(const std::optional<std::string>& name) {
+  if (!name) return std::optional<InputEncoding>();
+  if (name->empty()) {
+    return Error{ErrorKind::kUsage,
+                 Tr("--encoding was given an empty name; the encodings are utf-8, gbk, gb18030 "
+                    "and big5")};
+  }
+  const std::optional<InputEncoding> encoding = EncodingNamed(*name);
+  if (!encoding) {
+    return Error{ErrorKind::kUsage,
+                 Fill(Tr("unknown encoding {1}; the encodings are utf-8, gbk, gb18030 and big5"),
+                      {TerminalText(*name)})};
+  }
+  return encoding;
+}
 
 Result<DecodedEdits> DecodeEdits(std::string_view bytes, std::optional<InputEncoding> given,
                                  bool table, const std::function<std::string(size_t)>& place) {

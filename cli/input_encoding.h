@@ -71,6 +71,10 @@ bool LooksLikeUtf16(std::string_view bytes);
 // such code page.
 std::optional<unsigned> SystemAnsiCodePage();
 
+// --encoding's NAME as the encoding it names, nothing when it was not
+// given; a usage error (kUsage) for an empty or unknown name.
+Result<std::optional<InputEncoding>> EncodingOption(const std::optional<std::string>& name);
+
 // The edits' bytes as UTF-8 text, a UTF-8 byte order mark dropped. In the
 // given encoding, if any; a file starting with the byte order mark and
 // UTF-8 after it is UTF-8 whatever is given, as its mark says. Without

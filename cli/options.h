@@ -44,9 +44,14 @@ inline constexpr PerField<OptionHelp> kSetTexts = {{
 }};
 inline constexpr OptionHelp kSetBiographyFile{
     "--biography-file", "PATH",
-    "read the biography from a UTF-8 file: a regular file or a pipe of at most 64 KiB; a byte "
-    "order mark at its start and one line break at its end are dropped; LF, CR LF and a lone CR "
-    "each break a line"};
+    "read the biography from a file, UTF-8 unless --encoding says otherwise: a regular file or a "
+    "pipe of at most 64 KiB; a byte order mark at its start and one line break at its end are "
+    "dropped; LF, CR LF and a lone CR each break a line"};
+inline constexpr OptionHelp kSetEncoding{
+    "--encoding", "NAME",
+    "read --biography-file in this encoding: utf-8, gbk (or gb18030, read as GB18030) or big5; "
+    "without it, a file that is not UTF-8 is refused, naming the encoding it looks like (on a "
+    "Chinese Windows it is read in the system's code page, as Windows programs read it)"};
 inline constexpr OptionHelp kSetTraditional{
     "--traditional", "", "take the texts as traditional characters, stored as given"};
 inline constexpr OptionHelp kSetBackup{
@@ -59,8 +64,8 @@ inline constexpr OptionHelp kBackupSuffix{
     "--suffix", "SUFFIX",
     "the suffix of a simple backup instead of ~ (or SIMPLE_BACKUP_SUFFIX); asks for backups"};
 inline constexpr const OptionHelp* kSetOptions[] = {
-    &kSetTexts[0],      &kSetTexts[1],    &kSetTexts[2], &kSetTexts[3],
-    &kSetBiographyFile, &kSetTraditional, &kSetBackup,   &kBackupSuffix};
+    &kSetTexts[0], &kSetTexts[1],    &kSetTexts[2], &kSetTexts[3], &kSetBiographyFile,
+    &kSetEncoding, &kSetTraditional, &kSetBackup,   &kBackupSuffix};
 
 inline constexpr OptionHelp kApplyTraditional{
     "--traditional", "",

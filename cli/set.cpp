@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/error_text.h"
 #include "cli/field_texts.h"
+#include "cli/input_encoding.h"
 #include "cli/refusals.h"
 #include "cli/text_input.h"
 
@@ -13,7 +14,9 @@ namespace s13pk {
 int Set(const Reporter& report, SetRequest request) {
   auto& biography = request.texts[FieldIndex(FieldId::kBiography)];
   if (request.biography_file) {
-    Result<std::string> input = ReadBiographyInput(*request.biography_file);
+    const Result<std::optional<InputEncoding>> encoding = EncodingOption(request.encoding);
+    if (!encoding.ok()) return report.Usage("set", encoding.error().reason);
+    Result<std::string> input = ReadBiographyInput(*request.biography_file, encoding.value());
     if (!input.ok()) {
       return report.Fail(ExitStatusOf(input.error()), InputName(*request.biography_file),
                          input.error().reason);

@@ -128,16 +128,24 @@ Result<std::string> ReadInput(const std::string& path, size_t cap, Overflow over
   return input;
 }
 
-Result<std::string> ReadBiographyInput(const std::string& path) {
+Result<std::string> ReadBiographyInput(const std::string& path,
+                                       std::optional<InputEncoding> encoding) {
   Result<std::string> input = ReadInput(path, kBiographyInputCap, Overflow::kRefuse);
   if (!input.ok()) return input;
-  std::string& text = input.value();
-  if (const Status checked = CheckTextInput(text); !checked.ok()) {
-    return ByteOffsetFailure(text, checked.error().byte_offset);
+  const std::string& bytes = input.value();
+  // A NUL is text in none of the encodings. UTF-16 as Windows writes it
+  // (with its byte order mark) gets its own refusal from the decoding.
+  const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+  if (const size_t nul = bytes.find('\0'); nul != std::string::npos && !utf16) {
+    return ByteOffsetFailure(bytes, nul);
   }
-  // Editors on Windows start UTF-8 files with a byte order mark; it is no
-  // part of the text.
-  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  // The decoding drops a UTF-8 byte order mark, which editors on Windows
+  // put at a file's start and is no part of the text.
+  Result<DecodedEdits> decoded = DecodeEdits(bytes, encoding, false, [](size_t offset) {
+    return Fill(Tr("byte offset {1}"), {std::to_string(offset)});
+  });
+  if (!decoded.ok()) return decoded.error();
+  std::string text = std::move(decoded.value().text);
   // The file's last line end is no part of the text, in any of the three
   // styles (an old-style file ends its lines with a carriage return alone).
   if (text.ends_with("\r\n")) {
@@ -145,7 +153,7 @@ Result<std::string> ReadBiographyInput(const std::string& path) {
   } else if (text.ends_with("\n") || text.ends_with("\r")) {
     text.pop_back();
   }
-  return input;
+  return text;
 }
 
 std::string InputName(const std::string& path) {

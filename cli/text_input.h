@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/status.h"
+#include "cli/input_encoding.h"
 
 namespace s13pk {
 
@@ -26,10 +27,13 @@ enum class Overflow { kRefuse, kKeepCap };
 // Errors also as OpenInput's.
 Result<std::string> ReadInput(const std::string& path, size_t cap, Overflow overflow);
 
-// Reads a biography from path or "-": at most 64 KiB, UTF-8 text without a
-// NUL (else kInvalidText with the byte offset), a leading byte order mark
-// and one line break at the end dropped.
-Result<std::string> ReadBiographyInput(const std::string& path);
+// Reads a biography from path or "-": at most 64 KiB, text without a NUL
+// (else kInvalidText with the byte offset), in encoding, or as DecodeEdits
+// reads edits without one (UTF-8; the system's code page on a Chinese
+// Windows; else refused naming the encoding it looks like); a leading byte
+// order mark and one line break at the end dropped.
+Result<std::string> ReadBiographyInput(const std::string& path,
+                                       std::optional<InputEncoding> encoding);
 
 // How an input is named in messages: its path, or "standard input".
 std::string InputName(const std::string& path);

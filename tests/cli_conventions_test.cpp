@@ -63,7 +63,9 @@ class ConventionTest : public ::testing::TestWithParam<ConventionCase> {
     testing::PutField(hostile, FieldId::kBiography, testing::BytesOf("a\x1B]0;pwned\x07z"));
     testing::WriteBytes(dir_.Path("hostile.s13pk"), hostile);
     testing::WriteBytes(dir_.Path("with_nul.txt"), testing::BytesOf(std::string_view("ab\0cd", 5)));
-    testing::WriteBytes(dir_.Path("gbk.txt"), testing::BytesOf("\xB3\xA3\xC9\xBD"));  // 常山
+    testing::WriteBytes(dir_.Path("gbk.txt"), testing::BytesOf("\xB3\xA3\xC9\xBD"));       // 常山
+    testing::WriteBytes(dir_.Path("big5.txt"), testing::BytesOf("\xBB\xAF\xB6\xB3\r\n"));  // 趙雲
+    testing::WriteBytes(dir_.Path("utf8.txt"), testing::BytesOf("关羽"));
     testing::WriteBytes(dir_.Path("bom.txt"), testing::BytesOf("\xEF\xBB\xBF关羽\r\n"));
     std::filesystem::create_directory(dir_.Path("folder"));
     dir_.Write("not_officer.s13pk", testing::NotOfficerBytes());
@@ -200,8 +202,27 @@ const ConventionCase kConventions[] = {
                          "{D}none.txt: No such file or directory"),
     BiographyFileRefused("BiographyFileNul", "{D}with_nul.txt", kExitTextRefused,
                          "{D}with_nul.txt: not text: a NUL byte at byte offset 2"),
+#ifndef _WIN32
+    // A Chinese Windows reads it in its code page.
     BiographyFileRefused("BiographyFileNotUtf8", "{D}gbk.txt", kExitTextRefused,
-                         "{D}gbk.txt: not UTF-8 text: byte 0xB3 at byte offset 0"),
+                         "{D}gbk.txt: not UTF-8 text (byte offset 0)"),
+#endif
+    // --encoding reads the biography file in a legacy code page, as apply
+    // reads its edits.
+    Stores("BiographyFileInGbk",
+           {"set", "{F}", "--biography-file", "{D}gbk.txt", "--encoding", "gbk"},
+           "\"biography\":\"常山\","),
+    Stores("BiographyFileInBig5",
+           {"set", "{F}", "--encoding=big5", "--biography-file", "{D}big5.txt"},
+           "\"biography\":\"趙雲\","),
+    Refused("BiographyFileInTheOtherEncoding",
+            {"set", "{F}", "--biography-file", "{D}utf8.txt", "--encoding", "big5"},
+            kExitTextRefused, "the file is UTF-8 text, not Big5"),
+    Refused("EncodingUnknown",
+            {"set", "{F}", "--biography-file", "{D}gbk.txt", "--encoding", "latin1"}, kExitUsage,
+            "unknown encoding latin1"),
+    Refused("EncodingWithoutBiographyFile", {"set", "{F}", "--surname", "张", "--encoding", "gbk"},
+            kExitUsage, "--encoding names the encoding of --biography-file"),
     BiographyFileRefused("BiographyInputOverCap", "-", kExitTextRefused,
                          "standard input: longer than the 64 KiB", std::string(64 * 1024 + 1, 'a')),
 #ifndef _WIN32
