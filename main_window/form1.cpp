@@ -215,14 +215,14 @@ void Form1::CreateControls() {
   // previous and next file; shown while the file has a place. The arrows
   // are kept out of the Tab order: Ctrl+PageUp and Ctrl+PageDown are theirs.
   Label_Previous =
-      MakeCaptionButton(this, QStringLiteral("<"), {2880, 165, 150, 255}, [this] { StepFile(-1); });
+      MakeCaptionButton(this, QStringLiteral("<"), {2820, 165, 150, 255}, [this] { StepFile(-1); });
   Label_Place =
-      MakeLabel(this, QString(), {3045, 180, 735, 210}, 0x0000FF00, false, WindowFont(8, false));
+      MakeLabel(this, QString(), {2985, 180, 735, 210}, 0x0000FF00, false, WindowFont(8, false));
   Label_Place->setAutoSize(false);
-  Label_Place->setGeometry(TwipsToPixels(3045, 180, 735, 210));
+  Label_Place->setGeometry(TwipsToPixels(2985, 180, 735, 210));
   Label_Place->setAlignment(Qt::AlignCenter);
   Label_Next =
-      MakeCaptionButton(this, QStringLiteral(">"), {3795, 165, 150, 255}, [this] { StepFile(1); });
+      MakeCaptionButton(this, QStringLiteral(">"), {3735, 165, 150, 255}, [this] { StepFile(1); });
   Label_Previous->setToolTip(Traditional(QStringLiteral("上一个文件")) +
                              QStringLiteral(" (Ctrl+PageUp)"));
   Label_Next->setToolTip(Traditional(QStringLiteral("下一个文件")) +
