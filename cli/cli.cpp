@@ -156,6 +156,44 @@ Status CheckSetRequest(const SetRequest& request) {
   return Status::Failure(Error{ErrorKind::kUsage, Tr("nothing to set; give at least one field")});
 }
 
+// Whether some command has the long option name (without its dashes) and
+// it takes a value.
+bool TakesValue(CLI::App& app, std::string_view name) {
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    for (const CLI::Option* option : command->get_options()) {
+      const std::vector<std::string>& names = option->get_lnames();
+      if (option->get_expected_min() > 0 &&
+          std::find(names.begin(), names.end(), name) != names.end()) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// CLI11 reads "--NAME=" as a bare "--NAME" and takes the next argument (the
+// FILE, or the next option) for its value, so "--biography= --backup"
+// would store the text "--backup". An empty value after "=" is an empty
+// value: the arguments with each such option given as "--NAME" and "",
+// up to a "--".
+std::vector<std::string> WithEmptyValuesApart(CLI::App& app,
+                                              const std::vector<std::string>& arguments) {
+  std::vector<std::string> apart;
+  auto argument = arguments.begin();
+  for (; argument != arguments.end() && *argument != "--"; ++argument) {
+    const std::string& given = *argument;
+    if (given.size() > 3 && given.starts_with("--") && given.ends_with('=') &&
+        TakesValue(app, std::string_view(given).substr(2, given.size() - 3))) {
+      apart.push_back(given.substr(0, given.size() - 1));
+      apart.emplace_back();
+    } else {
+      apart.push_back(given);
+    }
+  }
+  apart.insert(apart.end(), argument, arguments.end());
+  return apart;
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
@@ -184,14 +222,8 @@ int RunCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
   app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) { return TopLevelHelp(); });
 
   if (arguments.size() == 1 && arguments[0] == "help") return RunCommandLine({"--help"}, out, err);
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-  // CLI11 reads "--suffix=" as a bare "--suffix" and takes the next
-  // argument (the FILE, or the next option) for its value. It is an empty
-  // suffix, which stands for "~" (BackupSuffix), and is given as that.
-  for (auto argument = reversed.rbegin(); argument != reversed.rend() && *argument != "--";
-       ++argument) {
-    if (*argument == "--suffix=") *argument = "--suffix=~";
-  }
+  const std::vector<std::string> parsed = WithEmptyValuesApart(app, arguments);
+  std::vector<std::string> reversed(parsed.rbegin(), parsed.rend());
   const auto command = [&app]() -> std::string {
     const auto chosen = app.get_subcommands();
     return chosen.empty() ? "" : chosen.front()->get_name();

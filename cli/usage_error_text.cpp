@@ -45,14 +45,12 @@ std::string MismatchText(const CLI::App& command, const std::vector<std::string>
   for (const CLI::Option* option : command.get_options()) {
     if (option->count() > 1) return Fill(Tr("{1} is given more than once"), {option->get_name()});
   }
-  // Left without its value: the last argument, or given as --name= .
-  for (const std::string& argument : arguments) {
-    const bool last = &argument == &arguments.back();
-    if (!last && !argument.ends_with('=')) continue;
-    const CLI::Option* option = command.get_option_no_throw(argument.substr(0, argument.find('=')));
-    if (option && option->get_type_size_min() > 0) {
-      return Fill(Tr("{1} needs a value"), {option->get_name()});
-    }
+  // Left without its value: the last argument ("--name=" is an empty
+  // value, given apart before the parse).
+  if (arguments.empty()) return "";
+  const CLI::Option* option = command.get_option_no_throw(arguments.back());
+  if (option && option->get_type_size_min() > 0) {
+    return Fill(Tr("{1} needs a value"), {option->get_name()});
   }
   return "";
 }

@@ -168,6 +168,15 @@ const ConventionCase kConventions[] = {
     Prints("DoubleDash", {"show", "--", "-j"}, "-j\n  surname:       赵"),
     Stores("ValueLooksLikeHelp", {"set", "{F}", "--biography", "-h"}, "\"biography\":\"-h\""),
     Stores("ValueAfterEquals", {"set", "{F}", "--given-name=-j"}, "\"given_name\":\"-j\""),
+    // Nothing after "=" is an empty text, never the next argument.
+    Stores("EmptyValueAfterEquals", {"set", "{F}", "--biography=", "--backup"},
+           "\"biography\":\"\","),
+    Stores("EmptyValueAfterEqualsBeforeAnOption",
+           {"set", "{F}", "--courtesy-name=", "--surname", "李"},
+           "\"surname\":\"李\",\"given_name\":\"雲\",\"courtesy_name\":\"\","),
+    Refused("EmptyEncodingAfterEquals",
+            {"set", "{F}", "--encoding=", "--biography-file", "{D}gbk.txt"}, kExitUsage,
+            "--encoding was given an empty name"),
     // "-" is standard input wherever a file or a text is read.
     Prints("ShowStandardInput", {"show", "--json", "-"}, "{\"file\":\"-\",\"surname\":\"赵\"", "",
            kSampleMark),
