@@ -19,9 +19,9 @@ SetCompressor /SOLID lzma
 !define PROG_ID "s13pk.OfficerFile"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define START_MENU "$SMPROGRAMS\s13pk"
-!define SHORTCUT "${START_MENU}\三國志13PK 武將文件編輯器.lnk"
+!define SHORTCUT "${START_MENU}\三國志13PK 新武將文件編輯器.lnk"
 
-Name "三國志13PK 武將文件編輯器 (s13pk ${VERSION})"
+Name "三國志13PK 新武將文件編輯器 (s13pk ${VERSION})"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\s13pk"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
@@ -66,7 +66,7 @@ Section "s13pk"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
   ; Apps & features.
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "三國志13PK 武將文件編輯器 (s13pk)"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "三國志13PK 新武將文件編輯器 (s13pk)"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "the s13pk developers"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${EDITOR},0"
