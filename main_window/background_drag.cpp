@@ -1,9 +1,16 @@
 #include "main_window/background_drag.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWindow>
 
 namespace s13pk {
+
+bool BackgroundDrag::StartSystemMove() {
+  QWindow* handle = window_->windowHandle();
+  return handle && handle->startSystemMove();
+}
 
 bool BackgroundDrag::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
@@ -12,15 +19,30 @@ bool BackgroundDrag::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
   }
   const auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint at = mouse->globalPosition().toPoint();
   if (type == QEvent::MouseButtonPress) {
-    QWindow* handle = window_->windowHandle();
-    if (mouse->button() == Qt::LeftButton && handle && handle->startSystemMove()) return true;
-    dragging_ = true;
-    offset_ = mouse->globalPosition().toPoint() - window_->frameGeometry().topLeft();
+    if (state_ == State::kIdle) {
+      state_ = State::kPressed;
+      button_ = mouse->button();
+      press_ = at;
+      offset_ = at - window_->frameGeometry().topLeft();
+    }
   } else if (type == QEvent::MouseMove) {
-    if (dragging_) window_->move(mouse->globalPosition().toPoint() - offset_);
+    // The move starts only once the mouse has moved with the button held:
+    // Windows takes the move in a loop of its own, which it enters a moment
+    // after it is asked; entered after a quick click (a touchpad's tap) had
+    // already ended, that loop would leave the window following the pointer.
+    if (state_ == State::kPressed &&
+        (at - press_).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance()) {
+      if (button_ == Qt::LeftButton && (mouse->buttons() & Qt::LeftButton) && StartSystemMove()) {
+        state_ = State::kIdle;
+      } else {
+        state_ = State::kDragging;
+      }
+    }
+    if (state_ == State::kDragging) window_->move(at - offset_);
   } else if (mouse->buttons() == Qt::NoButton) {
-    dragging_ = false;
+    state_ = State::kIdle;
   }
   return true;
 }

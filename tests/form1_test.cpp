@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include <thread>
 #include <utility>
 
+#include "main_window/background_drag.h"
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
 #include "main_window/form1.h"
@@ -202,6 +204,8 @@ class Form1Test : public QObject {
   void disturbedSaveReasonText_data();
   void disturbedSaveReasonText();
   void backgroundDragMovesWithAnyButton();
+  void backgroundMoveStartsOnlyOnceTheMouseMoves_data();
+  void backgroundMoveStartsOnlyOnceTheMouseMoves();
   void exitEndsTheProgram_data();
   void exitEndsTheProgram();
   void closingWithUnsavedEditsAsks_data();
@@ -1046,6 +1050,77 @@ void Form1Test::backgroundDragMovesWithAnyButton() {
     QTest::mouseRelease(background, button, Qt::NoModifier, inside);
     QCOMPARE(form_->pos(), start + QPoint(30, 20));
   }
+}
+
+namespace {
+
+// A background drag whose window system takes the move, or refuses it,
+// and counts how often it was asked.
+class CountedDrag : public BackgroundDrag {
+ public:
+  CountedDrag(QWidget* window, bool system_takes)
+      : BackgroundDrag(window), system_takes_(system_takes) {}
+  int asked = 0;
+
+ protected:
+  bool StartSystemMove() override {
+    ++asked;
+    return system_takes_;
+  }
+
+ private:
+  bool system_takes_;
+};
+
+// A mouse move over widget to at, with buttons held.
+void MoveMouse(QWidget* widget, QPoint at, Qt::MouseButtons buttons) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton,
+                   buttons, Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
+
+}  // namespace
+
+void Form1Test::backgroundMoveStartsOnlyOnceTheMouseMoves_data() {
+  QTest::addColumn<QPoint>("moved");
+  QTest::addColumn<bool>("system_takes");
+  QTest::addColumn<int>("asked");
+  QTest::addColumn<QPoint>("window_moved");
+  const int far = QGuiApplication::styleHints()->startDragDistance() + 20;
+  QTest::newRow("a click") << QPoint() << true << 0 << QPoint();
+  QTest::newRow("a tremble") << QPoint(1, 1) << true << 0 << QPoint();
+  QTest::newRow("a drag, the system moving") << QPoint(far, 5) << true << 1 << QPoint();
+  QTest::newRow("a drag, moved here") << QPoint(far, 5) << false << 1 << QPoint(far, 5);
+}
+
+// The window system is asked to move the window only while the left button
+// is held and the mouse has moved: asked at the press, it began its move
+// after a quick click had ended, and the window followed the pointer.
+void Form1Test::backgroundMoveStartsOnlyOnceTheMouseMoves() {
+  QFETCH(QPoint, moved);
+  QFETCH(bool, system_takes);
+  QFETCH(int, asked);
+  QFETCH(QPoint, window_moved);
+  QWidget window;
+  window.resize(200, 100);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QWidget* background = new QWidget(&window);
+  background->setGeometry(window.rect());
+  background->show();
+  auto* drag = new CountedDrag(&window, system_takes);
+  background->installEventFilter(drag);
+  const QPoint start = window.pos();
+  const QPoint inside(50, 50);
+
+  QTest::mousePress(background, Qt::LeftButton, Qt::NoModifier, inside);
+  if (!moved.isNull()) MoveMouse(background, inside + moved, Qt::LeftButton);
+  QTest::mouseRelease(background, Qt::LeftButton, Qt::NoModifier, inside + moved);
+  // Once the button is up the mouse moves nothing.
+  MoveMouse(background, inside + QPoint(80, 40), Qt::NoButton);
+
+  QCOMPARE(drag->asked, asked);
+  QCOMPARE(window.pos(), start + window_moved);
 }
 
 void Form1Test::exitEndsTheProgram_data() {
