@@ -34,6 +34,9 @@ bool BackgroundDrag::eventFilter(QObject* watched, QEvent* event) {
     // already ended, that loop would leave the window following the pointer.
     if (state_ == State::kPressed &&
         (at - press_).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance()) {
+      // Caught up first, so that the window keeps the point that was
+      // pressed under the pointer when the system takes over.
+      window_->move(at - offset_);
       if (button_ == Qt::LeftButton && (mouse->buttons() & Qt::LeftButton) && StartSystemMove()) {
         state_ = State::kIdle;
       } else {

@@ -1089,7 +1089,8 @@ void Form1Test::backgroundMoveStartsOnlyOnceTheMouseMoves_data() {
   const int far = QGuiApplication::styleHints()->startDragDistance() + 20;
   QTest::newRow("a click") << QPoint() << true << 0 << QPoint();
   QTest::newRow("a tremble") << QPoint(1, 1) << true << 0 << QPoint();
-  QTest::newRow("a drag, the system moving") << QPoint(far, 5) << true << 1 << QPoint();
+  // Caught up with the mouse before the system takes the move over.
+  QTest::newRow("a drag, the system moving") << QPoint(far, 5) << true << 1 << QPoint(far, 5);
   QTest::newRow("a drag, moved here") << QPoint(far, 5) << false << 1 << QPoint(far, 5);
 }
 
