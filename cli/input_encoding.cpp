@@ -197,8 +197,12 @@ std::optional<InputEncoding> GuessChineseEncoding(std::string_view bytes) {
   return WeighChineseEncodings(bytes).encoding;
 }
 
+bool HasUtf16ByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 bool LooksLikeUtf16(std::string_view bytes) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  if (HasUtf16ByteOrderMark(bytes)) return true;
   const auto zeros = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
   return bytes.size() >= 2 && zeros * 8 >= bytes.size();
 }

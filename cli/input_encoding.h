@@ -58,6 +58,10 @@ struct ChineseGuess {
 };
 ChineseGuess WeighChineseEncodings(std::string_view bytes);
 
+// Whether the bytes start with a UTF-16 byte order mark, as Windows writes
+// UTF-16 files (either byte order).
+bool HasUtf16ByteOrderMark(std::string_view bytes);
+
 // Whether the bytes look like UTF-16 rather than text of a byte encoding:
 // a UTF-16 byte order mark, or NUL bytes in one of eight or more (each
 // ASCII character of UTF-16 has one; UTF-8 and the code pages have none in

@@ -135,8 +135,8 @@ Result<std::string> ReadBiographyInput(const std::string& path,
   const std::string& bytes = input.value();
   // A NUL is text in none of the encodings. UTF-16 as Windows writes it
   // (with its byte order mark) gets its own refusal from the decoding.
-  const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-  if (const size_t nul = bytes.find('\0'); nul != std::string::npos && !utf16) {
+  if (const size_t nul = bytes.find('\0');
+      nul != std::string::npos && !HasUtf16ByteOrderMark(bytes)) {
     return ByteOffsetFailure(bytes, nul);
   }
   // The decoding drops a UTF-8 byte order mark, which editors on Windows
