@@ -37,13 +37,12 @@ bool BackgroundDrag::eventFilter(QObject* watched, QEvent* event) {
       // Caught up first, so that the window keeps the point that was
       // pressed under the pointer when the system takes over.
       window_->move(at - offset_);
-      if (button_ == Qt::LeftButton && (mouse->buttons() & Qt::LeftButton) && StartSystemMove()) {
-        state_ = State::kIdle;
-      } else {
-        state_ = State::kDragging;
-      }
+      const bool system_moves =
+          button_ == Qt::LeftButton && (mouse->buttons() & Qt::LeftButton) && StartSystemMove();
+      state_ = system_moves ? State::kIdle : State::kDragging;
+    } else if (state_ == State::kDragging) {
+      window_->move(at - offset_);
     }
-    if (state_ == State::kDragging) window_->move(at - offset_);
   } else if (mouse->buttons() == Qt::NoButton) {
     state_ = State::kIdle;
   }
