@@ -144,6 +144,11 @@ Status CheckSetRequest(const SetRequest& request) {
         Tr("FILE cannot be standard input: set writes the file in place (name a file called - "
            "./-)")});
   }
+  if (request.biography_file && request.biography_file->empty()) {
+    return Status::Failure(
+        Error{ErrorKind::kUsage, Tr("--biography-file was given an empty path; name a file, or - "
+                                    "for standard input")});
+  }
   if (request.encoding && !request.biography_file) {
     return Status::Failure(Error{
         ErrorKind::kUsage, Tr("--encoding names the encoding of --biography-file, which was not "

@@ -174,6 +174,8 @@ const ConventionCase kConventions[] = {
     Stores("EmptyValueAfterEqualsBeforeAnOption",
            {"set", "{F}", "--courtesy-name=", "--surname", "李"},
            "\"surname\":\"李\",\"given_name\":\"雲\",\"courtesy_name\":\"\","),
+    Refused("EmptyBiographyFileAfterEquals", {"set", "{F}", "--biography-file=", "--surname", "李"},
+            kExitUsage, "--biography-file was given an empty path"),
     Refused("EmptyEncodingAfterEquals",
             {"set", "{F}", "--encoding=", "--biography-file", "{D}gbk.txt"}, kExitUsage,
             "--encoding was given an empty name"),
