@@ -180,16 +180,18 @@ TEST_F(ListTest, AFolderThatCannotBeSearchedIsNamedAndTheRestListed) {
   if (::geteuid() == 0) {
     const std::vector<std::string> as_nobody = {"--reuid=65534", "--regid=65534", "--clear-groups",
                                                 S13PK_PROGRAM};
-    std::vector<std::string> probe = as_nobody;
-    probe.push_back("--version");
-    if (RunProgram("/usr/bin/setpriv", probe).status != kExitDone) {
-      GTEST_SKIP() << "running as root, and the program cannot run as nobody here";
-    }
     std::filesystem::permissions(
         std::filesystem::u8path(dir_.Path("")),
         std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
             std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
             std::filesystem::perms::others_exec);
+    // Listing reads the program's dictionaries, which a build in a folder
+    // only its owner may enter keeps from nobody.
+    std::vector<std::string> probe = as_nobody;
+    probe.insert(probe.end(), {"show", "--json", ascii_});
+    if (RunProgram("/usr/bin/setpriv", probe).status != kExitDone) {
+      GTEST_SKIP() << "running as root, and the program cannot show a file as nobody here";
+    }
     std::filesystem::permissions(std::filesystem::u8path(locked), std::filesystem::perms::none);
     auto command = as_nobody;
     command.insert(command.end(), arguments.begin(), arguments.end());
