@@ -462,12 +462,19 @@ void Form1::ShowFolderEnds() {
                          QStringLiteral(" (Ctrl+PageDown)"));
 }
 
+// Not on Windows: a watch holds the folder open, and Windows then refuses
+// to rename the folders it lies in (a user tidying the game's folders
+// would be told one is in use). There the place follows the folder when
+// the window is activated again, as the user comes back from the file
+// manager, and at each step.
 void Form1::WatchFolder() {
+#ifndef Q_OS_WIN
   const QString folder = QFileInfo(session_.CurrentFilePath()).absolutePath();
   const QStringList watched = folder_watcher_.directories();
   if (watched == QStringList{folder}) return;
   if (!watched.isEmpty()) folder_watcher_.removePaths(watched);
   folder_watcher_.addPath(folder);
+#endif
 }
 
 void Form1::FolderChanged() {

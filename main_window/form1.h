@@ -137,7 +137,8 @@ class Form1 : public QWidget {
   StatusPicture status_picture_ = StatusPicture::kIdle;
   std::function<void()> exit_action_;
   // The open file's folder, for the place to follow files added, removed
-  // or broken there; a burst of changes is looked at once, when it is over.
+  // or broken there (but on Windows, see WatchFolder); a burst of changes
+  // is looked at once, when it is over.
   QFileSystemWatcher folder_watcher_;
   QTimer folder_changed_;
 };

@@ -179,6 +179,8 @@ class Form1Test : public QObject {
   void saveRefusals();
   void refusalCoversNoCaption_data();
   void refusalCoversNoCaption();
+  void aBoxWithoutRoomBesideTheOwnerGoesOverIt_data();
+  void aBoxWithoutRoomBesideTheOwnerGoesOverIt();
   void failedReadKeepsTheOpenFile_data();
   void failedReadKeepsTheOpenFile();
   void aLongPathIsShortenedInTheMiddle();
@@ -266,6 +268,16 @@ class Form1Test : public QObject {
       QTest::mouseClick(form_->Label_Exit, Qt::LeftButton);
     }
     return exits == 1;
+  }
+  // Activates another window, as a file manager is, then the editor's.
+  void ComeBackToTheWindow() {
+    QWidget file_manager;
+    file_manager.show();
+    file_manager.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&file_manager));
+    file_manager.hide();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
   // The first message the window showed, for a check that expects none.
   QString FirstMessage() const { return messages_.isEmpty() ? QString() : messages_[0].prompt; }
@@ -648,6 +660,44 @@ void Form1Test::refusalCoversNoCaption() {
     const QRect at(caption->mapToGlobal(QPoint(0, 0)), caption->size());
     QVERIFY2(!shown.intersects(at), qPrintable(caption->objectName() + caption->text()));
   }
+}
+
+void Form1Test::aBoxWithoutRoomBesideTheOwnerGoesOverIt_data() {
+  QTest::addColumn<QRect>("owner");
+  QTest::addColumn<QSize>("box");
+  QTest::addColumn<QPoint>("expected");
+  QTest::addColumn<bool>("clear");
+  // The window at 1.5 times on a screen of 800 by 600 (533 by 400), where
+  // no side of it has room: the box goes over it, clear of the captions
+  // (moved into the screen from right of the window, or from above it).
+  const QRect window(95, 43, 342, 313);
+  QTest::newRow("centred") << window << QSize(300, 150) << QPoint(233, 124) << true;
+  QTest::newRow("at the right edge")
+      << window.translated(96, 0) << QSize(250, 150) << QPoint(236, 0) << true;
+  // No place is clear: the one that covers the least, 2 rows of 名 and 字.
+  QTest::newRow("nowhere clear") << window.translated(96, 0) << QSize(300, 150) << QPoint(233, 124)
+                                 << false;
+}
+
+// Where no side of the owner has room, the box lies over it, clear of the
+// captions it points at; where nothing is clear, it covers the least of
+// them, on the screen still.
+void Form1Test::aBoxWithoutRoomBesideTheOwnerGoesOverIt() {
+  QFETCH(QRect, owner);
+  QFETCH(QSize, box);
+  QFETCH(QPoint, expected);
+  QFETCH(bool, clear);
+  const QRect screen(0, 0, 533, 400);
+  // 姓, 名 and 字 down the left, 傳 below them, the counter at the bottom.
+  QList<QRect> captions = {QRect(32, 56, 12, 14), QRect(32, 87, 12, 14), QRect(48, 121, 12, 14),
+                           QRect(14, 134, 12, 14), QRect(3, 280, 80, 14)};
+  for (QRect& caption : captions) caption.translate(owner.topLeft());
+  const QRect placed(PlaceClearOf(owner, box, screen, captions), box);
+  QCOMPARE(placed.topLeft(), expected);
+  QVERIFY(screen.contains(placed));
+  QCOMPARE(std::none_of(captions.begin(), captions.end(),
+                        [&](const QRect& caption) { return placed.intersects(caption); }),
+           clear);
 }
 
 void Form1Test::failedReadKeepsTheOpenFile_data() {
@@ -1762,10 +1812,14 @@ void Form1Test::folderPlaceCountsOfficerFilesAndFollowsTheFolder() {
            qPrintable(form_->Label_Previous->toolTip()));
   QCOMPARE(form_->Label_Next->foreColor(), kGreen);
 
+  // Seen at once, or (where the folder is not watched) once the user comes
+  // back from the file manager.
   QVERIFY(QFile::remove(QString::fromStdString(dir_->Path("10.s13pk"))));
+  ComeBackToTheWindow();
   QTRY_COMPARE(form_->Label_Place->caption(), QStringLiteral("1/2"));
   QCOMPARE(form_->windowTitle().left(14), QStringLiteral("1.s13pk (1/2) "));
   SampleCopy(QStringLiteral("20.s13pk"));
+  ComeBackToTheWindow();
   QTRY_COMPARE(form_->Label_Place->caption(), QStringLiteral("1/3"));
 
   QTest::keyClick(form_->Text1, Qt::Key_PageDown, Qt::ControlModifier);
