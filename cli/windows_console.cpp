@@ -87,14 +87,15 @@ ConsoleStreamBuffer::~ConsoleStreamBuffer() {
 ConsoleStreamBuffer::int_type ConsoleStreamBuffer::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   held_ += traits_type::to_char_type(c);
-  // A line at a time, as a terminal shows it.
   if (traits_type::to_char_type(c) == '\n' && !WriteHeld()) return traits_type::eof();
   return c;
 }
 
 std::streamsize ConsoleStreamBuffer::xsputn(const char* text, std::streamsize count) {
   held_.append(text, static_cast<size_t>(count));
-  if (held_.size() >= 4096 && !WriteHeld()) return 0;
+  // Line by line, as a terminal shows it: a long run shows its progress.
+  const bool line_ended = std::char_traits<char>::find(text, static_cast<size_t>(count), '\n');
+  if ((line_ended || held_.size() >= 4096) && !WriteHeld()) return 0;
   return count;
 }
 

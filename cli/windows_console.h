@@ -22,7 +22,8 @@ std::vector<std::string> WindowsProgramArguments();
 // A stream buffer that takes UTF-8 and writes it to a console as
 // characters (WriteConsoleW): a console reads bytes by its own code page,
 // which is rarely UTF-8, while characters need no code page. A character
-// split between two writes is held until its last byte comes.
+// split between two writes is held until its last byte comes; the text
+// goes out at each line's end, when flushed, and at 4 KB.
 class ConsoleStreamBuffer : public std::streambuf {
  public:
   explicit ConsoleStreamBuffer(void* console);
