@@ -1,10 +1,10 @@
 // The common Open and Save dialog through its wide-character API: every
 // text goes in and out as UTF-16, so the dialog shows Chinese whatever
 // the process's ANSI code page is (the programs' manifest makes it UTF-8,
-// which the ANSI dialog and the toolkit's own dialog cannot be trusted
-// with). It also keeps the program free of settings: the toolkit's dialog
-// records its folder and history in the user's registry each time it
-// closes.
+// and the ANSI dialog would read its texts by it). It also keeps the
+// program free of settings: Qt's file dialog records its folder and
+// history in the user's registry (HKCU\Software\QtProject) each time one
+// is destroyed, native or not.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commdlg.h>
