@@ -4,6 +4,10 @@
 // in the order the help lists its options.
 #pragma once
 
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
 #include "cli/help_text.h"
 #include "officer_file/field_layout.h"
 
@@ -97,5 +101,27 @@ inline constexpr const OptionHelp* kApplyOptions[] = {
 inline constexpr OptionHelp kHelpFlag{"-h,--help", "", "print this help and exit"};
 inline constexpr OptionHelp kVersionFlag{"--version", "", "print the version and exit"};
 inline constexpr const OptionHelp* kProgramOptions[] = {&kHelpFlag, &kVersionFlag};
+
+// Whether the word names an option that takes the next argument as its
+// value (--surname TEXT, --suffix SUFFIX), as against a flag or a flag
+// whose value only follows "=" (--backup[=CONTROL]).
+constexpr bool TakesNextArgument(std::string_view word) {
+  for (const auto& table : {std::span<const OptionHelp* const>(kShowOptions),
+                            std::span<const OptionHelp* const>(kListOptions),
+                            std::span<const OptionHelp* const>(kSetOptions),
+                            std::span<const OptionHelp* const>(kApplyOptions),
+                            std::span<const OptionHelp* const>(kProgramOptions)}) {
+    for (const OptionHelp* option : table) {
+      const std::string_view value = option->type_name;
+      if (value.empty() || value.front() == '[') continue;
+      for (std::string_view names = option->names; !names.empty();) {
+        const size_t comma = names.find(',');
+        if (names.substr(0, comma) == word) return true;
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+      }
+    }
+  }
+  return false;
+}
 
 }  // namespace s13pk

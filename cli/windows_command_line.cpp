@@ -1,5 +1,10 @@
 #include "cli/windows_command_line.h"
 
+#include <algorithm>
+#include <string>
+
+#include "cli/options.h"
+
 namespace s13pk {
 namespace {
 
@@ -64,6 +69,23 @@ bool IsWildcardPattern(const CommandLineWord& word) {
   const size_t wildcard =
       word.text.find_first_of(L"*?", last_part == std::wstring::npos ? 0 : last_part + 1);
   return wildcard != std::wstring::npos;
+}
+
+std::vector<bool> FilePatterns(const std::vector<CommandLineWord>& words) {
+  std::vector<bool> patterns(words.size(), false);
+  bool value_next = false;
+  bool options_ended = false;  // after "--", every word is an operand
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::wstring& text = words[i].text;
+    const bool option = !options_ended && !value_next && !text.empty() && text.front() == L'-';
+    patterns[i] = !value_next && !option && IsWildcardPattern(words[i]);
+    options_ended = options_ended || (option && text == L"--");
+    // Option names are ASCII: a word that is not names no option.
+    value_next = option &&
+                 std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; }) &&
+                 TakesNextArgument(std::string(text.begin(), text.end()));
+  }
+  return patterns;
 }
 
 }  // namespace s13pk

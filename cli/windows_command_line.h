@@ -31,4 +31,12 @@ std::vector<CommandLineWord> SplitWindowsCommandLine(std::wstring_view line);
 // wildcards in the last part only.
 bool IsWildcardPattern(const CommandLineWord& word);
 
+// Which of the words after the program's name (words[1] on) are file
+// patterns to expand: those IsWildcardPattern takes, but for an option (a
+// word starting with `-`) and the word after an option that takes the
+// next argument as its value: `--surname "?"` and `--biography "*"` are
+// texts, stored as typed, never the names of files that happen to match.
+// One flag a word, words[0] (the program) false.
+std::vector<bool> FilePatterns(const std::vector<CommandLineWord>& words);
+
 }  // namespace s13pk

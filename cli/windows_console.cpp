@@ -42,10 +42,11 @@ std::vector<std::wstring> Matches(const std::wstring& pattern) {
 
 std::vector<std::string> WindowsProgramArguments() {
   const std::vector<CommandLineWord> words = SplitWindowsCommandLine(::GetCommandLineW());
+  const std::vector<bool> patterns = FilePatterns(words);
   std::vector<std::string> arguments;
   for (size_t i = 1; i < words.size(); ++i) {
     const std::vector<std::wstring> matches =
-        IsWildcardPattern(words[i]) ? Matches(words[i].text) : std::vector<std::wstring>();
+        patterns[i] ? Matches(words[i].text) : std::vector<std::wstring>();
     if (matches.empty()) {
       arguments.push_back(Utf8FromWide(words[i].text));
     } else {

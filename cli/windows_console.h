@@ -12,11 +12,11 @@ namespace s13pk {
 
 // The arguments after the program's name, as UTF-8, from the wide command
 // line (argv would come through the ANSI code page, which turns Chinese
-// into '?'). Each word whose last part holds `*` or `?` (quoted or not: no
-// file name holds either, and cmd users quote a folder with a space in
-// it) becomes the names of the files it matches, in name order, with the
-// folder it gave; a pattern that matches no file stays as it is, so it is
-// reported as a file that cannot be opened.
+// into '?'). Each file pattern (FilePatterns: a word whose last part holds
+// `*` or `?`, quoted or not, as no file name holds either and cmd users
+// quote a folder with a space in it; never an option's text) becomes the names of the files it
+// matches, in name order, with the folder it gave; a pattern that matches no file stays as it is,
+// so it is reported as a file that cannot be opened.
 std::vector<std::string> WindowsProgramArguments();
 
 // A stream buffer that takes UTF-8 and writes it to a console as

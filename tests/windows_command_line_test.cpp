@@ -45,5 +45,17 @@ TEST(WildcardPatternTest, WordsWhoseLastPartHoldsAWildcard) {
   EXPECT_FALSE(IsWildcardPattern({L"a*/b.s13pk", true}));
 }
 
+// The texts an option takes are stored as typed: a "?" surname or a "*"
+// biography never becomes the names of files that match it.
+TEST(WildcardPatternTest, OnlyOperandsAreFilePatterns) {
+  const std::vector<CommandLineWord> words = SplitWindowsCommandLine(
+      LR"(s13pk set "C:\三国志 工具\*.s13pk" --surname "?" --biography * --suffix=.* --traditional )"
+      LR"(a?.s13pk --given-name=? -- --*.s13pk)");
+  ASSERT_EQ(words.size(), 13u);
+  const std::vector<bool> expected = {false, false, true, false, false, false, false,
+                                      false, false, true, false, false, true};
+  EXPECT_EQ(FilePatterns(words), expected);
+}
+
 }  // namespace
 }  // namespace s13pk
