@@ -91,12 +91,11 @@ std::string PreviewLines(std::string_view exported, std::string_view mark) {
 struct PlannedLine {
   FieldEdits edits;
   OfficerFields before;
-  std::string backup_path;  // for the first line to change its file, when backups are asked for
 };
 
 class LineSaver {
  public:
-  LineSaver(const ApplyRequest& request, const BackupChoice& backup, size_t line_count,
+  LineSaver(const ApplyRequest& request, const BackupRequest& backup, size_t line_count,
             std::optional<InputEncoding> read_in)
       : request_(request),
         backup_(backup),
@@ -172,20 +171,14 @@ class LineSaver {
     }
     outcome.changes = std::find(written.begin(), written.end(), true) != written.end();
     if (!outcome.changes) return outcome;
-    // A file this user may only read, or whose backup cannot be made, is
-    // refused now, before any file is written.
-    std::string backup_path;
-    if (!file.writable) {
-      file.writable = CheckWritable(edit.file);
-      backup_path = BackupPathFor(edit.file, backup_.control, backup_.suffix).value_or("");
-      if (file.writable->ok() && !backup_path.empty()) {
-        file.writable = CheckBackupPossible(backup_path);
-      }
-    }
-    if (!file.writable->ok())
-      return FailedOn(where, edit.file, file.writable->error(), outcome.err);
+    // A file this user may only read by this name, or whose backup cannot
+    // be made, is refused now, before any file is written.
+    auto [checked, first] = file.writable_by_name.try_emplace(edit.file, Status::Ok());
+    if (first) checked->second = CheckWritable(edit.file);
+    if (!checked->second.ok())
+      return FailedOn(where, edit.file, checked->second.error(), outcome.err);
     if (request_.dry_run) outcome.out = Preview(edit.file, edits, file.fields, written);
-    planned_[index] = PlannedLine{edits, file.fields, backup_path};
+    planned_[index] = PlannedLine{edits, file.fields};
     TakePlannedBytes(file.fields, planned.value());
     return outcome;
   }
@@ -199,11 +192,23 @@ class LineSaver {
     SaveOptions options;
     options.view = request_.view;
     options.empty_text_clears = true;
-    options.backup_path = planned.backup_path;
+    // The backup is made by whichever line writes the file first: a line
+    // before it that failed (a conflict, a full disk) left it unwritten, or
+    // made the backup and said so.
+    std::string& backup_made = BackupMadeOf(edit.file);
+    if (backup_made.empty()) options.backup = backup_;
+    options.backup_numbers = &numbers_;
     const Result<SaveSummary> saved =
         SaveOfficerFile(edit.file, planned.edits, &planned.before, options);
-    if (!saved.ok()) return FailedOn(Where(line), edit.file, saved.error(), "");
     LineOutcome outcome;
+    if (!saved.ok()) {
+      if (backup_made.empty()) backup_made = saved.error().backup_made;
+      outcome = FailedOn(Where(line), edit.file, saved.error(), "");
+      const auto& reached = saved.error().written_before_failure;
+      outcome.changes = saved.error().all_written || (reached && !reached->empty());
+      return outcome;
+    }
+    if (backup_made.empty()) backup_made = saved.value().backup_made;
     const auto& written = saved.value().written;
     outcome.changes = std::find(written.begin(), written.end(), true) != written.end();
     return outcome;
@@ -217,7 +222,9 @@ class LineSaver {
     bool read = false;
     std::optional<Error> failure;               // why it cannot be read
     OfficerFields fields = PositionedFields();  // its bytes after the lines checked so far
-    std::optional<Status> writable;             // checked once, by the first line that changes it
+    // By each name a line changes it by: whether it may be written so, and
+    // its backup made beside that name.
+    std::map<std::string, Status> writable_by_name;
   };
 
   // Leaves in edits only the fields the user changed since the export
@@ -280,13 +287,39 @@ class LineSaver {
     return files_[FileKeyOf(file)];
   }
 
-  static Status CheckWritable(const std::string& file) {
+  // Whether a line may write file by this name: opened for writing, locked
+  // (waiting as a save waits, so that another s13pk's save is no reason to
+  // refuse; --wait: not tried, the save waits), and its backup possible
+  // under the name it would get now.
+  Status CheckWritable(const std::string& file) {
     std::unique_ptr<OpenFile> opened;
     if (Status open = SystemFileSystem().Open(file, OpenMode::kReadWrite, &opened); !open.ok()) {
       return open;
     }
+    if (!request_.wait) {
+      if (Status locked = opened->Lock(LockKind::kExclusive); !locked.ok()) {
+        Error error = locked.error();
+        error.step = FileStep::kLock;
+        return Status::Failure(std::move(error));
+      }
+    }
     (void)opened->Close();  // nothing was written
-    return Status::Ok();
+    const Result<std::string> backup = BackupPathFor(file, backup_, numbers_);
+    if (!backup.ok()) return Status::Failure(backup.error());
+    if (backup.value().empty()) return Status::Ok();
+    Status possible = CheckBackupPossible(backup.value());
+    if (possible.ok()) return possible;
+    Error error = possible.error();
+    error.step = FileStep::kBackup;
+    error.other_path = backup.value();
+    return Status::Failure(std::move(error));
+  }
+
+  // The backup made of file in this run, by any of its names; empty while
+  // none is. Lines on one file are saved one after the other.
+  std::string& BackupMadeOf(const std::string& file) {
+    const std::lock_guard lock(files_mutex_);
+    return backups_made_[FileKeyOf(file)];
   }
 
   std::string Where(const NumberedEdit& line) const {
@@ -345,7 +378,9 @@ class LineSaver {
   }
 
   const ApplyRequest& request_;
-  const BackupChoice& backup_;
+  const BackupRequest& backup_;
+  BackupNumbers numbers_;  // each folder listed once, by the check and the saves
+  std::map<FileKey, std::string> backups_made_;
   std::string input_name_;
   std::optional<InputEncoding> read_in_;             // the legacy code page the edits were read in
   std::vector<std::optional<PlannedLine>> planned_;  // by line, filled by the check pass
@@ -506,11 +541,21 @@ int ReadEdits(const Reporter& report, const ApplyRequest& request,
   return status;
 }
 
+// Files are counted as files: one reached by two names is one.
 struct Tally {
-  std::set<std::string> changed;
-  std::set<std::string> unchanged;
+  std::map<FileKey, std::string> changed;  // by the name it was first changed by
+  std::set<FileKey> unchanged;
   size_t refused = 0;
   size_t failed = 0;
+
+  void Note(const std::string& file, bool changes) {
+    const FileKey key = FileKeyOf(file);
+    if (changes) {
+      changed.try_emplace(key, file);
+    } else {
+      unchanged.insert(key);
+    }
+  }
 };
 
 std::string Counted(const char* one, const char* many, size_t n) {
@@ -519,7 +564,7 @@ std::string Counted(const char* one, const char* many, size_t n) {
 
 std::string Summary(const Tally& tally, bool checked_only, bool refused_all) {
   size_t unchanged = 0;
-  for (const std::string& file : tally.unchanged) unchanged += tally.changed.count(file) ? 0 : 1;
+  for (const FileKey& file : tally.unchanged) unchanged += tally.changed.count(file) ? 0 : 1;
   const size_t changed = tally.changed.size();
   std::string summary =
       refused_all
@@ -557,20 +602,19 @@ int CheckLines(const Reporter& report, LineSaver& saver, const std::vector<Numbe
                const std::vector<size_t>& after, Tally* tally, std::vector<size_t>* to_save) {
   int first_failure = kExitDone;
   int output_failure = kExitDone;
-  RunInOrder(
-      lines.size(), WorkerCount(lines.size()),
-      std::function<LineOutcome(size_t)>([&](size_t i) { return saver.Check(i, lines[i]); }),
-      std::function<bool(size_t, LineOutcome &&)>([&](size_t i, LineOutcome&& outcome) {
-        report.err << outcome.err;
-        if (NoteFailure(outcome.status, &first_failure)) {
-          ++tally->refused;
-          return true;
-        }
-        (outcome.changes ? tally->changed : tally->unchanged).insert(lines[i].parsed.value().file);
-        if (outcome.changes) to_save->push_back(i);
-        return outcome.out.empty() || report.Print(outcome.out, &output_failure);
-      }),
-      std::function<size_t(size_t)>([&](size_t i) { return after[i]; }));
+  RunInOrder(lines.size(), WorkerCount(lines.size()),
+             std::function<LineOutcome(size_t)>([&](size_t i) { return saver.Check(i, lines[i]); }),
+             std::function<bool(size_t, LineOutcome &&)>([&](size_t i, LineOutcome&& outcome) {
+               report.err << outcome.err;
+               if (NoteFailure(outcome.status, &first_failure)) {
+                 ++tally->refused;
+                 return true;
+               }
+               tally->Note(lines[i].parsed.value().file, outcome.changes);
+               if (outcome.changes) to_save->push_back(i);
+               return outcome.out.empty() || report.Print(outcome.out, &output_failure);
+             }),
+             std::function<size_t(size_t)>([&](size_t i) { return after[i]; }));
   return output_failure != kExitDone ? output_failure : first_failure;
 }
 
@@ -587,11 +631,11 @@ int SaveLines(const Reporter& report, LineSaver& saver, const std::vector<Number
                  [&](size_t k) { return saver.Save(to_save[k], lines[to_save[k]]); }),
              std::function<bool(size_t, LineOutcome &&)>([&](size_t k, LineOutcome&& outcome) {
                report.err << outcome.err;
-               if (NoteFailure(outcome.status, &first_failure)) {
-                 ++tally->failed;
-               } else {
-                 const std::string& file = lines[to_save[k]].parsed.value().file;
-                 (outcome.changes ? tally->changed : tally->unchanged).insert(file);
+               // A line that failed after writing (a check after the write)
+               // changed its file all the same, and is counted so.
+               if (NoteFailure(outcome.status, &first_failure)) ++tally->failed;
+               if (outcome.changes || outcome.status == kExitDone) {
+                 tally->Note(lines[to_save[k]].parsed.value().file, outcome.changes);
                }
                return true;
              }),
@@ -611,7 +655,7 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
       status != kExitDone) {
     return status;
   }
-  const Result<BackupChoice> backup = ChooseBackup(request.backup, request.suffix);
+  const Result<BackupRequest> backup = ChooseBackup(request.backup, request.suffix);
   if (!backup.ok()) return report.Usage("apply", backup.error().reason);
   LineSaver saver(request, backup.value(), lines.size(), read_in);
   const std::vector<size_t> after = SameFileOrder(lines);
@@ -626,7 +670,7 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
   // A failure while writing (a full disk) cannot be foreseen: the files
   // written nonetheless are named one by one.
   if (saved != kExitDone) {
-    for (const std::string& file : tally.changed) report.err << MessageLine(file, Tr("written"));
+    for (const auto& [key, file] : tally.changed) report.err << MessageLine(file, Tr("written"));
   }
   report.err << MessageLine("apply", Summary(tally, false, false));
   return report.Finish(kExitDone, saved);
