@@ -137,10 +137,20 @@ class LineSaver {
                       Tr("the exported cell is damaged: give it back as show printed it, or "
                          "empty it to write every text of the row"));
       }
-      const std::string conflicts =
-          KeepChangesSinceExport(where, edit, *stamp, file.fields, &edits);
-      if (!conflicts.empty() && !request_.force) {
-        return {kExitFileAccess, false, "", outcome.err + conflicts};
+      // A row copied from another file's export: its stamp says what that
+      // file held, nothing about this one, so every text of the row is
+      // written, as for a row without a stamp.
+      if (stamp->file && *stamp->file != FileDigest(edit.file)) {
+        outcome.err += MessageLine(
+            where + ": " + edit.file,
+            Tr("warning: the exported cell is of another file (a row copied from another "
+               "file's export): every text of the row is written"));
+      } else {
+        const std::string conflicts =
+            KeepChangesSinceExport(where, edit, *stamp, file.fields, &edits);
+        if (!conflicts.empty() && !request_.force) {
+          return {kExitFileAccess, false, "", outcome.err + conflicts};
+        }
       }
     }
     if (read_in_ && !request_.force) {
@@ -240,7 +250,7 @@ class LineSaver {
     for (const FieldId field : kAllFields) {
       const size_t i = FieldIndex(field);
       if (!(*edits)[i]) continue;
-      if (TextDigest(*edit.texts[i]) == stamp.exported[i]) {
+      if (SameAsExported(stamp, field, *edit.texts[i])) {
         (*edits)[i].reset();
         continue;
       }
