@@ -153,15 +153,22 @@ class LineSaver {
         }
       }
     }
-    if (read_in_ && !request_.force) {
+    if (!request_.force) {
       if (const std::string lost = FieldsWithLostCharacters(edits, file.fields); !lost.empty()) {
-        LineOutcome refused = Failed(
-            kExitTextRefused, where + ": " + edit.file,
-            Fill(Tr("{1}: \"?\" where the file has another character: the spreadsheet could not "
-                    "store some characters in {2} and saved \"?\" for them; export with show "
-                    "--traditional --csv before saving as Big5, or save as \"CSV UTF-8\"; "
-                    "nothing is written (--force writes the text as it is)"),
-                 {lost, EncodingTitle(*read_in_)}));
+        const std::string reason =
+            read_in_
+                ? Fill(Tr("{1}: \"?\" where the file has another character: the spreadsheet could "
+                          "not store some characters in {2} and saved \"?\" for them; export "
+                          "with show --traditional --csv before saving as Big5, or save as \"CSV "
+                          "UTF-8\"; nothing is written (--force writes the text as it is)"),
+                       {lost, EncodingTitle(*read_in_)})
+                : Fill(Tr("{1}: \"?\" where the file has Chinese characters: the table was "
+                          "likely saved in a code page without them (plain \"CSV\" on a Western "
+                          "Windows), which writes \"?\" for each; export again with show --csv "
+                          "and save as \"CSV UTF-8\"; nothing is written (--force writes the "
+                          "text as it is)"),
+                       {lost});
+        LineOutcome refused = Failed(kExitTextRefused, where + ": " + edit.file, reason);
         refused.err = outcome.err + refused.err;
         return refused;
       }
@@ -273,21 +280,47 @@ class LineSaver {
     return conflicts;
   }
 
-  // The fields whose new text holds more "?" than the file's: a
-  // spreadsheet saving in a legacy code page writes "?" for each character
-  // the code page lacks (simplified ones in Big5), and the text would be
-  // saved so. Counted, not placed: the user may have changed the text
-  // around them too.
+  // The fields whose new text holds more "?" (or "？") than the file's: a
+  // spreadsheet saving in a code page writes "?" for each character it
+  // lacks, and the text would be saved so. Edits read in a Chinese code
+  // page lose some characters (simplified ones in Big5); edits read as
+  // UTF-8 that lost any were saved in a code page without Chinese (1252 on
+  // a Western Windows), which leaves no character that is not ASCII in a
+  // text whose file has some. Counted, not placed: the user may have
+  // changed the text around them too.
   std::string FieldsWithLostCharacters(const FieldEdits& edits, const OfficerFields& now) const {
     PerField<bool> lost{};
     for (const FieldId field : kAllFields) {
       const size_t i = FieldIndex(field);
       if (!edits[i]) continue;
       const std::string held = RecordedText(now, field, request_.view);
-      lost[i] = std::count(edits[i]->begin(), edits[i]->end(), '?') >
-                std::count(held.begin(), held.end(), '?');
+      if (QuestionMarks(*edits[i]) <= QuestionMarks(held)) continue;
+      lost[i] =
+          read_in_ || (!IsAsciiBesideQuestionMarks(held) && IsAsciiBesideQuestionMarks(*edits[i]));
     }
     return FieldList(lost);
+  }
+
+  static constexpr std::string_view kFullwidthQuestionMark = "\xEF\xBC\x9F";  // ？
+
+  static size_t QuestionMarks(std::string_view text) {
+    size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '?'));
+    for (size_t at = text.find(kFullwidthQuestionMark); at != std::string_view::npos;
+         at = text.find(kFullwidthQuestionMark, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+
+  static bool IsAsciiBesideQuestionMarks(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text.substr(i).starts_with(kFullwidthQuestionMark)) {
+        i += kFullwidthQuestionMark.size() - 1;
+      } else if (static_cast<unsigned char>(text[i]) >= 0x80) {
+        return false;
+      }
+    }
+    return true;
   }
 
   // Lines on one file are checked one after the other, so only finding
