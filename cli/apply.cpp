@@ -38,6 +38,9 @@ namespace {
 
 // A line holds four short texts; a megabyte is far more than any needs.
 constexpr size_t kLineCap = 1024 * 1024;
+// Lines (or rows) of one run: far more than there are officers, and few
+// enough that the run's memory stays bounded however short the lines are.
+constexpr size_t kLineCountCap = 200000;
 // A CSV table is read whole: far more than thousands of officers need.
 constexpr size_t kTableCap = 256 * 1024 * 1024;
 
@@ -124,8 +127,13 @@ class LineSaver {
     FileState& file = StateOf(edit.file);
     if (!file.read) {
       file.read = true;
-      Result<OfficerTexts> read = ReadOfficerFile(file.fields, edit.file, request_.view);
-      if (!read.ok()) file.failure = read.error();
+      auto fields = std::make_unique<OfficerFields>(PositionedFields());
+      Result<OfficerTexts> read = ReadOfficerFile(*fields, edit.file, request_.view);
+      if (read.ok()) {
+        file.fields = std::move(fields);
+      } else {
+        file.failure = read.error();
+      }
     }
     if (file.failure) return FailedOn(where, edit.file, *file.failure, outcome.err);
 
@@ -147,14 +155,14 @@ class LineSaver {
                "file's export): every text of the row is written"));
       } else {
         const std::string conflicts =
-            KeepChangesSinceExport(where, edit, *stamp, file.fields, &edits);
+            KeepChangesSinceExport(where, edit, *stamp, *file.fields, &edits);
         if (!conflicts.empty() && !request_.force) {
           return {kExitFileAccess, false, "", outcome.err + conflicts};
         }
       }
     }
     if (!request_.force) {
-      if (const std::string lost = FieldsWithLostCharacters(edits, file.fields); !lost.empty()) {
+      if (const std::string lost = FieldsWithLostCharacters(edits, *file.fields); !lost.empty()) {
         const std::string reason =
             read_in_
                 ? Fill(Tr("{1}: \"?\" where the file has another character: the spreadsheet could "
@@ -176,7 +184,7 @@ class LineSaver {
     SaveOptions options;
     options.view = request_.view;
     options.empty_text_clears = true;
-    const Result<PlannedBytes> planned = PlanSave(file.fields, edits, options);
+    const Result<PlannedBytes> planned = PlanSave(*file.fields, edits, options);
     if (!planned.ok()) {
       LineOutcome failed = FailedOn(where, edit.file, planned.error(), outcome.err);
       failed.err += OtherRefusals(where + ": " + edit.file, planned.error());
@@ -194,9 +202,9 @@ class LineSaver {
     if (first) checked->second = CheckWritable(edit.file);
     if (!checked->second.ok())
       return FailedOn(where, edit.file, checked->second.error(), outcome.err);
-    if (request_.dry_run) outcome.out = Preview(edit.file, edits, file.fields, written);
-    planned_[index] = PlannedLine{edits, file.fields};
-    TakePlannedBytes(file.fields, planned.value());
+    if (request_.dry_run) outcome.out = Preview(edit.file, edits, *file.fields, written);
+    planned_[index] = std::make_unique<PlannedLine>(PlannedLine{edits, *file.fields});
+    TakePlannedBytes(*file.fields, planned.value());
     return outcome;
   }
 
@@ -237,8 +245,10 @@ class LineSaver {
   // One file as this run's lines leave it.
   struct FileState {
     bool read = false;
-    std::optional<Error> failure;               // why it cannot be read
-    OfficerFields fields = PositionedFields();  // its bytes after the lines checked so far
+    std::optional<Error> failure;  // why it cannot be read
+    // Its bytes after the lines checked so far; none for a file that cannot
+    // be read (a batch naming many such files keeps no room for them).
+    std::unique_ptr<OfficerFields> fields;
     // By each name a line changes it by: whether it may be written so, and
     // its backup made beside that name.
     std::map<std::string, Status> writable_by_name;
@@ -425,8 +435,10 @@ class LineSaver {
   BackupNumbers numbers_;  // each folder listed once, by the check and the saves
   std::map<FileKey, std::string> backups_made_;
   std::string input_name_;
-  std::optional<InputEncoding> read_in_;             // the legacy code page the edits were read in
-  std::vector<std::optional<PlannedLine>> planned_;  // by line, filled by the check pass
+  std::optional<InputEncoding> read_in_;  // the legacy code page the edits were read in
+  // By line, filled by the check pass; held apart, as a line that changes
+  // nothing (most, in an unchanged export) needs none of its room.
+  std::vector<std::unique_ptr<PlannedLine>> planned_;
   std::mutex files_mutex_;
   std::map<FileKey, FileState> files_;
 };
@@ -443,6 +455,23 @@ std::vector<size_t> SameFileOrder(const std::vector<NumberedEdit>& lines) {
     if (!inserted) after[i] = std::exchange(at->second, i);
   }
   return after;
+}
+
+// Line feeds, and carriage returns not before one: the rows a table has
+// at most.
+size_t LineEnds(std::string_view table) {
+  size_t ends = 0;
+  for (size_t i = 0; i < table.size(); ++i) {
+    ends +=
+        table[i] == '\n' || (table[i] == '\r' && (i + 1 == table.size() || table[i + 1] != '\n'));
+  }
+  return ends;
+}
+
+int TooManyLines(const Reporter& report, const std::string& name) {
+  return report.Fail(kExitTextRefused, name,
+                     Fill(Tr("more than {1} lines: give the edits in smaller parts"),
+                          {std::to_string(kLineCountCap)}));
 }
 
 bool IsBlank(std::string_view line) {
@@ -483,6 +512,7 @@ int ReadJsonLines(const Reporter& report, const std::string& name, int descripto
                          Fill(Tr("read failed: {1}"), {SystemErrorText(reader.error())}));
     }
     if (next == LineReader::Next::kLine && IsBlank(line)) continue;
+    if (numbers.size() == kLineCountCap) return TooManyLines(report, name);
     numbers.push_back(number);
     too_long.push_back(next == LineReader::Next::kTooLong);
     starts.push_back(joined.size());
@@ -539,6 +569,11 @@ int ReadCsvRows(const Reporter& report, const std::string& name, int descriptor,
     if (table.size() > kTableCap) {
       return report.Fail(kExitTextRefused, name, Tr("the table is longer than 256 MiB"));
     }
+  }
+  // Counted before the rows are made: millions of tiny rows would take
+  // far more memory than their bytes.
+  if (LineEnds(table) > kLineCountCap) {
+    return TooManyLines(report, name);
   }
   const Result<DecodedEdits> text = DecodeEdits(table, encoding, true, [](size_t offset) {
     return Fill(Tr("byte offset {1}"), {std::to_string(offset)});

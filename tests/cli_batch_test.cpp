@@ -217,6 +217,23 @@ TEST_F(BatchTest, TextsThatLookLikeValuesSurviveASpreadsheetsSave) {
   EXPECT_EQ(ReadBytes(a), bytes) << "the spreadsheet's conversions were written";
 }
 
+// Millions of tiny rows take far more memory than their bytes: a table (or
+// JSON input) of more lines than a run takes is refused before its rows
+// are made, in each kind of line end.
+TEST_F(BatchTest, MoreLinesThanARunTakesAreRefusedAtOnce) {
+  for (const char* line_end : {"\n", "\r"}) {
+    std::string table = std::string("file,surname") + line_end;
+    for (int i = 0; i < 200001; ++i) table += std::string("x,a") + line_end;
+    const ProgramRun run = S13pk({"apply", "--csv", "-"}, table);
+    EXPECT_EQ(run.status, kExitTextRefused) << run.err;
+    EXPECT_NE(run.err.find("more than 200000 lines"), std::string::npos) << run.err;
+  }
+  std::string lines;
+  for (int i = 0; i < 200001; ++i) lines += "{\"file\":\"x\"}\n";
+  const ProgramRun json = S13pk({"apply", "-"}, lines);
+  EXPECT_EQ(json.status, kExitTextRefused) << json.err;
+}
+
 TEST_F(BatchTest, BackupKeepsTheFileAsItWasBeforeTheRunsFirstChange) {
   const std::string a = Sample("a.s13pk");
   ASSERT_EQ(S13pk({"set", "--backup", a, "--surname", "赵"}).status, kExitDone);
