@@ -119,9 +119,12 @@ TEST_F(BackupTest, TheCounterRefusesToWrap) {
   }
 }
 
+#ifndef _WIN32
 // A backup name as long as a name may be is made (its temporary copy has a
 // shorter name of its own); one byte longer is refused by the dry run and
-// by the run, before any file is written.
+// by the run, before any file is written. (Windows words the refusal
+// otherwise, and a temporary folder's path with such a name passes its
+// 260-character limit.)
 TEST_F(BackupTest, BackupNamesAreCheckedAtTheLengthTheyWillHave) {
   const std::string name = "a.s13pk";
   const std::string file = Sample(name);
@@ -144,6 +147,8 @@ TEST_F(BackupTest, BackupNamesAreCheckedAtTheLengthTheyWillHave) {
     EXPECT_EQ(ReadBytes(other), sample_) << "written before the refusal";
   }
 }
+
+#endif
 
 // A file reached by two names is one file: counted once, backed up once.
 TEST_F(BackupTest, AFileReachedByTwoNamesIsCountedOnce) {
