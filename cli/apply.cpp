@@ -32,6 +32,7 @@
 #include "cli/text_input.h"
 #include "officer_file/backup.h"
 #include "officer_file/field_text.h"
+#include "text_codec/asc2hex.h"
 
 namespace s13pk {
 namespace {
@@ -196,6 +197,7 @@ class LineSaver {
     }
     outcome.changes = std::find(written.begin(), written.end(), true) != written.end();
     if (!outcome.changes) return outcome;
+    outcome.err += HiddenBytesCleared(where + ": " + edit.file, edits, *file.fields, written);
     // A file this user may only read by this name, or whose backup cannot
     // be made, is refused now, before any file is written.
     auto [checked, first] = file.writable_by_name.try_emplace(edit.file, Status::Ok());
@@ -399,6 +401,34 @@ class LineSaver {
     return {};
   }
 
+  // The bytes of a field that show as nothing (not Big5 text), as hex
+  // ("FF FF"); empty when the field's text shows or it holds no bytes.
+  std::string HiddenBytes(const OfficerFields& fields, FieldId field) const {
+    const std::span<const uint8_t> bytes = FieldTextBytes(field, FieldReadBytes(fields, field));
+    if (bytes.empty() || !RecordedText(fields, field, request_.view).empty()) return "";
+    std::string hex = BytesToHex(bytes);
+    while (hex.ends_with(' ')) hex.pop_back();
+    return hex;
+  }
+
+  // An empty text clears bytes that show as nothing: said, never silent, as
+  // the row cannot show what it clears.
+  std::string HiddenBytesCleared(const std::string& where, const FieldEdits& edits,
+                                 const OfficerFields& before, const PerField<bool>& written) const {
+    std::string warnings;
+    for (const FieldId field : kAllFields) {
+      const size_t i = FieldIndex(field);
+      if (!written[i] || !edits[i] || !edits[i]->empty()) continue;
+      if (const std::string hex = HiddenBytes(before, field); !hex.empty()) {
+        warnings += MessageLine(
+            where, Fill(Tr("warning: the {1} holds bytes that are not Big5 text and show as "
+                           "nothing ({2}); the empty text clears them"),
+                        {FieldLabel(field), hex}));
+      }
+    }
+    return warnings;
+  }
+
   // Each field that would change, with its text before and after.
   std::string Preview(const std::string& file, const FieldEdits& edits, const OfficerFields& before,
                       const PerField<bool>& written) const {
@@ -406,7 +436,10 @@ class LineSaver {
         TerminalText(file) + ": " + Fill(Tr("would write {1}"), {FieldList(written)}) + "\n";
     for (const FieldId field : kAllFields) {
       if (!written[FieldIndex(field)]) continue;
-      const std::string old_text = ExportedText(field, RecordedText(before, field, request_.view));
+      const std::string hidden = HiddenBytes(before, field);
+      const std::string old_text =
+          hidden.empty() ? ExportedText(field, RecordedText(before, field, request_.view))
+                         : Fill(Tr("(bytes {1})"), {hidden});
       const std::string new_text = ExportedText(field, *edits[FieldIndex(field)]);
       if (field != FieldId::kBiography) {
         preview += "  " + FieldLabel(field) + ": " + PreviewText(old_text) + " -> " +

@@ -4,7 +4,9 @@
 // and the counts a run reports.
 #ifndef _WIN32
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 #endif
 
@@ -177,12 +179,17 @@ TEST_F(BackupTest, ALineAfterAFailedOneOnItsFileIsStillBackedUp) {
   const std::string lines = first + "{\"file\":\"" + file + "\",\"given_name\":\"飞\"}\n";
 
   // A shared flock lets apply check (it reads under a shared lock) but
-  // holds its save until the surname is changed behind its back.
+  // holds its save until the surname is changed behind its back, once the
+  // check has read the file (the first read of it inotify reports).
   const int holder = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_EQ(::flock(holder, LOCK_SH), 0);
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(::inotify_add_watch(watch, file.c_str(), IN_ACCESS), 0);
   ProgramRun run;
   std::thread apply([&] { run = S13pk({"apply", "--wait", "--backup", "-"}, lines); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  pollfd read_seen{watch, POLLIN, 0};
+  EXPECT_EQ(::poll(&read_seen, 1, 30000), 1) << "apply never read the file";
+  ::close(watch);
   const uint8_t li[] = {0xA7, 0xF5};  // 李 in Big5
   ASSERT_EQ(::pwrite(holder, li, sizeof li, 22), 2);
   const Bytes changed = ReadBytes(file);

@@ -128,7 +128,13 @@ TEST_F(BatchInputTest, AnEmptyTextClearsBytesThatShowAsNothing) {
   ASSERT_NE(S13pk({"show", "--json", a}).out.find("\"surname\":\"\""), std::string::npos)
       << "the bytes no longer show as nothing: pick others";
   EXPECT_EQ(S13pk({"set", a, "--surname", ""}).status, kExitDone);
-  EXPECT_EQ(S13pk({"apply", "-"}, "{\"file\":\"" + b + "\",\"surname\":\"\"}").status, kExitDone);
+  // Never silently: the dry run and the run name the bytes cleared.
+  const std::string line = "{\"file\":\"" + b + "\",\"surname\":\"\"}";
+  const ProgramRun dry = S13pk({"apply", "--dry-run", "-"}, line);
+  EXPECT_NE(dry.out.find("surname: (bytes FF FF) -> (empty)"), std::string::npos) << dry.out;
+  const ProgramRun cleared = S13pk({"apply", "-"}, line);
+  EXPECT_EQ(cleared.status, kExitDone) << cleared.err;
+  EXPECT_NE(cleared.err.find("show as nothing (FF FF)"), std::string::npos) << cleared.err;
   for (const std::string& file : {a, b}) {
     EXPECT_EQ(FieldOf(ReadBytes(file), FieldId::kSurname), Bytes(5, 0)) << file;
   }
