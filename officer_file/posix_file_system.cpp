@@ -82,12 +82,16 @@ int LockWithin(TryLock try_lock) {
   }
 }
 
-// Gives the file at temporary the name backup_path as well, only where no
-// file has that name (a hard link fails with EEXIST there); where the
-// file system has no hard links, the name is first taken with an empty file
-// that only this call can have made, then replaced. Returns 0 or the errno.
+// Moves the file at temporary to the name backup_path, only where no file
+// has that name: a hard link fails with EEXIST there; where the file
+// system has no hard links, the name is first taken with an empty file
+// that only this call can have made, then replaced. Returns 0 or the errno
+// (temporary is then still there).
 int PutAsNewName(const std::string& temporary, const std::string& backup_path) {
-  if (::link(temporary.c_str(), backup_path.c_str()) == 0) return 0;
+  if (::link(temporary.c_str(), backup_path.c_str()) == 0) {
+    ::unlink(temporary.c_str());
+    return 0;
+  }
   const int error = errno;
   if (error != EPERM && error != EOPNOTSUPP && error != EMLINK && error != ENOSYS) return error;
   const int taken = ::open(backup_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -197,7 +201,7 @@ class PosixOpenFile final : public OpenFile {
                             : PutAsNewName(temporary, backup_path);
       if (error != 0) status = SystemFailure(failed, error);
     }
-    ::unlink(temporary.c_str());  // gone already when renamed
+    if (!status.ok()) ::unlink(temporary.c_str());
     return status;
   }
 
