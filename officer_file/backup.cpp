@@ -67,10 +67,11 @@ std::string FolderOf(const std::filesystem::path& file) {
 
 Error Exhausted(const std::string& path) {
   const std::string highest = path + ".~" + std::to_string(UINT64_MAX) + "~";
-  Error error = Status::SystemFailure("cannot make the backup " + path + ".~N~: the backup " +
-                                          highest + " has the highest number there can be",
-                                      EOVERFLOW)
-                    .error();
+  Error error{ErrorKind::kFileAccess, "cannot make the backup " + path +
+                                          ".~N~: the numbered backups have reached the highest "
+                                          "number there can be (" +
+                                          highest + "); move them away or make a simple backup"};
+  error.system_error = EOVERFLOW;
   error.step = FileStep::kBackup;
   error.other_path = highest;
   return error;
