@@ -121,6 +121,12 @@ struct Error {
   // A kFileAccess syncing or closing after every byte was written: the saved
   // texts may not all have reached the disk.
   bool maybe_not_on_disk = false;
+  // A kFileAccess after every byte of a save was written (syncing, checking
+  // the file, closing): the file was changed all the same.
+  bool all_written = false;
+  // A save's failure after it made the file's backup: the backup's name,
+  // which holds the file as it was.
+  std::string backup_made;
   // A kFileAccess writing: the system said the write was done but took no
   // byte of it, and gave no error code to say why.
   bool write_took_nothing = false;

@@ -32,12 +32,16 @@
 #include "cli/text_input.h"
 #include "officer_file/backup.h"
 #include "officer_file/field_text.h"
+#include "text_codec/asc2hex.h"
 
 namespace s13pk {
 namespace {
 
 // A line holds four short texts; a megabyte is far more than any needs.
 constexpr size_t kLineCap = 1024 * 1024;
+// Lines (or rows) of one run: far more than there are officers, and few
+// enough that the run's memory stays bounded however short the lines are.
+constexpr size_t kLineCountCap = 200000;
 // A CSV table is read whole: far more than thousands of officers need.
 constexpr size_t kTableCap = 256 * 1024 * 1024;
 
@@ -91,12 +95,11 @@ std::string PreviewLines(std::string_view exported, std::string_view mark) {
 struct PlannedLine {
   FieldEdits edits;
   OfficerFields before;
-  std::string backup_path;  // for the first line to change its file, when backups are asked for
 };
 
 class LineSaver {
  public:
-  LineSaver(const ApplyRequest& request, const BackupChoice& backup, size_t line_count,
+  LineSaver(const ApplyRequest& request, const BackupRequest& backup, size_t line_count,
             std::optional<InputEncoding> read_in)
       : request_(request),
         backup_(backup),
@@ -125,8 +128,13 @@ class LineSaver {
     FileState& file = StateOf(edit.file);
     if (!file.read) {
       file.read = true;
-      Result<OfficerTexts> read = ReadOfficerFile(file.fields, edit.file, request_.view);
-      if (!read.ok()) file.failure = read.error();
+      auto fields = std::make_unique<OfficerFields>(PositionedFields());
+      Result<OfficerTexts> read = ReadOfficerFile(*fields, edit.file, request_.view);
+      if (read.ok()) {
+        file.fields = std::move(fields);
+      } else {
+        file.failure = read.error();
+      }
     }
     if (file.failure) return FailedOn(where, edit.file, *file.failure, outcome.err);
 
@@ -138,21 +146,38 @@ class LineSaver {
                       Tr("the exported cell is damaged: give it back as show printed it, or "
                          "empty it to write every text of the row"));
       }
-      const std::string conflicts =
-          KeepChangesSinceExport(where, edit, *stamp, file.fields, &edits);
-      if (!conflicts.empty() && !request_.force) {
-        return {kExitFileAccess, false, "", outcome.err + conflicts};
+      // A row copied from another file's export: its stamp says what that
+      // file held, nothing about this one, so every text of the row is
+      // written, as for a row without a stamp.
+      if (stamp->file && *stamp->file != FileDigest(edit.file)) {
+        outcome.err += MessageLine(
+            where + ": " + edit.file,
+            Tr("warning: the exported cell is of another file (a row copied from another "
+               "file's export): every text of the row is written"));
+      } else {
+        const std::string conflicts =
+            KeepChangesSinceExport(where, edit, *stamp, *file.fields, &edits);
+        if (!conflicts.empty() && !request_.force) {
+          return {kExitFileAccess, false, "", outcome.err + conflicts};
+        }
       }
     }
-    if (read_in_ && !request_.force) {
-      if (const std::string lost = FieldsWithLostCharacters(edits, file.fields); !lost.empty()) {
-        LineOutcome refused = Failed(
-            kExitTextRefused, where + ": " + edit.file,
-            Fill(Tr("{1}: \"?\" where the file has another character: the spreadsheet could not "
-                    "store some characters in {2} and saved \"?\" for them; export with show "
-                    "--traditional --csv before saving as Big5, or save as \"CSV UTF-8\"; "
-                    "nothing is written (--force writes the text as it is)"),
-                 {lost, EncodingTitle(*read_in_)}));
+    if (!request_.force) {
+      if (const std::string lost = FieldsWithLostCharacters(edits, *file.fields); !lost.empty()) {
+        const std::string reason =
+            read_in_
+                ? Fill(Tr("{1}: \"?\" where the file has another character: the spreadsheet could "
+                          "not store some characters in {2} and saved \"?\" for them; export "
+                          "with show --traditional --csv before saving as Big5, or save as \"CSV "
+                          "UTF-8\"; nothing is written (--force writes the text as it is)"),
+                       {lost, EncodingTitle(*read_in_)})
+                : Fill(Tr("{1}: \"?\" where the file has Chinese characters: the table was "
+                          "likely saved in a code page without them (plain \"CSV\" on a Western "
+                          "Windows), which writes \"?\" for each; export again with show --csv "
+                          "and save as \"CSV UTF-8\"; nothing is written (--force writes the "
+                          "text as it is)"),
+                       {lost});
+        LineOutcome refused = Failed(kExitTextRefused, where + ": " + edit.file, reason);
         refused.err = outcome.err + refused.err;
         return refused;
       }
@@ -160,7 +185,7 @@ class LineSaver {
     SaveOptions options;
     options.view = request_.view;
     options.empty_text_clears = true;
-    const Result<PlannedBytes> planned = PlanSave(file.fields, edits, options);
+    const Result<PlannedBytes> planned = PlanSave(*file.fields, edits, options);
     if (!planned.ok()) {
       LineOutcome failed = FailedOn(where, edit.file, planned.error(), outcome.err);
       failed.err += OtherRefusals(where + ": " + edit.file, planned.error());
@@ -172,21 +197,16 @@ class LineSaver {
     }
     outcome.changes = std::find(written.begin(), written.end(), true) != written.end();
     if (!outcome.changes) return outcome;
-    // A file this user may only read, or whose backup cannot be made, is
-    // refused now, before any file is written.
-    std::string backup_path;
-    if (!file.writable) {
-      file.writable = CheckWritable(edit.file);
-      backup_path = BackupPathFor(edit.file, backup_.control, backup_.suffix).value_or("");
-      if (file.writable->ok() && !backup_path.empty()) {
-        file.writable = CheckBackupPossible(backup_path);
-      }
-    }
-    if (!file.writable->ok())
-      return FailedOn(where, edit.file, file.writable->error(), outcome.err);
-    if (request_.dry_run) outcome.out = Preview(edit.file, edits, file.fields, written);
-    planned_[index] = PlannedLine{edits, file.fields, backup_path};
-    TakePlannedBytes(file.fields, planned.value());
+    outcome.err += HiddenBytesCleared(where + ": " + edit.file, edits, *file.fields, written);
+    // A file this user may only read by this name, or whose backup cannot
+    // be made, is refused now, before any file is written.
+    auto [checked, first] = file.writable_by_name.try_emplace(edit.file, Status::Ok());
+    if (first) checked->second = CheckWritable(edit.file);
+    if (!checked->second.ok())
+      return FailedOn(where, edit.file, checked->second.error(), outcome.err);
+    if (request_.dry_run) outcome.out = Preview(edit.file, edits, *file.fields, written);
+    planned_[index] = std::make_unique<PlannedLine>(PlannedLine{edits, *file.fields});
+    TakePlannedBytes(*file.fields, planned.value());
     return outcome;
   }
 
@@ -199,11 +219,23 @@ class LineSaver {
     SaveOptions options;
     options.view = request_.view;
     options.empty_text_clears = true;
-    options.backup_path = planned.backup_path;
+    // The backup is made by whichever line writes the file first: a line
+    // before it that failed (a conflict, a full disk) left it unwritten, or
+    // made the backup and said so.
+    std::string& backup_made = BackupMadeOf(edit.file);
+    if (backup_made.empty()) options.backup = backup_;
+    options.backup_numbers = &numbers_;
     const Result<SaveSummary> saved =
         SaveOfficerFile(edit.file, planned.edits, &planned.before, options);
-    if (!saved.ok()) return FailedOn(Where(line), edit.file, saved.error(), "");
     LineOutcome outcome;
+    if (!saved.ok()) {
+      if (backup_made.empty()) backup_made = saved.error().backup_made;
+      outcome = FailedOn(Where(line), edit.file, saved.error(), "");
+      const auto& reached = saved.error().written_before_failure;
+      outcome.changes = saved.error().all_written || (reached && !reached->empty());
+      return outcome;
+    }
+    if (backup_made.empty()) backup_made = saved.value().backup_made;
     const auto& written = saved.value().written;
     outcome.changes = std::find(written.begin(), written.end(), true) != written.end();
     return outcome;
@@ -215,9 +247,13 @@ class LineSaver {
   // One file as this run's lines leave it.
   struct FileState {
     bool read = false;
-    std::optional<Error> failure;               // why it cannot be read
-    OfficerFields fields = PositionedFields();  // its bytes after the lines checked so far
-    std::optional<Status> writable;             // checked once, by the first line that changes it
+    std::optional<Error> failure;  // why it cannot be read
+    // Its bytes after the lines checked so far; none for a file that cannot
+    // be read (a batch naming many such files keeps no room for them).
+    std::unique_ptr<OfficerFields> fields;
+    // By each name a line changes it by: whether it may be written so, and
+    // its backup made beside that name.
+    std::map<std::string, Status> writable_by_name;
   };
 
   // Leaves in edits only the fields the user changed since the export
@@ -233,7 +269,7 @@ class LineSaver {
     for (const FieldId field : kAllFields) {
       const size_t i = FieldIndex(field);
       if (!(*edits)[i]) continue;
-      if (TextDigest(*edit.texts[i]) == stamp.exported[i]) {
+      if (SameAsExported(stamp, field, *edit.texts[i])) {
         (*edits)[i].reset();
         continue;
       }
@@ -256,21 +292,47 @@ class LineSaver {
     return conflicts;
   }
 
-  // The fields whose new text holds more "?" than the file's: a
-  // spreadsheet saving in a legacy code page writes "?" for each character
-  // the code page lacks (simplified ones in Big5), and the text would be
-  // saved so. Counted, not placed: the user may have changed the text
-  // around them too.
+  // The fields whose new text holds more "?" (or "？") than the file's: a
+  // spreadsheet saving in a code page writes "?" for each character it
+  // lacks, and the text would be saved so. Edits read in a Chinese code
+  // page lose some characters (simplified ones in Big5); edits read as
+  // UTF-8 that lost any were saved in a code page without Chinese (1252 on
+  // a Western Windows), which leaves no character that is not ASCII in a
+  // text whose file has some. Counted, not placed: the user may have
+  // changed the text around them too.
   std::string FieldsWithLostCharacters(const FieldEdits& edits, const OfficerFields& now) const {
     PerField<bool> lost{};
     for (const FieldId field : kAllFields) {
       const size_t i = FieldIndex(field);
       if (!edits[i]) continue;
       const std::string held = RecordedText(now, field, request_.view);
-      lost[i] = std::count(edits[i]->begin(), edits[i]->end(), '?') >
-                std::count(held.begin(), held.end(), '?');
+      if (QuestionMarks(*edits[i]) <= QuestionMarks(held)) continue;
+      lost[i] =
+          read_in_ || (!IsAsciiBesideQuestionMarks(held) && IsAsciiBesideQuestionMarks(*edits[i]));
     }
     return FieldList(lost);
+  }
+
+  static constexpr std::string_view kFullwidthQuestionMark = "\xEF\xBC\x9F";  // ？
+
+  static size_t QuestionMarks(std::string_view text) {
+    size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '?'));
+    for (size_t at = text.find(kFullwidthQuestionMark); at != std::string_view::npos;
+         at = text.find(kFullwidthQuestionMark, at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+
+  static bool IsAsciiBesideQuestionMarks(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text.substr(i).starts_with(kFullwidthQuestionMark)) {
+        i += kFullwidthQuestionMark.size() - 1;
+      } else if (static_cast<unsigned char>(text[i]) >= 0x80) {
+        return false;
+      }
+    }
+    return true;
   }
 
   // Lines on one file are checked one after the other, so only finding
@@ -280,13 +342,39 @@ class LineSaver {
     return files_[FileKeyOf(file)];
   }
 
-  static Status CheckWritable(const std::string& file) {
+  // Whether a line may write file by this name: opened for writing, locked
+  // (waiting as a save waits, so that another s13pk's save is no reason to
+  // refuse; --wait: not tried, the save waits), and its backup possible
+  // under the name it would get now.
+  Status CheckWritable(const std::string& file) {
     std::unique_ptr<OpenFile> opened;
     if (Status open = SystemFileSystem().Open(file, OpenMode::kReadWrite, &opened); !open.ok()) {
       return open;
     }
+    if (!request_.wait) {
+      if (Status locked = opened->Lock(LockKind::kExclusive); !locked.ok()) {
+        Error error = locked.error();
+        error.step = FileStep::kLock;
+        return Status::Failure(std::move(error));
+      }
+    }
     (void)opened->Close();  // nothing was written
-    return Status::Ok();
+    const Result<std::string> backup = BackupPathFor(file, backup_, numbers_);
+    if (!backup.ok()) return Status::Failure(backup.error());
+    if (backup.value().empty()) return Status::Ok();
+    Status possible = CheckBackupPossible(backup.value());
+    if (possible.ok()) return possible;
+    Error error = possible.error();
+    error.step = FileStep::kBackup;
+    error.other_path = backup.value();
+    return Status::Failure(std::move(error));
+  }
+
+  // The backup made of file in this run, by any of its names; empty while
+  // none is. Lines on one file are saved one after the other.
+  std::string& BackupMadeOf(const std::string& file) {
+    const std::lock_guard lock(files_mutex_);
+    return backups_made_[FileKeyOf(file)];
   }
 
   std::string Where(const NumberedEdit& line) const {
@@ -313,6 +401,34 @@ class LineSaver {
     return {};
   }
 
+  // The bytes of a field that show as nothing (not Big5 text), as hex
+  // ("FF FF"); empty when the field's text shows or it holds no bytes.
+  std::string HiddenBytes(const OfficerFields& fields, FieldId field) const {
+    const std::span<const uint8_t> bytes = FieldTextBytes(field, FieldReadBytes(fields, field));
+    if (bytes.empty() || !RecordedText(fields, field, request_.view).empty()) return "";
+    std::string hex = BytesToHex(bytes);
+    while (hex.ends_with(' ')) hex.pop_back();
+    return hex;
+  }
+
+  // An empty text clears bytes that show as nothing: said, never silent, as
+  // the row cannot show what it clears.
+  std::string HiddenBytesCleared(const std::string& where, const FieldEdits& edits,
+                                 const OfficerFields& before, const PerField<bool>& written) const {
+    std::string warnings;
+    for (const FieldId field : kAllFields) {
+      const size_t i = FieldIndex(field);
+      if (!written[i] || !edits[i] || !edits[i]->empty()) continue;
+      if (const std::string hex = HiddenBytes(before, field); !hex.empty()) {
+        warnings += MessageLine(
+            where, Fill(Tr("warning: the {1} holds bytes that are not Big5 text and show as "
+                           "nothing ({2}); the empty text clears them"),
+                        {FieldLabel(field), hex}));
+      }
+    }
+    return warnings;
+  }
+
   // Each field that would change, with its text before and after.
   std::string Preview(const std::string& file, const FieldEdits& edits, const OfficerFields& before,
                       const PerField<bool>& written) const {
@@ -320,7 +436,10 @@ class LineSaver {
         TerminalText(file) + ": " + Fill(Tr("would write {1}"), {FieldList(written)}) + "\n";
     for (const FieldId field : kAllFields) {
       if (!written[FieldIndex(field)]) continue;
-      const std::string old_text = ExportedText(field, RecordedText(before, field, request_.view));
+      const std::string hidden = HiddenBytes(before, field);
+      const std::string old_text =
+          hidden.empty() ? ExportedText(field, RecordedText(before, field, request_.view))
+                         : Fill(Tr("(bytes {1})"), {hidden});
       const std::string new_text = ExportedText(field, *edits[FieldIndex(field)]);
       if (field != FieldId::kBiography) {
         preview += "  " + FieldLabel(field) + ": " + PreviewText(old_text) + " -> " +
@@ -345,10 +464,14 @@ class LineSaver {
   }
 
   const ApplyRequest& request_;
-  const BackupChoice& backup_;
+  const BackupRequest& backup_;
+  BackupNumbers numbers_;  // each folder listed once, by the check and the saves
+  std::map<FileKey, std::string> backups_made_;
   std::string input_name_;
-  std::optional<InputEncoding> read_in_;             // the legacy code page the edits were read in
-  std::vector<std::optional<PlannedLine>> planned_;  // by line, filled by the check pass
+  std::optional<InputEncoding> read_in_;  // the legacy code page the edits were read in
+  // By line, filled by the check pass; held apart, as a line that changes
+  // nothing (most, in an unchanged export) needs none of its room.
+  std::vector<std::unique_ptr<PlannedLine>> planned_;
   std::mutex files_mutex_;
   std::map<FileKey, FileState> files_;
 };
@@ -365,6 +488,23 @@ std::vector<size_t> SameFileOrder(const std::vector<NumberedEdit>& lines) {
     if (!inserted) after[i] = std::exchange(at->second, i);
   }
   return after;
+}
+
+// Line feeds, and carriage returns not before one: the rows a table has
+// at most.
+size_t LineEnds(std::string_view table) {
+  size_t ends = 0;
+  for (size_t i = 0; i < table.size(); ++i) {
+    ends +=
+        table[i] == '\n' || (table[i] == '\r' && (i + 1 == table.size() || table[i + 1] != '\n'));
+  }
+  return ends;
+}
+
+int TooManyLines(const Reporter& report, const std::string& name) {
+  return report.Fail(kExitTextRefused, name,
+                     Fill(Tr("more than {1} lines: give the edits in smaller parts"),
+                          {std::to_string(kLineCountCap)}));
 }
 
 bool IsBlank(std::string_view line) {
@@ -405,6 +545,7 @@ int ReadJsonLines(const Reporter& report, const std::string& name, int descripto
                          Fill(Tr("read failed: {1}"), {SystemErrorText(reader.error())}));
     }
     if (next == LineReader::Next::kLine && IsBlank(line)) continue;
+    if (numbers.size() == kLineCountCap) return TooManyLines(report, name);
     numbers.push_back(number);
     too_long.push_back(next == LineReader::Next::kTooLong);
     starts.push_back(joined.size());
@@ -462,6 +603,11 @@ int ReadCsvRows(const Reporter& report, const std::string& name, int descriptor,
       return report.Fail(kExitTextRefused, name, Tr("the table is longer than 256 MiB"));
     }
   }
+  // Counted before the rows are made: millions of tiny rows would take
+  // far more memory than their bytes.
+  if (LineEnds(table) > kLineCountCap) {
+    return TooManyLines(report, name);
+  }
   const Result<DecodedEdits> text = DecodeEdits(table, encoding, true, [](size_t offset) {
     return Fill(Tr("byte offset {1}"), {std::to_string(offset)});
   });
@@ -506,11 +652,21 @@ int ReadEdits(const Reporter& report, const ApplyRequest& request,
   return status;
 }
 
+// Files are counted as files: one reached by two names is one.
 struct Tally {
-  std::set<std::string> changed;
-  std::set<std::string> unchanged;
+  std::map<FileKey, std::string> changed;  // by the name it was first changed by
+  std::set<FileKey> unchanged;
   size_t refused = 0;
   size_t failed = 0;
+
+  void Note(const std::string& file, bool changes) {
+    const FileKey key = FileKeyOf(file);
+    if (changes) {
+      changed.try_emplace(key, file);
+    } else {
+      unchanged.insert(key);
+    }
+  }
 };
 
 std::string Counted(const char* one, const char* many, size_t n) {
@@ -519,7 +675,7 @@ std::string Counted(const char* one, const char* many, size_t n) {
 
 std::string Summary(const Tally& tally, bool checked_only, bool refused_all) {
   size_t unchanged = 0;
-  for (const std::string& file : tally.unchanged) unchanged += tally.changed.count(file) ? 0 : 1;
+  for (const FileKey& file : tally.unchanged) unchanged += tally.changed.count(file) ? 0 : 1;
   const size_t changed = tally.changed.size();
   std::string summary =
       refused_all
@@ -557,20 +713,19 @@ int CheckLines(const Reporter& report, LineSaver& saver, const std::vector<Numbe
                const std::vector<size_t>& after, Tally* tally, std::vector<size_t>* to_save) {
   int first_failure = kExitDone;
   int output_failure = kExitDone;
-  RunInOrder(
-      lines.size(), WorkerCount(lines.size()),
-      std::function<LineOutcome(size_t)>([&](size_t i) { return saver.Check(i, lines[i]); }),
-      std::function<bool(size_t, LineOutcome &&)>([&](size_t i, LineOutcome&& outcome) {
-        report.err << outcome.err;
-        if (NoteFailure(outcome.status, &first_failure)) {
-          ++tally->refused;
-          return true;
-        }
-        (outcome.changes ? tally->changed : tally->unchanged).insert(lines[i].parsed.value().file);
-        if (outcome.changes) to_save->push_back(i);
-        return outcome.out.empty() || report.Print(outcome.out, &output_failure);
-      }),
-      std::function<size_t(size_t)>([&](size_t i) { return after[i]; }));
+  RunInOrder(lines.size(), WorkerCount(lines.size()),
+             std::function<LineOutcome(size_t)>([&](size_t i) { return saver.Check(i, lines[i]); }),
+             std::function<bool(size_t, LineOutcome &&)>([&](size_t i, LineOutcome&& outcome) {
+               report.err << outcome.err;
+               if (NoteFailure(outcome.status, &first_failure)) {
+                 ++tally->refused;
+                 return true;
+               }
+               tally->Note(lines[i].parsed.value().file, outcome.changes);
+               if (outcome.changes) to_save->push_back(i);
+               return outcome.out.empty() || report.Print(outcome.out, &output_failure);
+             }),
+             std::function<size_t(size_t)>([&](size_t i) { return after[i]; }));
   return output_failure != kExitDone ? output_failure : first_failure;
 }
 
@@ -587,11 +742,11 @@ int SaveLines(const Reporter& report, LineSaver& saver, const std::vector<Number
                  [&](size_t k) { return saver.Save(to_save[k], lines[to_save[k]]); }),
              std::function<bool(size_t, LineOutcome &&)>([&](size_t k, LineOutcome&& outcome) {
                report.err << outcome.err;
-               if (NoteFailure(outcome.status, &first_failure)) {
-                 ++tally->failed;
-               } else {
-                 const std::string& file = lines[to_save[k]].parsed.value().file;
-                 (outcome.changes ? tally->changed : tally->unchanged).insert(file);
+               // A line that failed after writing (a check after the write)
+               // changed its file all the same, and is counted so.
+               if (NoteFailure(outcome.status, &first_failure)) ++tally->failed;
+               if (outcome.changes || outcome.status == kExitDone) {
+                 tally->Note(lines[to_save[k]].parsed.value().file, outcome.changes);
                }
                return true;
              }),
@@ -611,7 +766,7 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
       status != kExitDone) {
     return status;
   }
-  const Result<BackupChoice> backup = ChooseBackup(request.backup, request.suffix);
+  const Result<BackupRequest> backup = ChooseBackup(request.backup, request.suffix);
   if (!backup.ok()) return report.Usage("apply", backup.error().reason);
   LineSaver saver(request, backup.value(), lines.size(), read_in);
   const std::vector<size_t> after = SameFileOrder(lines);
@@ -626,7 +781,7 @@ int Apply(const Reporter& report, const ApplyRequest& request) {
   // A failure while writing (a full disk) cannot be foreseen: the files
   // written nonetheless are named one by one.
   if (saved != kExitDone) {
-    for (const std::string& file : tally.changed) report.err << MessageLine(file, Tr("written"));
+    for (const auto& [key, file] : tally.changed) report.err << MessageLine(file, Tr("written"));
   }
   report.err << MessageLine("apply", Summary(tally, false, false));
   return report.Finish(kExitDone, saved);

@@ -6,9 +6,9 @@
 
 namespace s13pk {
 
-Result<BackupChoice> ChooseBackup(const std::string& word,
-                                  const std::optional<std::string>& suffix) {
-  BackupChoice choice;
+Result<BackupRequest> ChooseBackup(const std::string& word,
+                                   const std::optional<std::string>& suffix) {
+  BackupRequest choice;
   choice.suffix = BackupSuffix(suffix);
   if (word.empty() && !suffix) return choice;
   const bool bare = word.empty() || word == "true";

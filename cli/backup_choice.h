@@ -10,15 +10,10 @@
 
 namespace s13pk {
 
-struct BackupChoice {
-  BackupControl control = BackupControl::kNone;
-  std::string suffix;
-};
-
 // word: what --backup was given ("" when not given, "true" when given
 // bare, which takes VERSION_CONTROL's control); suffix: --suffix, which
 // asks for backups too. Errors: kUsage for a word that names no control.
-Result<BackupChoice> ChooseBackup(const std::string& word,
-                                  const std::optional<std::string>& suffix);
+Result<BackupRequest> ChooseBackup(const std::string& word,
+                                   const std::optional<std::string>& suffix);
 
 }  // namespace s13pk

@@ -112,6 +112,7 @@ void AddApply(CLI::App& app, ApplyRequest& request) {
   AddText(*apply, kApplyEncoding, [&request](const std::string& name) { request.encoding = name; });
   AddBackup(*apply, kApplyBackup, request.backup, request.suffix);
   AddFlag(*apply, kApplyForce, request.force);
+  AddFlag(*apply, kApplyWait, request.wait);
   AddOperand(*apply, "EDITS", request.edits,
              Tr("The JSON lines or CSV table; - for standard input"));
 }

@@ -44,6 +44,7 @@ struct ApplyRequest {
   bool csv = false;                   // the edits are a CSV table (so is a file named *.csv)
   bool force = false;  // write a row's text even where the file changed since the export
   std::optional<std::string> encoding;  // --encoding's NAME
+  bool wait = false;                    // a file locked when checked is not refused: its save waits
 };
 
 // Each returns the exit status.

@@ -7,7 +7,7 @@ namespace {
 
 class CsvParser {
  public:
-  explicit CsvParser(std::string_view text) : text_(text) {}
+  CsvParser(std::string_view text, char separator) : text_(text), separator_(separator) {}
 
   std::vector<CsvRecord> Records() {
     std::vector<CsvRecord> records;
@@ -21,7 +21,7 @@ class CsvParser {
     while (true) {
       record.cells.push_back(Cell(&record.problem));
       if (at_ >= text_.size()) return record;
-      if (text_[at_] == ',') {
+      if (text_[at_] == separator_) {
         ++at_;
         if (at_ >= text_.size()) record.cells.emplace_back();
         continue;
@@ -62,7 +62,7 @@ class CsvParser {
         cell += c;
       }
     }
-    while (at_ < text_.size() && text_[at_] != ',' && !AtLineBreak()) cell += text_[at_++];
+    while (at_ < text_.size() && text_[at_] != separator_ && !AtLineBreak()) cell += text_[at_++];
     return cell;
   }
 
@@ -79,34 +79,84 @@ class CsvParser {
   }
 
   std::string_view text_;
+  char separator_;
   size_t at_ = 0;
 };
+
+// The first line, up to its line break.
+std::string_view FirstLine(std::string_view text) {
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// The separator a table's first line says: Excel's "sep=;" line (dropped
+// from text), else ";" for a header row without a comma but with a
+// semicolon (a spreadsheet where the comma is the decimal mark saves so),
+// else ",".
+char TakeSeparator(std::string_view* text) {
+  const std::string_view first = FirstLine(*text);
+  if (first.size() == 5 && first.starts_with("sep=")) {
+    text->remove_prefix(first.size());
+    if (text->starts_with("\r\n")) {
+      text->remove_prefix(2);
+    } else if (!text->empty()) {
+      text->remove_prefix(1);
+    }
+    return first[4];
+  }
+  if (first.find(',') == std::string_view::npos && first.find(';') != std::string_view::npos) {
+    return ';';
+  }
+  return ',';
+}
+
+// A text a spreadsheet would read as a number, a date, a time or a truth
+// value, and store as one: 007 as 7, a long digit string rounded, 1e5 as
+// 1.00E+05.
+bool LooksLikeValue(std::string_view text) {
+  if (text.empty()) return false;
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (lower == "true" || lower == "false") return true;
+  if (!(text[0] >= '0' && text[0] <= '9') && text[0] != '.') return false;
+  bool digit = false;
+  for (const char c : lower) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (std::string_view(".,e+-/: %").find(c) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return digit;
+}
 
 bool NeedsQuotes(std::string_view cell) {
   return cell.find_first_of(",\"\r\n") != std::string_view::npos;
 }
 
-// Whether text, past any apostrophes it starts with, starts as a formula.
-bool LooksLikeFormula(std::string_view text) {
+// Whether text, past any apostrophes it starts with, starts as a formula
+// or reads as a value a spreadsheet converts.
+bool NeedsTextMark(std::string_view text) {
   const size_t first = text.find_first_not_of('\'');
-  return first != std::string_view::npos &&
-         std::string_view("=+-@").find(text[first]) != std::string_view::npos;
+  if (first == std::string_view::npos) return false;
+  return std::string_view("=+-@").find(text[first]) != std::string_view::npos ||
+         LooksLikeValue(text.substr(first));
 }
 
 }  // namespace
 
 std::string FormulaSafeCell(std::string_view text) {
-  return LooksLikeFormula(text) ? "'" + std::string(text) : std::string(text);
+  return NeedsTextMark(text) ? "'" + std::string(text) : std::string(text);
 }
 
 std::string TextOfCell(std::string_view cell) {
-  if (cell.starts_with('\'') && LooksLikeFormula(cell)) cell.remove_prefix(1);
+  if (cell.starts_with('\'') && NeedsTextMark(cell)) cell.remove_prefix(1);
   return std::string(cell);
 }
 
 std::vector<CsvRecord> ParseCsv(std::string_view text) {
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
-  return CsvParser(text).Records();
+  const char separator = TakeSeparator(&text);
+  return CsvParser(text, separator).Records();
 }
 
 std::string CsvRow(const std::vector<std::string>& cells) {

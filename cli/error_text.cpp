@@ -140,6 +140,14 @@ std::string FailureCause(const Error& error) {
         Translated("another program keeps the file locked; try again later", {});
     if (!held.empty()) return held;
   }
+  // The next number would wrap to 0 and replace the backups after it.
+  if (error.step == FileStep::kBackup && error.system_error == EOVERFLOW) {
+    const std::string full = Translated(
+        "the numbered backups have reached the highest number there can be; move them away or "
+        "make a simple backup",
+        {});
+    if (!full.empty()) return full;
+  }
   if (error.write_took_nothing) {
     if (std::string text = Translated("the disk took none of the bytes", {}); !text.empty()) {
       return text;

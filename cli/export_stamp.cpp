@@ -1,5 +1,6 @@
 #include "cli/export_stamp.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "officer_file/field_text.h"
@@ -7,7 +8,11 @@
 namespace s13pk {
 namespace {
 
-constexpr std::string_view kStampPrefix = "s13pk1:";
+constexpr std::string_view kStampPrefix = "s13pk2:";
+constexpr std::string_view kFirstStampPrefix = "s13pk1:";
+// Set apart the exact digest of a text with a carriage return from
+// TextDigest's of another text.
+constexpr uint32_t kExactMark = 0x5A5A0D0Du;
 constexpr size_t kDigitsPerField = 16;
 
 // FNV-1a, folded to 32 bits: the same on every system and compiler, which
@@ -56,6 +61,12 @@ uint32_t StoredDigest(std::span<const uint8_t> text_bytes) {
   return digest.Value();
 }
 
+uint32_t FileDigest(std::string_view exported_name) {
+  Digest digest;
+  for (const char c : exported_name) digest.Add(static_cast<uint8_t>(c));
+  return digest.Value();
+}
+
 uint32_t TextDigest(std::string_view text) {
   Digest digest;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -69,21 +80,74 @@ uint32_t TextDigest(std::string_view text) {
   return digest.Value();
 }
 
-std::string MakeExportStamp(const OfficerFields& fields, const PerField<std::string>& exported) {
+namespace {
+
+// For a text with a carriage return: the low bits count its carriage
+// returns, the high ones digest it as it reads once every line feed has
+// one before it. A program that turns line feeds into CR LF (unix2dos, a
+// Windows editor) only adds carriage returns, and the text still matches;
+// a user who removes one leaves fewer, and it does not.
+constexpr int kCountBits = 9;  // a biography's 500 bytes hold at most 500
+constexpr uint32_t kCountMask = (1u << kCountBits) - 1;
+
+uint32_t CrLfDigest(std::string_view text, uint32_t* carriage_returns) {
+  Digest digest;
+  *carriage_returns = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') ++*carriage_returns;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) digest.Add('\r');
+    digest.Add(static_cast<uint8_t>(text[i]));
+  }
+  return ((digest.Value() ^ kExactMark) & ~kCountMask);
+}
+
+}  // namespace
+
+uint32_t ExportDigest(std::string_view text) {
+  if (text.find('\r') == std::string_view::npos) return TextDigest(text);
+  uint32_t carriage_returns = 0;
+  const uint32_t digest = CrLfDigest(text, &carriage_returns);
+  return digest | std::min(carriage_returns, kCountMask);
+}
+
+bool SameAsExported(const ExportStamp& stamp, FieldId field, std::string_view text) {
+  const uint32_t exported = stamp.exported[FieldIndex(field)];
+  // A text exported without a carriage return matches in any line breaks.
+  if (TextDigest(text) == exported) return true;
+  if (!stamp.exact) return false;
+  uint32_t carriage_returns = 0;
+  const uint32_t digest = CrLfDigest(text, &carriage_returns);
+  return digest == (exported & ~kCountMask) &&
+         std::min(carriage_returns, kCountMask) >= (exported & kCountMask);
+}
+
+std::string MakeExportStamp(const OfficerFields& fields, const PerField<std::string>& exported,
+                            std::string_view file_name) {
   std::string stamp(kStampPrefix);
+  stamp += Hex8(FileDigest(file_name));
   for (const FieldId field : kAllFields) {
-    if (field != kAllFields.front()) stamp += '.';
+    stamp += '.';
     stamp += Hex8(StoredDigest(FieldTextBytes(field, FieldReadBytes(fields, field))));
-    stamp += Hex8(TextDigest(exported[FieldIndex(field)]));
+    stamp += Hex8(ExportDigest(exported[FieldIndex(field)]));
   }
   return stamp;
 }
 
 std::optional<ExportStamp> ParseExportStamp(std::string_view text) {
-  if (!text.starts_with(kStampPrefix)) return std::nullopt;
-  text.remove_prefix(kStampPrefix.size());
-  if (text.size() != kFieldCount * (kDigitsPerField + 1) - 1) return std::nullopt;
   ExportStamp stamp;
+  if (text.starts_with(kStampPrefix)) {
+    text.remove_prefix(kStampPrefix.size());
+    if (text.size() < 9 || text[8] != '.') return std::nullopt;
+    stamp.file = ParseHex8(text.substr(0, 8));
+    if (!stamp.file) return std::nullopt;
+    text.remove_prefix(9);
+  } else if (text.starts_with(kFirstStampPrefix)) {
+    text.remove_prefix(kFirstStampPrefix.size());
+    stamp.exact = false;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() != kFieldCount * (kDigitsPerField + 1) - 1) return std::nullopt;
   for (const FieldId field : kAllFields) {
     const size_t at = FieldIndex(field) * (kDigitsPerField + 1);
     if (at > 0 && text[at - 1] != '.') return std::nullopt;

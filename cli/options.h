@@ -89,14 +89,18 @@ inline constexpr OptionHelp kApplyForce{
     "--force", "",
     "write a field the row changed even where the file changed it too since the export (without "
     "it, such a row is refused naming both texts)"};
+inline constexpr OptionHelp kApplyWait{
+    "--wait", "",
+    "do not refuse a file another program keeps locked past the few seconds a save waits when "
+    "checking: its save waits again, and fails alone if the lock is still held"};
 inline constexpr OptionHelp kApplyEncoding{
     "--encoding", "NAME",
     "read the edits in this encoding: utf-8, gbk (or gb18030, read as GB18030) or big5; without "
     "it, edits that are not UTF-8 are refused, naming the encoding they look like (on a Chinese "
     "Windows they are read in the system's code page, as Windows programs read them)"};
 inline constexpr const OptionHelp* kApplyOptions[] = {
-    &kApplyTraditional, &kApplyDryRun,  &kApplyCsv,  &kApplyEncoding,
-    &kApplyBackup,      &kBackupSuffix, &kApplyForce};
+    &kApplyTraditional, &kApplyDryRun,  &kApplyCsv,   &kApplyEncoding,
+    &kApplyBackup,      &kBackupSuffix, &kApplyForce, &kApplyWait};
 
 inline constexpr OptionHelp kHelpFlag{"-h,--help", "", "print this help and exit"};
 inline constexpr OptionHelp kVersionFlag{"--version", "", "print the version and exit"};

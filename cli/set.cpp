@@ -28,10 +28,11 @@ int Set(const Reporter& report, SetRequest request) {
   options.view = request.view;
   options.empty_text_clears = true;
   // GNU style: the file as it was before this run's change, beside it.
-  const Result<BackupChoice> backup = ChooseBackup(request.backup, request.suffix);
+  // The backup is named and made under the file's lock, so that two runs
+  // at once never pick one name.
+  const Result<BackupRequest> backup = ChooseBackup(request.backup, request.suffix);
   if (!backup.ok()) return report.Usage("set", backup.error().reason);
-  options.backup_path =
-      BackupPathFor(request.file, backup.value().control, backup.value().suffix).value_or("");
+  options.backup = backup.value();
   const Result<SaveSummary> saved = SaveOfficerFile(request.file, edits, nullptr, options);
   if (!saved.ok()) {
     const int status =

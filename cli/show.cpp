@@ -80,12 +80,12 @@ struct Exported {
   std::string stamp;
 };
 
-Exported ExportOf(const OfficerFields& fields, const OfficerTexts& texts) {
+Exported ExportOf(const OfficerFields& fields, const OfficerTexts& texts, const std::string& file) {
   Exported exported;
   for (const FieldId field : kAllFields) {
     exported.texts[FieldIndex(field)] = ExportedText(field, texts.Text(field));
   }
-  exported.stamp = MakeExportStamp(fields, exported.texts);
+  exported.stamp = MakeExportStamp(fields, exported.texts, Utf8Text(file));
   return exported;
 }
 
@@ -125,9 +125,9 @@ ShownFile ShowFile(const ShowRequest& request, const std::string& file, FileSyst
     return shown;
   }
   if (request.csv) {
-    PutCsv(shown, file, ExportOf(fields, texts.value()));
+    PutCsv(shown, file, ExportOf(fields, texts.value(), file));
   } else if (request.json) {
-    PutJson(shown, file, ExportOf(fields, texts.value()));
+    PutJson(shown, file, ExportOf(fields, texts.value(), file));
   } else {
     shown.out = Labelled(file, texts.value());
   }

@@ -17,6 +17,8 @@ namespace s13pk {
 
 enum class LockKind { kShared, kExclusive };
 
+enum class BackupPlacement { kReplace, kNewName };
+
 class OpenFile {
  public:
   virtual ~OpenFile() = default;
@@ -39,11 +41,15 @@ class OpenFile {
   // longer what it was when locked. Only a program that ignores the lock
   // can do either; then the saved texts did not go where the user meant.
   virtual Status CheckInPlace() { return Status::Ok(); }
-  // Copies the whole file to backup_path, replacing what is there at once
-  // (never leaving a half copy under that name), with the file's
-  // permissions. Call it under the lock, so the copy is what the save
-  // starts from.
-  virtual Status CopyTo(const std::string& backup_path) {
+  // Copies the whole file to backup_path, with the file's permissions,
+  // never leaving a half copy under that name: written under a temporary
+  // name of its own in that folder (shorter than any backup name, so a
+  // name that fits its folder is never refused for its temporary one), then
+  // put there. kReplace puts it over what is there; kNewName only where
+  // nothing is, else fails with system_error EEXIST. Call it under the lock,
+  // so the copy is what the save starts from.
+  virtual Status CopyTo(const std::string& backup_path, BackupPlacement placement) {
+    (void)placement;
     return Status::Failure("cannot make a backup at " + backup_path + ": not a file on disk");
   }
   // Pushes written bytes to the disk.

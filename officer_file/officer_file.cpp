@@ -227,6 +227,8 @@ Status CheckWritten(OpenFile& file, const Head& expected) {
   return Status::Ok();
 }
 
+// Every failure after the writes says that they happened (all_written),
+// so that a caller counts the file as changed.
 Status WriteRuns(OpenFile& file, const Head& head, const std::vector<Run>& runs, bool sync) {
   for (size_t i = 0; i < runs.size(); ++i) {
     if (Status written = AtStep(FileStep::kWrite, file.WriteAt(runs[i].offset, runs[i].bytes));
@@ -236,13 +238,18 @@ Status WriteRuns(OpenFile& file, const Head& head, const std::vector<Run>& runs,
   }
   Status status = sync ? AtStep(FileStep::kSync, file.Sync()) : Status::Ok();
   if (status.ok()) {
-    if (Status checked = CheckWritten(file, Written(head, runs)); !checked.ok()) return checked;
+    if (Status checked = CheckWritten(file, Written(head, runs)); !checked.ok()) {
+      Error error = checked.error();
+      error.all_written = true;
+      return Status::Failure(std::move(error));
+    }
     status = AtStep(FileStep::kClose, file.Close());
   }
   if (!status.ok()) {
     Error error = WithReason(
         status.error(), status.reason() + "; the saved texts may not all have reached the disk");
     error.maybe_not_on_disk = true;
+    error.all_written = true;
     return Status::Failure(std::move(error));
   }
   return Status::Ok();
@@ -358,16 +365,18 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
   if (options.dry_run) return summary;
 
   if (!writes.empty()) {
-    if (!options.backup_path.empty()) {
-      if (Status copied =
-              AtStep(FileStep::kBackup, file->CopyTo(options.backup_path), options.backup_path);
-          !copied.ok()) {
-        return copied;
-      }
+    BackupNumbers own_numbers;
+    if (Status backed_up = MakeBackup(
+            *file, path, options.backup,
+            options.backup_numbers ? *options.backup_numbers : own_numbers, &summary.backup_made);
+        !backed_up.ok()) {
+      return backed_up;
     }
     if (Status written = WriteRuns(*file, head, ContiguousRuns(base, writes), options.sync);
         !written.ok()) {
-      return written;
+      Error error = written.error();
+      error.backup_made = summary.backup_made;
+      return error;
     }
   }
   // The read buffers now hold what the file holds: the written fields' new

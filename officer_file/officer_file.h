@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "officer_file/backup.h"
 #include "officer_file/field_layout.h"
 #include "officer_file/file_access.h"
 
@@ -68,14 +69,19 @@ struct SaveOptions {
   // (bytes Big5 cannot decode), for a command line, where an empty text is
   // given on purpose; a window saving the texts it read leaves such bytes.
   bool empty_text_clears = false;
-  // When not empty and the save writes: first, under the lock, the whole
-  // file is copied to this path, replacing what was there.
-  std::string backup_path{};
+  // When the save writes: first, under the lock, the whole file is copied
+  // to the backup this asks for, named then (see MakeBackup).
+  BackupRequest backup{};
+  // The numbered backups found so far, shared by the saves of a batch so
+  // that a folder is listed once; a save without them lists the folder.
+  BackupNumbers* backup_numbers = nullptr;
 };
 
 struct SaveSummary {
   // Per field: whether its bytes were (or, in a dry run, would be) written.
   PerField<bool> written{};
+  // The backup made before writing, or empty.
+  std::string backup_made;
 };
 
 // What a save writes: for each field it changes, all of the field's bytes
@@ -129,8 +135,9 @@ void TakePlannedBytes(OfficerFields& fields, const PlannedBytes& planned);
 // (kUnencodable), a text longer than its field (kTextTooLong); every refused
 // field is reported, as PlanSave reports them. Never creates
 // or lengthens a file. A failure while writing gives the positions already
-// written (written_before_failure), one while syncing or closing says the
-// bytes may not have reached the disk (maybe_not_on_disk). Success is reported only once the bytes
+// written (written_before_failure), one after every byte was written
+// (syncing, checking, closing) says so (all_written), and one after the
+// backup was made names it (backup_made). Success is reported only once the bytes
 // are written and synced. Requires InitFieldPositions on fields, if given.
 Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& edits,
                                     OfficerFields* fields, const SaveOptions& options = {},

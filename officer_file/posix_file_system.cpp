@@ -17,7 +17,7 @@
 namespace s13pk {
 namespace {
 
-Status SystemFailure(const char* what, int error) {
+Status SystemFailure(const std::string& what, int error) {
   return Status::SystemFailure(what, error);
 }
 
@@ -80,6 +80,27 @@ int LockWithin(TryLock try_lock) {
     if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
     std::this_thread::sleep_for(kLockRetry);
   }
+}
+
+// Moves the file at temporary to the name backup_path, only where no file
+// has that name: a hard link fails with EEXIST there; where the file
+// system has no hard links, the name is first taken with an empty file
+// that only this call can have made, then replaced. Returns 0 or the errno
+// (temporary is then still there).
+int PutAsNewName(const std::string& temporary, const std::string& backup_path) {
+  if (::link(temporary.c_str(), backup_path.c_str()) == 0) {
+    ::unlink(temporary.c_str());
+    return 0;
+  }
+  const int error = errno;
+  if (error != EPERM && error != EOPNOTSUPP && error != EMLINK && error != ENOSYS) return error;
+  const int taken = ::open(backup_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (taken < 0) return errno;
+  ::close(taken);
+  if (::rename(temporary.c_str(), backup_path.c_str()) == 0) return 0;
+  const int renamed = errno;
+  ::unlink(backup_path.c_str());
+  return renamed;
 }
 
 class PosixOpenFile final : public OpenFile {
@@ -156,14 +177,15 @@ class PosixOpenFile final : public OpenFile {
     return Status::Ok();
   }
 
-  Status CopyTo(const std::string& backup_path) override {
+  Status CopyTo(const std::string& backup_path, BackupPlacement placement) override {
     struct stat info {};
     if (::fstat(descriptor_, &info) != 0) return SystemFailure("cannot inspect", errno);
-    // Written under a name of its own beside the backup, then renamed over
-    // it: an interrupted copy never stands as the backup.
-    std::string temporary = backup_path + ".XXXXXX";
+    const std::string failed = "cannot make the backup " + backup_path;
+    const size_t slash = backup_path.rfind('/');
+    std::string temporary =
+        (slash == std::string::npos ? "" : backup_path.substr(0, slash + 1)) + ".s13pk-XXXXXX";
     const int copy = ::mkstemp(temporary.data());
-    if (copy < 0) return SystemFailure(("cannot make the backup " + backup_path).c_str(), errno);
+    if (copy < 0) return SystemFailure(failed, errno);
     Status status = CopyWhole(*this, [copy](uint64_t, std::span<const uint8_t> piece) {
       return Moved("backup write failed",
                    Retried([&] { return ::write(copy, piece.data(), piece.size()); }));
@@ -173,8 +195,11 @@ class PosixOpenFile final : public OpenFile {
     }
     if (status.ok() && ::fsync(copy) != 0) status = SystemFailure("backup sync failed", errno);
     if (::close(copy) != 0 && status.ok()) status = SystemFailure("backup close failed", errno);
-    if (status.ok() && ::rename(temporary.c_str(), backup_path.c_str()) != 0) {
-      status = SystemFailure(("cannot make the backup " + backup_path).c_str(), errno);
+    if (status.ok()) {
+      const int error = placement == BackupPlacement::kReplace
+                            ? (::rename(temporary.c_str(), backup_path.c_str()) == 0 ? 0 : errno)
+                            : PutAsNewName(temporary, backup_path);
+      if (error != 0) status = SystemFailure(failed, error);
     }
     if (!status.ok()) ::unlink(temporary.c_str());
     return status;
@@ -231,16 +256,20 @@ FileSystem& SystemFileSystem() {
 }
 
 Status CheckBackupPossible(const std::string& backup_path) {
+  const std::string failed = "cannot make the backup " + backup_path;
   struct stat info {};
   if (::stat(backup_path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    return SystemFailure(("cannot make the backup " + backup_path).c_str(), EISDIR);
+    return SystemFailure(failed, EISDIR);
   }
-  // The backup is written beside its name and renamed onto it: its folder
-  // must take a new file.
+  // The backup is written beside its name and put there: its folder must
+  // take a new file, and a name that long.
   const size_t slash = backup_path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : backup_path.substr(0, slash + 1);
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    return SystemFailure(("cannot make the backup " + backup_path).c_str(), errno);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return SystemFailure(failed, errno);
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  const size_t name_length = backup_path.size() - (slash == std::string::npos ? 0 : slash + 1);
+  if (longest > 0 && name_length > static_cast<size_t>(longest)) {
+    return SystemFailure(failed, ENAMETOOLONG);
   }
   return Status::Ok();
 }

@@ -3,6 +3,7 @@
 // Linux (the window in Chinese, the command line in English).
 #include <windows.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -51,6 +52,9 @@ int ErrnoOf(DWORD error) {
       return ENOMEM;
     case ERROR_TOO_MANY_OPEN_FILES:
       return EMFILE;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+      return EEXIST;
     default:
       return EIO;
   }
@@ -80,6 +84,28 @@ OVERLAPPED At(uint64_t offset) {
   at.Offset = static_cast<DWORD>(offset);
   at.OffsetHigh = static_cast<DWORD>(offset >> 32);
   return at;
+}
+
+// The folder part of path, with its final separator ("" for a bare name).
+std::wstring FolderPart(const std::wstring& path) {
+  const size_t separator = path.find_last_of(L"\\/:");
+  return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+}
+
+// A new file of a short name of its own in path's folder, opened for
+// writing; *made is its name. INVALID_HANDLE_VALUE on failure, with
+// GetLastError's code.
+HANDLE MakeTemporaryBeside(const std::wstring& path, std::wstring* made) {
+  static std::atomic<unsigned> counter{0};
+  for (int tries = 0;; ++tries) {
+    *made = FolderPart(path) + L".s13pk-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+            std::to_wstring(counter++);
+    const HANDLE file = ::CreateFileW(made->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS || tries == 100) {
+      return file;
+    }
+  }
 }
 
 class WindowsOpenFile final : public OpenFile {
@@ -143,18 +169,17 @@ class WindowsOpenFile final : public OpenFile {
     }
   }
 
-  // The copy is written under a name of its own beside the backup, then
-  // moved over it: an interrupted copy never stands as the backup.
-  Status CopyTo(const std::string& backup_path) override {
+  // The copy is written under a short name of its own beside the backup,
+  // then moved to its name: an interrupted copy never stands as the backup.
+  Status CopyTo(const std::string& backup_path, BackupPlacement placement) override {
     std::wstring backup;
     if (!WideFromUtf8(backup_path, &backup)) {
-      return Status::SystemFailure(("cannot make the backup " + backup_path).c_str(), ENOENT);
+      return Status::SystemFailure("cannot make the backup " + backup_path, ENOENT);
     }
-    const std::wstring temporary = backup + L".s13pk-new";
-    const HANDLE copy = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::wstring temporary;
+    const HANDLE copy = MakeTemporaryBeside(backup, &temporary);
     if (copy == INVALID_HANDLE_VALUE) {
-      return WindowsFailure(("cannot make the backup " + backup_path).c_str(), ::GetLastError());
+      return WindowsFailure("cannot make the backup " + backup_path, ::GetLastError());
     }
     Status status =
         CopyWhole(*this, [copy](uint64_t, std::span<const uint8_t> piece) -> Result<size_t> {
@@ -170,9 +195,12 @@ class WindowsOpenFile final : public OpenFile {
     if (!::CloseHandle(copy) && status.ok()) {
       status = WindowsFailure("backup close failed", ::GetLastError());
     }
-    if (status.ok() && !::MoveFileExW(temporary.c_str(), backup.c_str(),
-                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      status = WindowsFailure(("cannot make the backup " + backup_path).c_str(), ::GetLastError());
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where a file has the
+    // name: a numbered backup never replaces another.
+    const DWORD move = MOVEFILE_WRITE_THROUGH |
+                       (placement == BackupPlacement::kReplace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (status.ok() && !::MoveFileExW(temporary.c_str(), backup.c_str(), move)) {
+      status = WindowsFailure("cannot make the backup " + backup_path, ::GetLastError());
     }
     if (!status.ok()) ::DeleteFileW(temporary.c_str());
     return status;
@@ -256,20 +284,19 @@ FileSystem& SystemFileSystem() {
 // read-only flag means nothing to it): a file is made in the folder and
 // removed again, as the backup's copy would be.
 Status CheckBackupPossible(const std::string& backup_path) {
+  const std::string failed = "cannot make the backup " + backup_path;
   std::wstring backup;
-  if (!WideFromUtf8(backup_path, &backup)) {
-    return Status::SystemFailure(("cannot make the backup " + backup_path).c_str(), ENOENT);
+  if (!WideFromUtf8(backup_path, &backup)) return Status::SystemFailure(failed, ENOENT);
+  if (IsDirectory(backup)) return Status::SystemFailure(failed, EISDIR);
+  // NTFS and FAT take names of at most 255 UTF-16 units.
+  if (backup.size() - FolderPart(backup).size() > 255) {
+    return Status::SystemFailure(failed, ENAMETOOLONG);
   }
-  if (IsDirectory(backup)) {
-    return Status::SystemFailure(("cannot make the backup " + backup_path).c_str(), EISDIR);
-  }
-  const std::wstring probe = backup + L".s13pk-check";
-  const HANDLE made = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (made == INVALID_HANDLE_VALUE) {
-    return WindowsFailure(("cannot make the backup " + backup_path).c_str(), ::GetLastError());
-  }
+  std::wstring probe;
+  const HANDLE made = MakeTemporaryBeside(backup, &probe);
+  if (made == INVALID_HANDLE_VALUE) return WindowsFailure(failed, ::GetLastError());
   ::CloseHandle(made);
+  ::DeleteFileW(probe.c_str());
   return Status::Ok();
 }
 

@@ -128,7 +128,13 @@ TEST_F(BatchInputTest, AnEmptyTextClearsBytesThatShowAsNothing) {
   ASSERT_NE(S13pk({"show", "--json", a}).out.find("\"surname\":\"\""), std::string::npos)
       << "the bytes no longer show as nothing: pick others";
   EXPECT_EQ(S13pk({"set", a, "--surname", ""}).status, kExitDone);
-  EXPECT_EQ(S13pk({"apply", "-"}, "{\"file\":\"" + b + "\",\"surname\":\"\"}").status, kExitDone);
+  // Never silently: the dry run and the run name the bytes cleared.
+  const std::string line = "{\"file\":\"" + b + "\",\"surname\":\"\"}";
+  const ProgramRun dry = S13pk({"apply", "--dry-run", "-"}, line);
+  EXPECT_NE(dry.out.find("surname: (bytes FF FF) -> (empty)"), std::string::npos) << dry.out;
+  const ProgramRun cleared = S13pk({"apply", "-"}, line);
+  EXPECT_EQ(cleared.status, kExitDone) << cleared.err;
+  EXPECT_NE(cleared.err.find("show as nothing (FF FF)"), std::string::npos) << cleared.err;
   for (const std::string& file : {a, b}) {
     EXPECT_EQ(FieldOf(ReadBytes(file), FieldId::kSurname), Bytes(5, 0)) << file;
   }
@@ -171,8 +177,49 @@ TEST_F(BatchInputTest, AFieldChangedInTheFileAndInTheRowIsAConflict) {
   EXPECT_EQ(again.status, kExitDone) << again.err;
 
   std::string damaged = line;
-  damaged.replace(damaged.find("s13pk1:"), 7, "s13pk1:x");
+  damaged.replace(damaged.find("s13pk2:"), 7, "s13pk2:x");
   EXPECT_EQ(S13pk({"apply", "-"}, damaged).status, kExitUsage);
+}
+
+// The stamp holds the stored bytes exactly: a 0x0D the file stores before a
+// line feed, removed in the row, is a change and is written; the same
+// export with every line feed made a CR LF (unix2dos) changes nothing.
+TEST_F(BatchInputTest, RemovingAStoredCarriageReturnIsWritten) {
+  Bytes bytes = OfficerBytes(600);
+  PutField(bytes, FieldId::kBiography, BytesOf("A\r\nB\nC"));
+  const std::string a = dir_.Write("a.s13pk", bytes);
+  const std::string line = S13pk({"show", "--json", a}).out;
+  const std::string exported = "A\\r\\nB\\nC";
+  ASSERT_NE(line.find("\"biography\":\"" + exported + "\""), std::string::npos) << line;
+  const auto with_biography = [&](const std::string& text) {
+    std::string edited = line;
+    return edited.replace(edited.find(exported), exported.size(), text);
+  };
+  EXPECT_EQ(S13pk({"apply", "-"}, with_biography("A\\r\\nB\\r\\nC")).status, kExitDone);
+  EXPECT_EQ(ReadBytes(a), bytes) << "a CR LF conversion of the export is no change";
+
+  const ProgramRun run = S13pk({"apply", "-"}, with_biography("A\\nB\\nC"));
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(FieldOf(ReadBytes(a), FieldId::kBiography), Biography(BytesOf("A\nB\nC")));
+}
+
+// A row copied into another file's name: the stamp is of the file it was
+// exported from, so it says nothing about this one; every text of the row
+// is written, with a warning saying why.
+TEST_F(BatchInputTest, ARowCopiedToAnotherFileWritesEveryText) {
+  const std::string a = Sample("a.s13pk");
+  Bytes other = OfficerBytes(600);
+  PutField(other, FieldId::kSurname, BytesOf("X"));
+  const std::string b = dir_.Write("b.s13pk", other);
+  std::string line = S13pk({"show", "--json", a}).out;
+  line.replace(line.find(a), a.size(), b);
+  const ProgramRun run = S13pk({"apply", "-"}, line);
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_NE(run.err.find("of another file"), std::string::npos) << run.err;
+  const Bytes copied = ReadBytes(b);
+  for (const FieldId field : kAllFields) {
+    EXPECT_EQ(FieldOf(copied, field), FieldOf(sample_, field)) << FieldName(field);
+  }
 }
 
 // Numbered backups keep every generation; a simple one takes the suffix.

@@ -65,6 +65,18 @@ std::vector<CsvCase> CsvCases() {
        "file,surname,biography\r\na,赵,x\r\n,,\r\n\"\",,\r\n",
        {{"a", "赵", "-", "-", "x"}},
        ""},
+      {"ExcelSeparatorLine",
+       "sep=;\r\nfile;surname;biography\r\na;赵;\"x;y\"\r\n",
+       {{"a", "赵", "-", "-", "x;y"}},
+       ""},
+      {"SemicolonsWhereTheCommaIsTheDecimalMark",
+       "file;given_name\na,b;云\n",
+       {{"a,b", "-", "云", "-", "-"}},
+       ""},
+      {"ApostropheBeforeAValueTakenOff",
+       "file,surname,given_name,courtesy_name,biography\na,'007,'1e5,''=1,'12345678901234567890\n",
+       {{"a", "007", "1e5", "'=1", "12345678901234567890"}},
+       ""},
       {"NoFileColumn", "surname\n赵\n", {}, "no file column"},
       {"NoFieldColumn", "file,notes\na,x\n", {}, "no field column"},
       {"RowOfAnotherWidth", "file,surname\na,赵,extra\n", {}, "has 3 cells"},
@@ -128,6 +140,98 @@ TEST_F(BatchTest, ShowCsvThenApplyItUnchangedOrEditedInASpreadsheet) {
                 .out.find("\"given_name\":\"龙\",\"courtesy_name\":\"子龙\","
                           "\"biography\":\"一\\n二\""),
             std::string::npos);
+}
+
+// Plain "CSV" saved on a Western Windows (code page 1252): every Chinese
+// character became "?", and the table is pure ASCII, so it reads as UTF-8.
+// Refused, with nothing written, however the edits were read.
+TEST_F(BatchTest, ATableThatLostItsChineseToQuestionMarksIsRefused) {
+  const std::string a = Sample("a.s13pk"), b = Sample("b.s13pk");
+  const std::string shown = S13pk({"show", "--csv", a, b}).out;
+  std::string western;
+  for (size_t i = 3; i < shown.size(); ++i) {  // the byte order mark dropped
+    const auto byte = static_cast<unsigned char>(shown[i]);
+    if (byte < 0x80) {
+      western += shown[i];
+    } else if (byte >= 0xC0) {
+      western += '?';  // one a character, as the code page writes it
+    }
+  }
+  for (const std::vector<std::string>& apply :
+       {std::vector<std::string>{"apply", "--csv", "-"},
+        std::vector<std::string>{"apply", "--csv", "--encoding", "utf-8", "-"}}) {
+    const ProgramRun run = S13pk(apply, western);
+    EXPECT_EQ(run.status, kExitTextRefused) << run.err;
+    EXPECT_NE(run.err.find("CSV UTF-8"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("none written"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(ReadBytes(a), sample_);
+  EXPECT_EQ(ReadBytes(b), sample_);
+}
+
+// An officer whose texts a spreadsheet would store as values.
+Bytes ValueLookingOfficer() {
+  Bytes bytes = OfficerBytes(600);
+  PutField(bytes, FieldId::kSurname, BytesOf("TRUE"));
+  PutField(bytes, FieldId::kGivenName, BytesOf("007"));
+  PutField(bytes, FieldId::kCourtesyName, BytesOf("1e5"));
+  PutField(bytes, FieldId::kBiography, BytesOf("12345678901234567890"));
+  return bytes;
+}
+
+// Texts a spreadsheet would store as numbers: exported with the apostrophe
+// that keeps them text, and taken back exactly.
+TEST_F(BatchTest, TextsThatLookLikeValuesAreExportedAsText) {
+  const Bytes bytes = ValueLookingOfficer();
+  const std::string a = dir_.Write("a.s13pk", bytes);
+  const ProgramRun shown = S13pk({"show", "--csv", a});
+  EXPECT_NE(shown.out.find(",'TRUE,'007,'1e5,'12345678901234567890,"), std::string::npos)
+      << shown.out;
+  EXPECT_EQ(S13pk({"apply", dir_.Write("officers.csv", BytesOf(shown.out))}).status, kExitDone);
+  EXPECT_EQ(ReadBytes(a), bytes);
+}
+
+// The same table as LibreOffice Calc opens and saves it again.
+TEST_F(BatchTest, TextsThatLookLikeValuesSurviveASpreadsheetsSave) {
+  std::string soffice;
+  for (const char* folder : {"/usr/bin/", "/usr/local/bin/"}) {
+    if (std::filesystem::exists(std::string(folder) + "soffice"))
+      soffice = std::string(folder) + "soffice";
+  }
+  if (soffice.empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  const Bytes bytes = ValueLookingOfficer();
+  const std::string a = dir_.Write("a.s13pk", bytes);
+  const std::string table = dir_.Write("officers.csv", BytesOf(S13pk({"show", "--csv", a}).out));
+  const std::string saved = dir_.Path("saved");
+  ProgramInput input;
+  input.working_directory = dir_.Path(".");
+  const ProgramRun calc =
+      RunProgram(soffice,
+                 {"-env:UserInstallation=file://" + dir_.Path("profile"), "--headless",
+                  "--infilter=CSV:44,34,76,1", "--convert-to",
+                  "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", saved, table},
+                 input);
+  ASSERT_EQ(calc.status, 0) << calc.err;
+  const ProgramRun run = S13pk({"apply", saved + "/officers.csv"});
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(ReadBytes(a), bytes) << "the spreadsheet's conversions were written";
+}
+
+// Millions of tiny rows take far more memory than their bytes: a table (or
+// JSON input) of more lines than a run takes is refused before its rows
+// are made, in each kind of line end.
+TEST_F(BatchTest, MoreLinesThanARunTakesAreRefusedAtOnce) {
+  for (const char* line_end : {"\n", "\r"}) {
+    std::string table = std::string("file,surname") + line_end;
+    for (int i = 0; i < 200001; ++i) table += std::string("x,a") + line_end;
+    const ProgramRun run = S13pk({"apply", "--csv", "-"}, table);
+    EXPECT_EQ(run.status, kExitTextRefused) << run.err;
+    EXPECT_NE(run.err.find("more than 200000 lines"), std::string::npos) << run.err;
+  }
+  std::string lines;
+  for (int i = 0; i < 200001; ++i) lines += "{\"file\":\"x\"}\n";
+  const ProgramRun json = S13pk({"apply", "-"}, lines);
+  EXPECT_EQ(json.status, kExitTextRefused) << json.err;
 }
 
 TEST_F(BatchTest, BackupKeepsTheFileAsItWasBeforeTheRunsFirstChange) {

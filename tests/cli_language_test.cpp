@@ -75,7 +75,7 @@ std::vector<FailureCase> FailureCases() {
        [](const TempDir& dir) {
          const std::string file = Sample(dir);
          std::filesystem::create_directory(file + "~");
-         return SaveFailure(file, Fault::kNone, {.backup_path = file + "~"});
+         return SaveFailure(file, Fault::kNone, {.backup = {BackupControl::kSimple, "~"}});
        },
        {"无法建立备份", "a.s13pk~", "这是文件夹"},
        {"無法建立備份", "a.s13pk~", "這是資料夾"}},

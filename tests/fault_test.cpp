@@ -79,6 +79,8 @@ TEST_F(FaultTest, FileReplacedTruncatedOrRewrittenWhileSavingIsReported) {
     EXPECT_NE(error.reason.find(said), std::string::npos) << error.reason;
     // What happened, as data, for a caller that words it in another language.
     EXPECT_EQ(error.disturbance, disturbance) << error.reason;
+    // The bytes were written all the same: a batch counts the file as written.
+    EXPECT_TRUE(error.all_written) << said;
     if (disturbance == Disturbance::kResized) {
       EXPECT_EQ(error.size_when_locked, size_before);
       EXPECT_EQ(error.size_after_writes, std::filesystem::file_size(path));
@@ -97,7 +99,7 @@ TEST_F(FaultTest, BackupIsTheFileBeforeTheSaveWithItsPermissions) {
   const Bytes before = testing::ReadBytes(path);
   testing::WriteBytes(path + "~", {1, 2, 3});  // an older backup is replaced
   SaveOptions options;
-  options.backup_path = path + "~";
+  options.backup = {BackupControl::kSimple, "~"};
   ASSERT_TRUE(testing::SaveAll(path, texts_, options).ok());
   EXPECT_EQ(testing::ReadBytes(path + "~"), before);
   EXPECT_NE(testing::ReadBytes(path), before);

@@ -45,7 +45,9 @@ class InstrumentedFile final : public OpenFile {
     return real_->Lock(kind);
   }
   Status CheckInPlace() override { return real_->CheckInPlace(); }
-  Status CopyTo(const std::string& backup_path) override { return real_->CopyTo(backup_path); }
+  Status CopyTo(const std::string& backup_path, BackupPlacement placement) override {
+    return real_->CopyTo(backup_path, placement);
+  }
   Status Sync() override {
     if (fault_ == Fault::kSync) return Status::SystemFailure("sync to disk failed", EIO);
     return real_->Sync();

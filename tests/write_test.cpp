@@ -154,8 +154,11 @@ TEST_F(WriteTest, ReportsAFailingDiskAndWhatReachedTheFile) {
   for (const auto fault :
        {InstrumentedFileSystem::Fault::kSync, InstrumentedFileSystem::Fault::kClose}) {
     InstrumentedFileSystem failing(fault);
-    EXPECT_EQ(SaveAll(MakeFile(before), texts, {}, failing).error().kind, ErrorKind::kFileAccess);
+    const auto failed = SaveAll(MakeFile(before), texts, {}, failing);
+    EXPECT_EQ(failed.error().kind, ErrorKind::kFileAccess);
+    EXPECT_TRUE(failed.error().all_written) << "every byte was written before it failed";
   }
+  EXPECT_FALSE(result.error().all_written);
 }
 
 // A write the system reports done without taking a byte (no error code):
@@ -183,8 +186,8 @@ TEST_F(WriteTest, WritesWithoutSyncWhenAskedTo) {
 }
 
 FieldEdits Edit(FieldId field, const std::string& text) {
-  FieldEdits edits;
-  edits[FieldIndex(field)] = text;
+  FieldEdits edits{};
+  edits[FieldIndex(field)].emplace(text);
   return edits;
 }
 
