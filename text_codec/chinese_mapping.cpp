@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "text_codec/context_model.h"
 #include "text_codec/embedded_mapping.h"
 #include "text_codec/opencc_config.h"
 #include "text_codec/program_directory.h"
@@ -46,6 +47,40 @@ constexpr EraName kEraNames[] = {
 // end (吉祥 of 于吉, 会议 of 钟会), made at build time from a word list.
 constexpr std::string_view kWordsPastNames[] = {
 #include "words_past_names.inc"
+};
+
+// The era's words of two or more characters (era_words.txt), made at build
+// time: where the mapping takes one, its forms are sure.
+constexpr std::string_view kEraWords[] = {
+#include "era_words.inc"
+};
+
+bool IsEraWord(std::string_view word) {
+  static const std::unordered_set<std::string_view> words(std::begin(kEraWords),
+                                                          std::end(kEraWords));
+  return words.contains(word);
+}
+
+// The words of plain modern text inside OpenCC's phrases that hold a
+// character of more than one form (from a segmenter's word list), made at
+// build time: OpenCC's forms there are the modern text's.
+constexpr std::string_view kModernWords[] = {
+#include "modern_words.inc"
+};
+
+bool IsModernWord(std::string_view word) {
+  static const std::unordered_set<std::string_view>& words =
+      *new std::unordered_set<std::string_view>(std::begin(kModernWords), std::end(kModernWords));
+  return words.contains(word);
+}
+
+// What gave a character its traditional form, and so how far the context
+// model may change it.
+enum class FormSource : uint8_t {
+  kName,          // a name or place of the era's tables: sure
+  kEraWord,       // a word of the era's tables: sure
+  kPhrase,        // one of OpenCC's phrases
+  kCharacter,     // the character alone (the era's default or OpenCC's)
 };
 
 // The names by their simplified form, for finding them in a text.
@@ -216,31 +251,122 @@ bool WordRunsPastName(const LoadedMapping& loaded, std::string_view text, size_t
   return false;
 }
 
+struct ConvertedText {
+  std::string text;
+  std::vector<FormSource> sources;  // one a character of the text converted
+  std::vector<size_t> word_begins;  // the index of each one's word's first character
+};
+
+// Marks each character of text, converted by the mapping, by what gave it
+// its form: the words the converter cut the text into (its segmentation is
+// the longest word at each place, as here), or the character alone.
+void MarkWords(const LoadedMapping& loaded, std::string_view text, ConvertedText& converted) {
+  for (size_t at = 0; at < text.size();) {
+    const auto word = loaded.words ? loaded.words->MatchPrefix(text.data() + at, text.size() - at)
+                                   : opencc::Optional<const opencc::DictEntry*>::Null();
+    const size_t end = word.IsNull() ? NextCharacterEnd(text, at) : at + word.Get()->KeyLength();
+    const std::string_view piece = text.substr(at, end - at);
+    const size_t count = CountCharacters(piece);
+    const FormSource source = count == 1          ? FormSource::kCharacter
+                              : IsEraWord(piece) ? FormSource::kEraWord
+                                                 : FormSource::kPhrase;
+    converted.word_begins.insert(converted.word_begins.end(), count, converted.sources.size());
+    converted.sources.insert(converted.sources.end(), count, source);
+    at = end;
+  }
+}
+
 // The era's names first, then the text between them: a name wins over a
 // word that overlaps its first character (时钟繇来投 is 时 and 钟繇, not
-// 时钟), and converts as the table writes it wherever it stands.
-std::string ConvertNamesFirst(const LoadedMapping& loaded, const std::string& text) {
+// 时钟), and converts as the table writes it wherever it stands. A name
+// that gives way to a word running past its end is left to the words.
+ConvertedText ConvertNamesFirst(const LoadedMapping& loaded, const std::string& text) {
   const NameTable& names = EraNames();
-  std::string result;
+  ConvertedText result;
   size_t converted_to = 0;
   auto convert_up_to = [&](size_t at) {
-    if (at > converted_to) {
-      result += Convert(*loaded.converter, text.substr(converted_to, at - converted_to));
-    }
+    if (at <= converted_to) return;
+    const std::string piece = text.substr(converted_to, at - converted_to);
+    result.text += Convert(*loaded.converter, piece);
+    MarkWords(loaded, piece, result);
   };
   for (size_t at = 0; at < text.size();) {
     const auto [length, traditional] = names.LongestAt(text, at);
-    if (length > 0 && !WordRunsPastName(loaded, text, at, at + length)) {
+    if (length == 0 || WordRunsPastName(loaded, text, at, at + length)) {
+      at = NextCharacterEnd(text, at);
+    } else {
       convert_up_to(at);
-      result += traditional;
+      result.text += traditional;
+      const size_t count = CountCharacters(traditional);
+      result.word_begins.insert(result.word_begins.end(), count, result.sources.size());
+      result.sources.insert(result.sources.end(), count, FormSource::kName);
       at += length;
       converted_to = at;
-    } else {
-      at = NextCharacterEnd(text, at);
     }
   }
   convert_up_to(text.size());
   return result;
+}
+
+// Names in a text of this many characters or fewer are a name field's (a
+// name field holds 4 bytes): the books' sentences say nothing of them, and
+// the tables alone decide.
+constexpr size_t kNameFieldCharacters = 2;
+
+// The context model's choice where a phrase of OpenCC's gave the form
+// needs this weight and neighbours to back it: the phrases are right for
+// the plain modern text the books have not seen.
+constexpr int kWeightOverPhrase = 300;
+
+// Whether the character at `at`, in one of OpenCC's phrases, stands in a
+// word of plain modern text inside that phrase.
+bool InModernWord(const std::vector<std::string>& typed, const std::vector<size_t>& word_begins,
+                  size_t at) {
+  size_t phrase_end = at + 1;
+  while (phrase_end < typed.size() && word_begins[phrase_end] == word_begins[at]) ++phrase_end;
+  for (size_t begin = word_begins[at]; begin <= at; ++begin) {
+    std::string word = typed[begin];
+    for (size_t end = begin + 1; end < phrase_end; ++end) {
+      word += typed[end];
+      if (end >= at && IsModernWord(word)) return true;
+    }
+  }
+  return false;
+}
+
+// The forms of the characters of typed, converted, changed where the
+// context model says the era's books write another: wherever the tables are
+// not sure of the form (a name, a place, an era's word). Only a form that
+// shows as typed again is taken.
+void ApplyContextModel(const std::vector<std::string>& typed, std::vector<std::string>& converted,
+                       const ConvertedText& whole) {
+  const std::vector<FormSource>& sources = whole.sources;
+  if (typed.size() <= kNameFieldCharacters) return;
+  std::vector<size_t> changed;
+  const std::vector<std::string> before = converted;
+  for (size_t i = 0; i < typed.size(); ++i) {
+    if (sources[i] == FormSource::kName || sources[i] == FormSource::kEraWord) continue;
+    if (sources[i] == FormSource::kPhrase && InModernWord(typed, whole.word_begins, i)) continue;
+    const std::optional<ContextChoice> choice = ChooseInContext(typed, i);
+    if (!choice || choice->form == converted[i]) continue;
+    if (sources[i] == FormSource::kPhrase &&
+        (!choice->by_neighbours || choice->weight < kWeightOverPhrase)) {
+      continue;
+    }
+    converted[i] = choice->form;
+    changed.push_back(i);
+  }
+  if (changed.empty()) return;
+  std::string joined;
+  for (const std::string& character : converted) joined += character;
+  const std::vector<std::string> shown = SplitCharacters(MapChinese(Mapping::kToSimplified, joined));
+  if (shown.size() != typed.size()) {
+    converted = before;
+    return;
+  }
+  for (const size_t i : changed) {
+    if (shown[i] != typed[i]) converted[i] = before[i];
+  }
 }
 
 // OpenCC's character table alone, for the other forms of a character: the
@@ -299,9 +425,20 @@ std::string MapChinese(Mapping mapping, std::string_view utf8) {
     text.clear();
     for (const std::string& character : SplitCharacters(utf8)) text += character;
   }
-  std::string whole = mapping == Mapping::kToSimplified ? Convert(*loaded.converter, text)
-                                                        : ConvertNamesFirst(loaded, text);
-  if (CountCharacters(whole) == CountCharacters(text)) return whole;
+  if (mapping == Mapping::kToSimplified) {
+    std::string whole = Convert(*loaded.converter, text);
+    if (CountCharacters(whole) == CountCharacters(text)) return whole;
+  } else {
+    const ConvertedText whole = ConvertNamesFirst(loaded, text);
+    std::vector<std::string> converted = SplitCharacters(whole.text);
+    const std::vector<std::string> typed = SplitCharacters(text);
+    if (converted.size() == typed.size() && whole.sources.size() == typed.size()) {
+      if (mapping == Mapping::kToTraditional) ApplyContextModel(typed, converted, whole);
+      std::string result;
+      for (const std::string& character : converted) result += character;
+      return result;
+    }
+  }
 
   // A phrase changed the number of characters: keep one for one by mapping
   // each character alone, and keep any character whose mapping is not one.
