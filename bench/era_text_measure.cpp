@@ -99,8 +99,8 @@ class Measure {
       const auto stored = encoder.Encode(sentence.typed);
       if (!stored.ok()) continue;
       const std::array<std::vector<std::string>, 3> outputs = {
-          SplitCharacters(Big5TextToTraditional(
-              std::string(stored.value().begin(), stored.value().end()))),
+          SplitCharacters(
+              Big5TextToTraditional(std::string(stored.value().begin(), stored.value().end()))),
           SplitCharacters(s2t_->Convert(sentence.typed)),
           SplitCharacters(s2tw_->Convert(sentence.typed))};
       if (outputs[0].size() != typed.size() || outputs[1].size() != typed.size() ||
@@ -118,8 +118,8 @@ class Measure {
           if (SameWord(outputs[system][i], original[i], in_name)) continue;
           ++sentence_errors[system];
           if (system == 0 && errors) {
-            *errors << book << '\t' << typed[i] << '\t' << original[i] << '\t'
-                    << outputs[0][i] << '\t' << sentence.original << '\n';
+            *errors << book << '\t' << typed[i] << '\t' << original[i] << '\t' << outputs[0][i]
+                    << '\t' << sentence.original << '\n';
           }
         }
       }
@@ -151,9 +151,16 @@ class Measure {
     if (to_taiwan_->Convert(stored) == to_taiwan_->Convert(original)) return true;
     static const std::set<std::pair<std::string, std::string>> kVariants = [] {
       std::set<std::pair<std::string, std::string>> pairs;
-      for (const auto& [a, b] : std::initializer_list<std::pair<std::string, std::string>>{
-               {"脩", "修"}, {"羣", "群"}, {"游", "遊"}, {"歎", "嘆"}, {"謚", "諡"},
-               {"鑒", "鑑"}, {"閑", "閒"}, {"儁", "俊"}, {"於", "于"}}) {
+      for (const auto& [a, b] :
+           std::initializer_list<std::pair<std::string, std::string>>{{"脩", "修"},
+                                                                      {"羣", "群"},
+                                                                      {"游", "遊"},
+                                                                      {"歎", "嘆"},
+                                                                      {"謚", "諡"},
+                                                                      {"鑒", "鑑"},
+                                                                      {"閑", "閒"},
+                                                                      {"儁", "俊"},
+                                                                      {"於", "于"}}) {
         pairs.insert(std::minmax(a, b));
       }
       return pairs;
@@ -202,12 +209,12 @@ int Run(int argc, char** argv) {
   std::map<std::string, std::vector<Sentence>> books;
   std::vector<std::string> order;
   if (mode == "books") {
-    ForEachCorpusSentence(argv[2], [&](const std::string& book, std::string_view sentence,
-                                       bool held_out) {
-      if (!held_out) return;
-      if (!books.contains(book)) order.push_back(book);
-      books[book].push_back({std::string(sentence), measure.Typed(std::string(sentence))});
-    });
+    ForEachCorpusSentence(
+        argv[2], [&](const std::string& book, std::string_view sentence, bool held_out) {
+          if (!held_out) return;
+          if (!books.contains(book)) order.push_back(book);
+          books[book].push_back({std::string(sentence), measure.Typed(std::string(sentence))});
+        });
   } else if (mode == "modern") {
     std::ifstream input(argv[2]);
     std::string line;

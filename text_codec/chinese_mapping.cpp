@@ -77,10 +77,10 @@ bool IsModernWord(std::string_view word) {
 // What gave a character its traditional form, and so how far the context
 // model may change it.
 enum class FormSource : uint8_t {
-  kName,          // a name or place of the era's tables: sure
-  kEraWord,       // a word of the era's tables: sure
-  kPhrase,        // one of OpenCC's phrases
-  kCharacter,     // the character alone (the era's default or OpenCC's)
+  kName,       // a name or place of the era's tables: sure
+  kEraWord,    // a word of the era's tables: sure
+  kPhrase,     // one of OpenCC's phrases
+  kCharacter,  // the character alone (the era's default or OpenCC's)
 };
 
 // The names by their simplified form, for finding them in a text.
@@ -237,24 +237,27 @@ std::string Convert(const opencc::Converter& converter, const std::string& text)
   }
 }
 
-// Whether a word starts inside the name text[begin, end) and runs past its
-// end, a phrase of the mapping or a common word: 关于吉祥 is 关于 and 吉祥,
-// not the name 于吉.
-bool WordRunsPastName(const LoadedMapping& loaded, std::string_view text, size_t begin,
-                      size_t end) {
+// Where the first word that starts inside the name text[begin, end) and
+// runs past its end begins, a phrase of the mapping or a common word (关于吉祥
+// is 关于 and 吉祥, not the name 于吉); npos when none does.
+size_t WordRunningPastName(const LoadedMapping& loaded, std::string_view text, size_t begin,
+                           size_t end) {
   for (size_t at = NextCharacterEnd(text, begin); at < end; at = NextCharacterEnd(text, at)) {
-    if (EraNames().CommonWordRunsPast(text, at, end)) return true;
+    if (EraNames().CommonWordRunsPast(text, at, end)) return at;
     if (!loaded.words) continue;
     const auto word = loaded.words->MatchPrefix(text.data() + at, text.size() - at);
-    if (!word.IsNull() && at + word.Get()->KeyLength() > end) return true;
+    if (!word.IsNull() && at + word.Get()->KeyLength() > end) return at;
   }
-  return false;
+  return std::string_view::npos;
 }
 
 struct ConvertedText {
   std::string text;
   std::vector<FormSource> sources;  // one a character of the text converted
   std::vector<size_t> word_begins;  // the index of each one's word's first character
+  // Each character's form in a name that gave way to a word running past
+  // its end, where that word covers it (冲 of 曹冲 in 曹冲来投); else empty.
+  std::vector<std::string_view> name_forms;
 };
 
 // Marks each character of text, converted by the mapping, by what gave it
@@ -267,7 +270,7 @@ void MarkWords(const LoadedMapping& loaded, std::string_view text, ConvertedText
     const size_t end = word.IsNull() ? NextCharacterEnd(text, at) : at + word.Get()->KeyLength();
     const std::string_view piece = text.substr(at, end - at);
     const size_t count = CountCharacters(piece);
-    const FormSource source = count == 1          ? FormSource::kCharacter
+    const FormSource source = count == 1         ? FormSource::kCharacter
                               : IsEraWord(piece) ? FormSource::kEraWord
                                                  : FormSource::kPhrase;
     converted.word_begins.insert(converted.word_begins.end(), count, converted.sources.size());
@@ -279,7 +282,9 @@ void MarkWords(const LoadedMapping& loaded, std::string_view text, ConvertedText
 // The era's names first, then the text between them: a name wins over a
 // word that overlaps its first character (时钟繇来投 is 时 and 钟繇, not
 // 时钟), and converts as the table writes it wherever it stands. A name
-// that gives way to a word running past its end is left to the words.
+// that gives way to a word running past its end is left to the words, with
+// its forms noted where that word covers it, for the context model to
+// weigh.
 ConvertedText ConvertNamesFirst(const LoadedMapping& loaded, const std::string& text) {
   const NameTable& names = EraNames();
   ConvertedText result;
@@ -290,9 +295,22 @@ ConvertedText ConvertNamesFirst(const LoadedMapping& loaded, const std::string& 
     result.text += Convert(*loaded.converter, piece);
     MarkWords(loaded, piece, result);
   };
+  // Byte offsets in text of the characters whose name gave way, and their
+  // forms in the name.
+  std::vector<std::pair<size_t, std::string_view>> given_way;
   for (size_t at = 0; at < text.size();) {
     const auto [length, traditional] = names.LongestAt(text, at);
-    if (length == 0 || WordRunsPastName(loaded, text, at, at + length)) {
+    const size_t word =
+        length == 0 ? std::string_view::npos : WordRunningPastName(loaded, text, at, at + length);
+    if (length == 0 || word != std::string_view::npos) {
+      // The name's characters from where the word begins: the name's
+      // traditional form has as many characters, one for one.
+      for (size_t from = at, to = 0; length > 0 && from < at + length;
+           from = NextCharacterEnd(text, from)) {
+        const size_t to_end = NextCharacterEnd(traditional, to);
+        if (from >= word) given_way.emplace_back(from, traditional.substr(to, to_end - to));
+        to = to_end;
+      }
       at = NextCharacterEnd(text, at);
     } else {
       convert_up_to(at);
@@ -305,6 +323,15 @@ ConvertedText ConvertNamesFirst(const LoadedMapping& loaded, const std::string& 
     }
   }
   convert_up_to(text.size());
+  result.name_forms.resize(result.sources.size());
+  size_t index = 0;
+  for (size_t at = 0; at < text.size() && index < result.sources.size();
+       at = NextCharacterEnd(text, at), ++index) {
+    if (result.sources[index] == FormSource::kName) continue;
+    for (const auto& [offset, form] : given_way) {
+      if (offset == at) result.name_forms[index] = form;
+    }
+  }
   return result;
 }
 
@@ -346,8 +373,21 @@ void ApplyContextModel(const std::vector<std::string>& typed, std::vector<std::s
   const std::vector<std::string> before = converted;
   for (size_t i = 0; i < typed.size(); ++i) {
     if (sources[i] == FormSource::kName || sources[i] == FormSource::kEraWord) continue;
-    if (sources[i] == FormSource::kPhrase && InModernWord(typed, whole.word_begins, i)) continue;
     const std::optional<ContextChoice> choice = ChooseInContext(typed, i);
+    const std::string_view name_form = whole.name_forms[i];
+    if (!name_form.empty()) {
+      // A name against the word that made it give way: the word keeps its
+      // form only where the books' neighbours back it as they would back it
+      // over a phrase.
+      const bool word_backed = choice && choice->form == converted[i] && choice->by_neighbours &&
+                               choice->weight >= kWeightOverPhrase;
+      if (!word_backed && name_form != converted[i]) {
+        converted[i] = name_form;
+        changed.push_back(i);
+      }
+      continue;
+    }
+    if (sources[i] == FormSource::kPhrase && InModernWord(typed, whole.word_begins, i)) continue;
     if (!choice || choice->form == converted[i]) continue;
     if (sources[i] == FormSource::kPhrase &&
         (!choice->by_neighbours || choice->weight < kWeightOverPhrase)) {
@@ -359,7 +399,8 @@ void ApplyContextModel(const std::vector<std::string>& typed, std::vector<std::s
   if (changed.empty()) return;
   std::string joined;
   for (const std::string& character : converted) joined += character;
-  const std::vector<std::string> shown = SplitCharacters(MapChinese(Mapping::kToSimplified, joined));
+  const std::vector<std::string> shown =
+      SplitCharacters(MapChinese(Mapping::kToSimplified, joined));
   if (shown.size() != typed.size()) {
     converted = before;
     return;

@@ -82,10 +82,9 @@ const RuleTable& Rules() {
 }
 
 const Rule* Find(std::span<const Rule> rules, const std::string& key) {
-  const auto found = std::lower_bound(rules.begin(), rules.end(), key,
-                                      [](const Rule& rule, const std::string& wanted) {
-                                        return rule.key < wanted;
-                                      });
+  const auto found = std::lower_bound(
+      rules.begin(), rules.end(), key,
+      [](const Rule& rule, const std::string& wanted) { return rule.key < wanted; });
   return found != rules.end() && found->key == key ? &*found : nullptr;
 }
 

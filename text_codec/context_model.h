@@ -13,8 +13,8 @@
 namespace s13pk {
 
 struct ContextChoice {
-  std::string_view form;  // the traditional form, as Big5 stores it
-  int weight = 0;         // the evidence for it (100 ln of the odds)
+  std::string_view form;       // the traditional form, as Big5 stores it
+  int weight = 0;              // the evidence for it (100 ln of the odds)
   bool by_neighbours = false;  // false: the character's default in the books
 };
 

@@ -65,7 +65,9 @@ void ForEachSentenceOf(std::string_view paragraph, const Take& take) {
 
 }  // namespace
 
-bool IsHeldOutParagraph(size_t paragraph_index) { return paragraph_index % 10 == 9; }
+bool IsHeldOutParagraph(size_t paragraph_index) {
+  return paragraph_index % 10 == 9;
+}
 
 void ForEachCorpusSentence(
     const std::string& folder,
@@ -73,7 +75,8 @@ void ForEachCorpusSentence(
         take) {
   std::vector<std::filesystem::path> books;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".txt") books.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".txt")
+      books.push_back(entry.path());
   }
   if (books.empty()) throw std::runtime_error(folder + " holds no book (.txt)");
   std::sort(books.begin(), books.end(), [](const auto& a, const auto& b) {
@@ -89,7 +92,8 @@ void ForEachCorpusSentence(
       const std::string_view paragraph = Trimmed(line);
       if (paragraph.empty() || paragraph.front() == '#') continue;
       const bool held_out = IsHeldOutParagraph(paragraph_index++);
-      ForEachSentenceOf(paragraph, [&](std::string_view sentence) { take(book, sentence, held_out); });
+      ForEachSentenceOf(paragraph,
+                        [&](std::string_view sentence) { take(book, sentence, held_out); });
     }
     if (input.bad()) throw std::runtime_error("cannot read " + path.string());
   }

@@ -38,6 +38,7 @@
 #include "base/build_tool.h"
 #include "text_codec/context_patterns.h"
 #include "text_codec/era_corpus.h"
+#include "text_codec/era_table.h"
 #include "text_codec/opencc_config.h"
 
 namespace {
@@ -79,7 +80,8 @@ class Learner {
 
   void Learn(std::string_view sentence) {
     const std::vector<std::string> book = Characters(sentence);
-    const std::vector<std::string> typed = Characters(to_simplified_->Convert(std::string(sentence)));
+    const std::vector<std::string> typed =
+        Characters(to_simplified_->Convert(std::string(sentence)));
     const std::vector<std::string> stored = Characters(to_taiwan_->Convert(std::string(sentence)));
     if (typed.size() != book.size() || stored.size() != book.size()) return;
     for (size_t i = 0; i < typed.size(); ++i) {
@@ -88,6 +90,8 @@ class Learner {
       if (std::find(forms->second.begin(), forms->second.end(), book[i]) == forms->second.end()) {
         continue;
       }
+      // A form Big5 lacks could never be stored: no example of it.
+      if (!Storable(stored[i])) continue;
       const size_t label = LabelOf(typed[i], stored[i]);
       for (const ContextPattern& pattern : kContextPatterns) {
         if (s13pk::PatternFits(pattern, i, typed.size())) {
@@ -108,9 +112,8 @@ class Learner {
       const std::string character = key.substr(0, key.find('\t'));
       const auto [label, weight] = Best(counts);
       const bool is_default = key.ends_with("\t\t\t");
-      if (!is_default &&
-          (counts[label] < kLeastExamples || weight <= defaults.at(character) ||
-           HasParentAsStrong(key, labels_.at(character)[label], weight))) {
+      if (!is_default && (counts[label] < kLeastExamples || weight <= defaults.at(character) ||
+                          HasParentAsStrong(key, labels_.at(character)[label], weight))) {
         continue;
       }
       lines.push_back(key + labels_.at(character)[label] + "\t" + std::to_string(weight) + "\n");
@@ -122,6 +125,12 @@ class Learner {
   }
 
  private:
+  bool Storable(const std::string& form) {
+    const auto known = storable_.find(form);
+    if (known != storable_.end()) return known->second;
+    return storable_[form] = s13pk::Big5Stores(form);
+  }
+
   // Whether a rule of fewer neighbours, which applies wherever the rule of
   // key does, gives the same form with at least its weight: the rule of key
   // could then never change a choice.
@@ -131,8 +140,8 @@ class Learner {
     const std::string character = key.substr(0, first_tab);
     const std::vector<std::string> before =
         Characters(std::string_view(key).substr(first_tab + 1, second_tab - first_tab - 1));
-    const std::vector<std::string> after = Characters(
-        std::string_view(key).substr(second_tab + 1, key.size() - second_tab - 2));
+    const std::vector<std::string> after =
+        Characters(std::string_view(key).substr(second_tab + 1, key.size() - second_tab - 2));
     for (const ContextPattern& pattern : kContextPatterns) {
       if (pattern.before > before.size() || pattern.after > after.size() ||
           (pattern.before == before.size() && pattern.after == after.size())) {
@@ -176,6 +185,7 @@ class Learner {
   std::map<std::string, std::vector<std::string>> forms_;
   std::map<std::string, std::vector<std::string>> labels_;
   std::unordered_map<std::string, Counts> counts_;
+  std::unordered_map<std::string, bool> storable_;
 };
 
 constexpr const char* kHeader =

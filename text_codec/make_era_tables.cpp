@@ -20,7 +20,6 @@
 //   make_era_tables WORDS PLACES NAMES OPENCC_DICTIONARIES WORD_FREQUENCIES
 //                   PHRASES.ocd2 CHARACTERS.ocd2 NAMES.inc WORDS.inc
 //                   ERA_WORDS.inc MODERN_WORDS.inc
-#include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 #include <opencc/Lexicon.hpp>
 #include <opencc/MarisaDict.hpp>
@@ -58,24 +57,10 @@ constexpr long kCommonWord = 100;
 
 using Entries = std::map<std::string, std::vector<std::string>>;  // sorted, as a lexicon must be
 
-// Whether Big5 (Windows code page 950, as the codec has it) stores the text.
-bool Big5Stores(const std::string& utf8) {
-  UErrorCode status = U_ZERO_ERROR;
-  const std::unique_ptr<UConverter, void (*)(UConverter*)> converter(
-      ucnv_open("windows-950-2000", &status), ucnv_close);
-  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                        &status);
-  if (U_FAILURE(status)) throw std::runtime_error("ICU has no table of code page 950");
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
-  char bytes[256];
-  ucnv_fromUChars(converter.get(), bytes, sizeof bytes, text.getBuffer(), text.length(), &status);
-  return U_SUCCESS(status);
-}
-
 std::vector<EraEntry> ReadStorable(const std::string& path) {
   std::vector<EraEntry> entries = s13pk::ReadEraTable(path);
   for (const EraEntry& entry : entries) {
-    if (!Big5Stores(entry.traditional)) {
+    if (!s13pk::Big5Stores(entry.traditional)) {
       throw std::runtime_error(path + ": Big5 cannot store " + entry.traditional);
     }
   }
@@ -164,8 +149,9 @@ std::set<std::string> ModernWordsInPhrases(const opencc::Lexicon& phrases,
     std::string word;
     if (!(fields >> word) || !inside_phrases.contains(word)) continue;
     const std::vector<std::string> characters_of = Characters(word);
-    if (std::any_of(characters_of.begin(), characters_of.end(),
-                    [&](const std::string& character) { return one_to_many.contains(character); })) {
+    if (std::any_of(characters_of.begin(), characters_of.end(), [&](const std::string& character) {
+          return one_to_many.contains(character);
+        })) {
       words.insert(word);
     }
   }
@@ -230,9 +216,9 @@ void MakeTables(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return s13pk::RunBuildTool(argc, argv, "make_era_tables",
-                             {"WORDS", "PLACES", "NAMES", "OPENCC_DICTIONARIES", "WORD_FREQUENCIES",
-                              "PHRASES.ocd2", "CHARACTERS.ocd2", "NAMES.inc", "WORDS.inc",
-                              "ERA_WORDS.inc", "MODERN_WORDS.inc"},
-                             MakeTables);
+  return s13pk::RunBuildTool(
+      argc, argv, "make_era_tables",
+      {"WORDS", "PLACES", "NAMES", "OPENCC_DICTIONARIES", "WORD_FREQUENCIES", "PHRASES.ocd2",
+       "CHARACTERS.ocd2", "NAMES.inc", "WORDS.inc", "ERA_WORDS.inc", "MODERN_WORDS.inc"},
+      MakeTables);
 }
