@@ -15,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "text_codec/context_model.h"
 #include "text_codec/embedded_mapping.h"
@@ -361,6 +362,40 @@ bool InModernWord(const std::vector<std::string>& typed, const std::vector<size_
   return false;
 }
 
+// The characters either side of a changed form that decide how it shows:
+// the mapping to simplified characters reads no phrase longer than this
+// reaches across a character.
+constexpr size_t kShowReach = 4;
+
+// Takes back each changed form (its place in converted, and the form it
+// replaced, in the order of the text) that the mapping to simplified
+// characters does not show as the character typed, in the stretch around
+// it: a stored form must show as what was typed.
+void RevertWhereShownOtherwise(const std::vector<std::string>& typed,
+                               std::vector<std::string>& converted,
+                               const std::vector<std::pair<size_t, std::string>>& changed) {
+  for (size_t first = 0; first < changed.size();) {
+    // One stretch for the changes whose stretches overlap.
+    const size_t begin = changed[first].first > kShowReach ? changed[first].first - kShowReach : 0;
+    size_t last = first;
+    while (last + 1 < changed.size() &&
+           changed[last + 1].first <= changed[last].first + 2 * kShowReach) {
+      ++last;
+    }
+    const size_t end = std::min(typed.size(), changed[last].first + kShowReach + 1);
+    std::string stretch;
+    for (size_t i = begin; i < end; ++i) stretch += converted[i];
+    const std::vector<std::string> shown =
+        SplitCharacters(MapChinese(Mapping::kToSimplified, stretch));
+    for (size_t k = first; k <= last; ++k) {
+      const size_t i = changed[k].first;
+      if (shown.size() != end - begin || shown[i - begin] != typed[i])
+        converted[i] = changed[k].second;
+    }
+    first = last + 1;
+  }
+}
+
 // The forms of the characters of typed, converted, changed where the
 // context model says the era's books write another: wherever the tables are
 // not sure of the form (a name, a place, an era's word). Only a form that
@@ -369,8 +404,7 @@ void ApplyContextModel(const std::vector<std::string>& typed, std::vector<std::s
                        const ConvertedText& whole) {
   const std::vector<FormSource>& sources = whole.sources;
   if (typed.size() <= kNameFieldCharacters) return;
-  std::vector<size_t> changed;
-  const std::vector<std::string> before = converted;
+  std::vector<std::pair<size_t, std::string>> changed;  // where, and the form before
   for (size_t i = 0; i < typed.size(); ++i) {
     if (sources[i] == FormSource::kName || sources[i] == FormSource::kEraWord) continue;
     const std::optional<ContextChoice> choice = ChooseInContext(typed, i);
@@ -382,8 +416,7 @@ void ApplyContextModel(const std::vector<std::string>& typed, std::vector<std::s
       const bool word_backed = choice && choice->form == converted[i] && choice->by_neighbours &&
                                choice->weight >= kWeightOverPhrase;
       if (!word_backed && name_form != converted[i]) {
-        converted[i] = name_form;
-        changed.push_back(i);
+        changed.emplace_back(i, std::exchange(converted[i], std::string(name_form)));
       }
       continue;
     }
@@ -393,21 +426,9 @@ void ApplyContextModel(const std::vector<std::string>& typed, std::vector<std::s
         (!choice->by_neighbours || choice->weight < kWeightOverPhrase)) {
       continue;
     }
-    converted[i] = choice->form;
-    changed.push_back(i);
+    changed.emplace_back(i, std::exchange(converted[i], std::string(choice->form)));
   }
-  if (changed.empty()) return;
-  std::string joined;
-  for (const std::string& character : converted) joined += character;
-  const std::vector<std::string> shown =
-      SplitCharacters(MapChinese(Mapping::kToSimplified, joined));
-  if (shown.size() != typed.size()) {
-    converted = before;
-    return;
-  }
-  for (const size_t i : changed) {
-    if (shown[i] != typed[i]) converted[i] = before[i];
-  }
+  RevertWhereShownOtherwise(typed, converted, changed);
 }
 
 // OpenCC's character table alone, for the other forms of a character: the
