@@ -64,15 +64,14 @@ bool IsEraWord(std::string_view word) {
 
 // The words of plain modern text inside OpenCC's phrases that hold a
 // character of more than one form (from a segmenter's word list), made at
-// build time: OpenCC's forms there are the modern text's.
+// build time, sorted: OpenCC's forms there are the modern text's.
 constexpr std::string_view kModernWords[] = {
 #include "modern_words.inc"
 };
 
 bool IsModernWord(std::string_view word) {
-  static const std::unordered_set<std::string_view>& words =
-      *new std::unordered_set<std::string_view>(std::begin(kModernWords), std::end(kModernWords));
-  return words.contains(word);
+  // Sorted by bytes as made, so searched where they lie, with nothing built.
+  return std::binary_search(std::begin(kModernWords), std::end(kModernWords), word);
 }
 
 // What gave a character its traditional form, and so how far the context

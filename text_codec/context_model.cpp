@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <unordered_map>
-#include <vector>
 
 #include "base/embedded_files.h"
 #include "text_codec/context_patterns.h"
@@ -15,65 +14,40 @@ std::span<const EmbeddedFile> ContextModelFiles();
 
 namespace {
 
-// A rule's line without its end: CHARACTER, BEFORE, AFTER, FORM, WEIGHT.
-struct Rule {
-  std::string_view key;  // CHARACTER TAB BEFORE TAB AFTER TAB
-  std::string_view form;
-  int weight = 0;
-};
-
-// The rules by character, each character's sorted by key as the file is.
+// The rules of each character: its block of lines in the model's text,
+// which is sorted, so that a rule is found by binary search where it lies.
+// Nothing is copied: the text serves as it is carried.
 class RuleTable {
  public:
   RuleTable() {
     std::string_view text = ContextModelText();
+    std::string_view character;
+    const char* block_begin = nullptr;
     while (!text.empty()) {
       const size_t end = std::min(text.find('\n'), text.size());
       const std::string_view line = text.substr(0, end);
+      if (!line.empty() && line.front() != '#') {
+        const std::string_view line_character = line.substr(0, line.find('\t'));
+        if (line_character != character) {
+          if (block_begin) blocks_.emplace(character, std::string_view(block_begin, line.data()));
+          character = line_character;
+          block_begin = line.data();
+        }
+      }
       text.remove_prefix(std::min(end + 1, text.size()));
-      if (line.empty() || line.front() == '#') continue;
-      if (const std::optional<Rule> rule = Parsed(line)) rules_.push_back(*rule);
     }
-    for (size_t i = 0; i < rules_.size();) {
-      const std::string_view character = CharacterOf(rules_[i]);
-      size_t end = i;
-      while (end < rules_.size() && CharacterOf(rules_[end]) == character) ++end;
-      by_character_.emplace(character, std::span<const Rule>(rules_).subspan(i, end - i));
-      i = end;
-    }
+    if (block_begin) blocks_.emplace(character, std::string_view(block_begin, text.data()));
   }
 
-  // The rules of the character, or an empty span.
-  std::span<const Rule> Of(std::string_view character) const {
-    const auto found = by_character_.find(character);
-    return found == by_character_.end() ? std::span<const Rule>() : found->second;
+  // The lines of the character's rules, each ended by a line feed; empty
+  // when the model does not know the character.
+  std::string_view Of(std::string_view character) const {
+    const auto found = blocks_.find(character);
+    return found == blocks_.end() ? std::string_view() : found->second;
   }
 
  private:
-  static std::string_view CharacterOf(const Rule& rule) {
-    return rule.key.substr(0, rule.key.find('\t'));
-  }
-
-  static std::optional<Rule> Parsed(std::string_view line) {
-    size_t tab = 0;
-    for (int field = 0; field < 3; ++field) {
-      tab = line.find('\t', tab);
-      if (tab == std::string_view::npos) return std::nullopt;
-      ++tab;
-    }
-    const size_t form_end = line.find('\t', tab);
-    if (form_end == std::string_view::npos) return std::nullopt;
-    Rule rule{line.substr(0, tab), line.substr(tab, form_end - tab)};
-    const std::string_view weight = line.substr(form_end + 1);
-    if (std::from_chars(weight.data(), weight.data() + weight.size(), rule.weight).ec !=
-        std::errc()) {
-      return std::nullopt;
-    }
-    return rule;
-  }
-
-  std::vector<Rule> rules_;
-  std::unordered_map<std::string_view, std::span<const Rule>> by_character_;
+  std::unordered_map<std::string_view, std::string_view> blocks_;
 };
 
 const RuleTable& Rules() {
@@ -81,11 +55,43 @@ const RuleTable& Rules() {
   return table;
 }
 
-const Rule* Find(std::span<const Rule> rules, const std::string& key) {
-  const auto found = std::lower_bound(
-      rules.begin(), rules.end(), key,
-      [](const Rule& rule, const std::string& wanted) { return rule.key < wanted; });
-  return found != rules.end() && found->key == key ? &*found : nullptr;
+struct Rule {
+  std::string_view form;
+  int weight = 0;
+};
+
+// The rule of the key (CHARACTER TAB BEFORE TAB AFTER TAB) among the
+// sorted lines of block. As each key ends with a tab, which no field holds,
+// comparing a line's first bytes with a key orders them as the lines are.
+std::optional<Rule> Find(std::string_view block, std::string_view key) {
+  size_t low = 0;
+  size_t high = block.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    const size_t previous_end =
+        middle == 0 ? std::string_view::npos : block.rfind('\n', middle - 1);
+    const size_t begin = previous_end == std::string_view::npos ? 0 : previous_end + 1;
+    const size_t end = std::min(block.find('\n', begin), block.size());
+    const std::string_view line = block.substr(begin, end - begin);
+    const int order = line.substr(0, key.size()).compare(key);
+    if (order < 0) {
+      low = end + 1;
+    } else if (order > 0) {
+      high = begin;
+    } else {
+      const std::string_view rest = line.substr(key.size());
+      const size_t tab = rest.find('\t');
+      if (tab == std::string_view::npos) return std::nullopt;
+      Rule rule{rest.substr(0, tab)};
+      const std::string_view weight = rest.substr(tab + 1);
+      if (std::from_chars(weight.data(), weight.data() + weight.size(), rule.weight).ec !=
+          std::errc()) {
+        return std::nullopt;
+      }
+      return rule;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -96,12 +102,12 @@ std::string_view ContextModelText() {
 }
 
 std::optional<ContextChoice> ChooseInContext(std::span<const std::string> characters, size_t at) {
-  const std::span<const Rule> rules = Rules().Of(characters[at]);
+  const std::string_view rules = Rules().Of(characters[at]);
   if (rules.empty()) return std::nullopt;
   std::optional<ContextChoice> best;
   for (const ContextPattern& pattern : kContextPatterns) {
     if (!PatternFits(pattern, at, characters.size())) continue;
-    const Rule* rule = Find(rules, ContextKey(characters, at, pattern));
+    const std::optional<Rule> rule = Find(rules, ContextKey(characters, at, pattern));
     if (rule && (!best || rule->weight > best->weight)) {
       best = ContextChoice{rule->form, rule->weight, pattern.before + pattern.after > 0};
     }
