@@ -113,7 +113,7 @@ class Measure {
         const auto forms = forms_.find(typed[i]);
         if (forms == forms_.end() || !forms->second.contains(original[i])) continue;
         ++tally.decisions;
-        const bool in_name = original[i] == "于" && (yu_is_a_name || InYuName(original, i));
+        const bool in_name = original[i] == "于" && (yu_is_a_name || IsYuOfAName(original, i));
         for (size_t system = 0; system < 3; ++system) {
           if (SameWord(outputs[system][i], original[i], in_name)) continue;
           ++sentence_errors[system];
@@ -138,12 +138,6 @@ class Measure {
     opencc::MarisaDictPtr dictionary = opencc::MarisaDict::NewFromFile(file);
     std::fclose(file);
     return dictionary;
-  }
-
-  static bool InYuName(const std::vector<std::string>& original, size_t i) {
-    static const std::set<std::string> before = {"單", "淳", "鮮"};
-    return (i > 0 && before.contains(original[i - 1])) ||
-           (i + 1 < original.size() && original[i + 1] == "闐");
   }
 
   bool SameWord(const std::string& stored, const std::string& original, bool yu_in_name) const {

@@ -345,6 +345,11 @@ constexpr size_t kNameFieldCharacters = 2;
 // the plain modern text the books have not seen.
 constexpr int kWeightOverPhrase = 300;
 
+// Over a word of plain modern text inside one of OpenCC's phrases (头发,
+// 制作), the model's choice needs far more: the books write those words in
+// their own sense, and modern text needs OpenCC's.
+constexpr int kWeightOverModernWord = 600;
+
 // Whether the character at `at`, in one of OpenCC's phrases, stands in a
 // word of plain modern text inside that phrase.
 bool InModernWord(const std::vector<std::string>& typed, const std::vector<size_t>& word_begins,
@@ -419,10 +424,11 @@ void ApplyContextModel(const std::vector<std::string>& typed, std::vector<std::s
       }
       continue;
     }
-    if (sources[i] == FormSource::kPhrase && InModernWord(typed, whole.word_begins, i)) continue;
     if (!choice || choice->form == converted[i]) continue;
     if (sources[i] == FormSource::kPhrase &&
-        (!choice->by_neighbours || choice->weight < kWeightOverPhrase)) {
+        (!choice->by_neighbours ||
+         choice->weight < (InModernWord(typed, whole.word_begins, i) ? kWeightOverModernWord
+                                                                     : kWeightOverPhrase))) {
       continue;
     }
     changed.emplace_back(i, std::exchange(converted[i], std::string(choice->form)));

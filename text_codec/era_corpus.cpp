@@ -65,6 +65,15 @@ void ForEachSentenceOf(std::string_view paragraph, const Take& take) {
 
 }  // namespace
 
+bool IsYuOfAName(std::span<const std::string> characters, size_t at) {
+  if (characters[at] != "于") return false;
+  if (at > 0 &&
+      (characters[at - 1] == "單" || characters[at - 1] == "淳" || characters[at - 1] == "鮮")) {
+    return true;
+  }
+  return at + 1 < characters.size() && characters[at + 1] == "闐";
+}
+
 bool IsHeldOutParagraph(size_t paragraph_index) {
   return paragraph_index % 10 == 9;
 }

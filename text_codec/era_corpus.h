@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,10 @@ void ForEachCorpusSentence(
     const std::string& folder,
     const std::function<void(const std::string& book, std::string_view sentence, bool held_out)>&
         take);
+
+// Whether the character at `at` of a book's sentence (its characters) is
+// the 于 of a name the books write so: 單于, 淳于, 鮮于, 于闐. Elsewhere the
+// books write the preposition 于 and 於 alike, as each edition chose.
+bool IsYuOfAName(std::span<const std::string> characters, size_t at);
 
 }  // namespace s13pk

@@ -8,7 +8,8 @@
 // OpenCC's character table gives more than one traditional form, where the
 // book writes one of those forms, is an example of that form in its
 // context. The book's form is taken in its Taiwan variant (t2tw: 爲 as 為),
-// the form the codec stores.
+// the form the codec stores, and the preposition 于, which some editions
+// write, as 於, the form the rest write and the codec stores.
 //
 // MODEL.txt, a comment header and then one rule a line, sorted by bytes:
 //   CHARACTER TAB BEFORE TAB AFTER TAB FORM TAB WEIGHT
@@ -16,9 +17,11 @@
 // context_patterns.h; both empty for the character's default), FORM the
 // form the books write there most, WEIGHT 100 times the natural log of
 // (examples of that form + 1/4) / (examples of the other forms + 1/4),
-// rounded. A rule is kept only when its context was seen at least twice and
-// it outweighs the character's default, as one that does not can never
-// decide.
+// rounded. A rule is kept only when it outweighs the character's default
+// and no rule of fewer neighbours gives its form with as much weight, as one
+// that does either can never decide. (Measured on the held-out sentences,
+// rules seen once help: their weight is low, 161, but more than many
+// characters' defaults.)
 //
 //   make_context_model CORPUS_FOLDER OPENCC_DICTIONARIES MODEL.txt
 #include <opencc/Config.hpp>
@@ -46,7 +49,6 @@ namespace {
 using s13pk::ContextPattern;
 using s13pk::kContextPatterns;
 
-constexpr uint32_t kLeastExamples = 2;
 constexpr size_t kMostForms = 8;
 
 using Counts = std::array<uint32_t, kMostForms>;
@@ -92,7 +94,9 @@ class Learner {
       }
       // A form Big5 lacks could never be stored: no example of it.
       if (!Storable(stored[i])) continue;
-      const size_t label = LabelOf(typed[i], stored[i]);
+      // The preposition is 於, whichever the edition wrote.
+      const bool preposition = book[i] == "于" && !s13pk::IsYuOfAName(book, i);
+      const size_t label = LabelOf(typed[i], preposition ? "於" : stored[i]);
       for (const ContextPattern& pattern : kContextPatterns) {
         if (s13pk::PatternFits(pattern, i, typed.size())) {
           ++counts_[s13pk::ContextKey(typed, i, pattern)][label];
@@ -112,7 +116,7 @@ class Learner {
       const std::string character = key.substr(0, key.find('\t'));
       const auto [label, weight] = Best(counts);
       const bool is_default = key.ends_with("\t\t\t");
-      if (!is_default && (counts[label] < kLeastExamples || weight <= defaults.at(character) ||
+      if (!is_default && (weight <= defaults.at(character) ||
                           HasParentAsStrong(key, labels_.at(character)[label], weight))) {
         continue;
       }
