@@ -341,13 +341,14 @@ ConvertedText ConvertNamesFirst(const LoadedMapping& loaded, const std::string& 
 constexpr size_t kNameFieldCharacters = 2;
 
 // The context model's choice where a phrase of OpenCC's gave the form
-// needs this weight and neighbours to back it: the phrases are right for
-// the plain modern text the books have not seen.
+// needs the weight of its neighbours, or a strong default of the books:
+// the phrases are right for the plain modern text the books have not seen.
 constexpr int kWeightOverPhrase = 300;
+constexpr int kDefaultOverPhrase = 500;
 
 // Over a word of plain modern text inside one of OpenCC's phrases (头发,
-// 制作), the model's choice needs far more: the books write those words in
-// their own sense, and modern text needs OpenCC's.
+// 制作), the model's choice needs far more, and neighbours: the books write
+// those words in their own sense, and modern text needs OpenCC's.
 constexpr int kWeightOverModernWord = 600;
 
 // Whether the character at `at`, in one of OpenCC's phrases, stands in a
@@ -364,6 +365,16 @@ bool InModernWord(const std::vector<std::string>& typed, const std::vector<size_
     }
   }
   return false;
+}
+
+// Whether the context model's choice outweighs the form OpenCC's phrase
+// gave the character at `at` of typed.
+bool OutweighsPhrase(const ContextChoice& choice, const std::vector<std::string>& typed,
+                     const ConvertedText& whole, size_t at) {
+  if (InModernWord(typed, whole.word_begins, at)) {
+    return choice.by_neighbours && choice.weight >= kWeightOverModernWord;
+  }
+  return choice.weight >= (choice.by_neighbours ? kWeightOverPhrase : kDefaultOverPhrase);
 }
 
 // The characters either side of a changed form that decide how it shows:
@@ -425,12 +436,7 @@ void ApplyContextModel(const std::vector<std::string>& typed, std::vector<std::s
       continue;
     }
     if (!choice || choice->form == converted[i]) continue;
-    if (sources[i] == FormSource::kPhrase &&
-        (!choice->by_neighbours ||
-         choice->weight < (InModernWord(typed, whole.word_begins, i) ? kWeightOverModernWord
-                                                                     : kWeightOverPhrase))) {
-      continue;
-    }
+    if (sources[i] == FormSource::kPhrase && !OutweighsPhrase(*choice, typed, whole, i)) continue;
     changed.emplace_back(i, std::exchange(converted[i], std::string(choice->form)));
   }
   RevertWhereShownOtherwise(typed, converted, changed);
