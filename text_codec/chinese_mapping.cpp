@@ -1,10 +1,12 @@
 #include "text_codec/chinese_mapping.h"
 
 #include <opencc/Config.hpp>
+#include <opencc/ConversionChain.hpp>
 #include <opencc/Converter.hpp>
 #include <opencc/Exception.hpp>
 #include <opencc/MarisaDict.hpp>
 #include <opencc/MaxMatchSegmentation.hpp>
+#include <opencc/Segments.hpp>
 
 #include <algorithm>
 #include <array>
@@ -260,22 +262,45 @@ struct ConvertedText {
   std::vector<std::string_view> name_forms;
 };
 
-// Marks each character of text, converted by the mapping, by what gave it
-// its form: the words the converter cut the text into (its segmentation is
-// the longest word at each place, as here), or the character alone.
-void MarkWords(const LoadedMapping& loaded, std::string_view text, ConvertedText& converted) {
-  for (size_t at = 0; at < text.size();) {
-    const auto word = loaded.words ? loaded.words->MatchPrefix(text.data() + at, text.size() - at)
-                                   : opencc::Optional<const opencc::DictEntry*>::Null();
-    const size_t end = word.IsNull() ? NextCharacterEnd(text, at) : at + word.Get()->KeyLength();
-    const std::string_view piece = text.substr(at, end - at);
-    const size_t count = CountCharacters(piece);
-    const FormSource source = count == 1         ? FormSource::kCharacter
-                              : IsEraWord(piece) ? FormSource::kEraWord
-                                                 : FormSource::kPhrase;
+// Converts text as the converter does, cutting it into words (the longest
+// of its dictionary at each place, the characters between them in runs)
+// and converting those, and marks each character by what gave it its form:
+// a word of the era's tables, another of the dictionary's, or the
+// character alone.
+void ConvertMarkingWords(const LoadedMapping& loaded, const std::string& text,
+                         ConvertedText& converted) {
+  opencc::SegmentsPtr words;
+  opencc::SegmentsPtr forms;
+  try {
+    words = loaded.converter->GetSegmentation()->Segment(text);
+    forms = loaded.converter->GetConversionChain()->Convert(words);
+  } catch (...) {
+    words = forms = nullptr;
+  }
+  if (!words || !forms || forms->Length() != words->Length()) {
+    converted.text += text;
+    for (size_t i = 0, count = CountCharacters(text); i < count; ++i) {
+      converted.word_begins.push_back(converted.sources.size());
+      converted.sources.push_back(FormSource::kCharacter);
+    }
+    return;
+  }
+  for (size_t i = 0; i < words->Length(); ++i) {
+    const std::string_view word = words->At(i);
+    converted.text += forms->At(i);
+    const size_t count = CountCharacters(word);
+    const bool in_dictionary =
+        count > 1 && loaded.words && !loaded.words->Match(word.data(), word.size()).IsNull();
+    if (!in_dictionary) {  // a character alone, or a run of them
+      for (size_t k = 0; k < count; ++k) {
+        converted.word_begins.push_back(converted.sources.size());
+        converted.sources.push_back(FormSource::kCharacter);
+      }
+      continue;
+    }
+    const FormSource source = IsEraWord(word) ? FormSource::kEraWord : FormSource::kPhrase;
     converted.word_begins.insert(converted.word_begins.end(), count, converted.sources.size());
     converted.sources.insert(converted.sources.end(), count, source);
-    at = end;
   }
 }
 
@@ -291,9 +316,7 @@ ConvertedText ConvertNamesFirst(const LoadedMapping& loaded, const std::string& 
   size_t converted_to = 0;
   auto convert_up_to = [&](size_t at) {
     if (at <= converted_to) return;
-    const std::string piece = text.substr(converted_to, at - converted_to);
-    result.text += Convert(*loaded.converter, piece);
-    MarkWords(loaded, piece, result);
+    ConvertMarkingWords(loaded, text.substr(converted_to, at - converted_to), result);
   };
   // Byte offsets in text of the characters whose name gave way, and their
   // forms in the name.
