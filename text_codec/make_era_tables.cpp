@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -89,6 +90,21 @@ std::vector<std::string> Characters(const std::string& text) {
   return characters;
 }
 
+// Calls take with each word of the word list (a segmenter's dictionary of
+// "word frequency tag" lines) and its frequency.
+void ForEachListedWord(const std::string& word_list,
+                       const std::function<void(const std::string&, long)>& take) {
+  std::ifstream input(word_list, std::ios::binary);
+  if (!input) throw std::runtime_error("cannot read " + word_list);
+  std::string line;
+  while (std::getline(input, line)) {
+    std::istringstream fields(line);
+    std::string word;
+    long frequency = 0;
+    if (fields >> word >> frequency) take(word, frequency);
+  }
+}
+
 // The common words of the list that begin with the end of a name (all of
 // it but its first character or more) and go on past it.
 std::set<std::string> WordsRunningPastNames(const std::map<std::string, std::string>& names,
@@ -99,25 +115,19 @@ std::set<std::string> WordsRunningPastNames(const std::map<std::string, std::str
     std::string end;
     for (size_t i = characters.size(); i-- > 1;) name_ends.insert(end = characters[i] + end);
   }
-  std::ifstream input(word_list, std::ios::binary);
-  if (!input) throw std::runtime_error("cannot read " + word_list);
   std::set<std::string> words;
-  std::string line;
-  while (std::getline(input, line)) {
-    std::istringstream fields(line);
-    std::string word;
-    long frequency = 0;
-    if (!(fields >> word >> frequency) || frequency < kCommonWord) continue;
+  ForEachListedWord(word_list, [&](const std::string& word, long frequency) {
+    if (frequency < kCommonWord) return;
     const std::vector<std::string> characters = Characters(word);
-    if (characters.size() > kLongestWord) continue;
+    if (characters.size() > kLongestWord) return;
     std::string start;
     for (size_t i = 0; i + 1 < characters.size(); ++i) {
       if (name_ends.contains(start += characters[i])) {
         words.insert(word);
-        break;
+        return;
       }
     }
-  }
+  });
   return words;
 }
 
@@ -140,21 +150,16 @@ std::set<std::string> ModernWordsInPhrases(const opencc::Lexicon& phrases,
       }
     }
   }
-  std::ifstream input(word_list, std::ios::binary);
-  if (!input) throw std::runtime_error("cannot read " + word_list);
   std::set<std::string> words;
-  std::string line;
-  while (std::getline(input, line)) {
-    std::istringstream fields(line);
-    std::string word;
-    if (!(fields >> word) || !inside_phrases.contains(word)) continue;
+  ForEachListedWord(word_list, [&](const std::string& word, long) {
+    if (!inside_phrases.contains(word)) return;
     const std::vector<std::string> characters_of = Characters(word);
     if (std::any_of(characters_of.begin(), characters_of.end(), [&](const std::string& character) {
           return one_to_many.contains(character);
         })) {
       words.insert(word);
     }
-  }
+  });
   return words;
 }
 
