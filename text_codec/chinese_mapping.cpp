@@ -67,13 +67,17 @@ bool IsEraWord(std::string_view word) {
 // The words of plain modern text inside OpenCC's phrases that hold a
 // character of more than one form (from a segmenter's word list), made at
 // build time, sorted: OpenCC's forms there are the modern text's.
-constexpr std::string_view kModernWords[] = {
+// Pointers, not string_views: measuring tens of thousands of literals at
+// compile time outruns a compiler's budget for constant evaluation.
+constexpr const char* kModernWords[] = {
 #include "modern_words.inc"
 };
 
 bool IsModernWord(std::string_view word) {
   // Sorted by bytes as made, so searched where they lie, with nothing built.
-  return std::binary_search(std::begin(kModernWords), std::end(kModernWords), word);
+  return std::binary_search(
+      std::begin(kModernWords), std::end(kModernWords), word,
+      [](const auto& a, const auto& b) { return std::string_view(a) < std::string_view(b); });
 }
 
 // What gave a character its traditional form, and so how far the context
