@@ -23,6 +23,22 @@ size_t CountUtf8Characters(const std::string& text) {
       std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+TextRole RoleOf(FieldId field) {
+  return field == FieldId::kSurname ? TextRole::kSurname : TextRole::kGeneral;
+}
+
+// The traditional view maps nothing: a simplified character typed there
+// (当) is kept as typed, and Big5 lacks it. What to type instead is its
+// traditional form (當), ahead of any variant of it (噹).
+void OfferTraditionalForms(std::vector<UnstorableCharacter>& characters, TextRole role) {
+  for (UnstorableCharacter& c : characters) {
+    const std::string traditional = ToTraditional(c.character, role);
+    if (traditional != c.character && CharactersWithoutBig5(traditional, role).empty()) {
+      c.stand_in = traditional;
+    }
+  }
+}
+
 // A field's text, typed in the encoder's view, as view `to` shows it. A
 // text as the read buffers have it is shown as stored; an edit is shown as a
 // save would store it. A text a save would refuse as too long or for
@@ -36,7 +52,7 @@ std::string TextInView(FieldId field, const std::string& text, const FieldEncode
   // refuse by name.
   if (encoded.error().kind == ErrorKind::kInvalidText) return text;
   if (to == TextView::kSimplified) return ToSimplified(text);
-  return ToTraditional(text, field == FieldId::kSurname ? TextRole::kSurname : TextRole::kGeneral);
+  return ToTraditional(text, RoleOf(field));
 }
 
 }  // namespace
@@ -102,6 +118,9 @@ FieldCheck EditSession::Check(FieldId field) const {
     check.stored_form = FieldBytesToDisplay(field, encoded.value(), TextView::kTraditional);
   } else if (encoded.error().kind == ErrorKind::kUnencodable) {
     check.unstorable = encoded.error().characters;
+    if (checked.view == TextView::kTraditional) {
+      OfferTraditionalForms(check.unstorable, RoleOf(field));
+    }
   }
   // Too long as typed, or as stored (a character can take more bytes in Big5).
   const size_t stored_count = !encoded.ok() && encoded.error().kind == ErrorKind::kTextTooLong
@@ -235,9 +254,16 @@ QString EditSession::Neighbour(int step) const {
   return QFileInfo(beside) == QFileInfo(path_) ? FileBeside(path_, step) : beside;
 }
 
+void EditSession::RefreshPlace() {
+  if (HasFile()) place_ = PlaceInFolder(path_);
+}
+
 Status EditSession::StepTo(const QString& path) {
   Status read = Read(path);
-  if (!read.ok()) failed_step_ = path;
+  if (!read.ok()) {
+    failed_step_ = path;
+    RefreshPlace();
+  }
   return read;
 }
 

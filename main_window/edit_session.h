@@ -77,8 +77,10 @@ class EditSession {
   const QString& CurrentFilePath() const { return path_; }
   bool HasFile() const { return !path_.isEmpty(); }
   // Where the open file lies among the officer files of its folder, as of
-  // the read; none when it is not among them.
+  // the read or the last RefreshPlace; none when it is not among them.
   const std::optional<FolderPlace>& place() const { return place_; }
+  // Looks at the folder again, for files added, removed or broken since.
+  void RefreshPlace();
   // True while a read or a save runs. The session then takes no command.
   bool busy() const { return busy_; }
   const OfficerFields& fields() const { return fields_; }
@@ -124,7 +126,8 @@ class EditSession {
   // open file itself. Empty when there is none.
   QString Neighbour(int step) const;
   // Reads path, a neighbour, as Read does; a failure is remembered for the
-  // next step.
+  // next step, and the place is looked at again (the file may have broken
+  // since the folder was).
   Status StepTo(const QString& path);
 
  private:

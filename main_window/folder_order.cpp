@@ -2,9 +2,12 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+
+#include "officer_file/field_layout.h"
 
 namespace s13pk {
 namespace {
@@ -60,9 +63,22 @@ class NaturalOrder {
 
 }  // namespace
 
+bool LooksLikeOfficerFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() < static_cast<qint64>(kMinimumFileSize)) {
+    return false;
+  }
+  const QByteArray start = file.read(static_cast<qint64>(kSignatureLength));
+  return start == QByteArray(kSignature.data(), static_cast<qsizetype>(kSignature.size()));
+}
+
 QStringList OfficerFilesInFolder(const QString& folder) {
-  QStringList names =
-      QDir(folder).entryList({QStringLiteral("*.s13pk")}, QDir::Files | QDir::NoDotAndDotDot);
+  const QDir dir(folder);
+  QStringList names;
+  for (const QString& name :
+       dir.entryList({QStringLiteral("*.s13pk")}, QDir::Files | QDir::NoDotAndDotDot)) {
+    if (LooksLikeOfficerFile(dir.filePath(name))) names << name;
+  }
   std::sort(names.begin(), names.end(), NaturalOrder());
   return names;
 }

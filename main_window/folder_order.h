@@ -16,9 +16,13 @@ struct FolderPlace {
   friend bool operator==(const FolderPlace&, const FolderPlace&) = default;
 };
 
-// The names of the folder's *.s13pk files (the extension in any case), in
-// natural order: numbers compare by value (2 before 10), letters without
-// regard to case.
+// True when the file at path is an officer file by its start: long enough
+// for the fields, and signed. A file that cannot be read is none.
+bool LooksLikeOfficerFile(const QString& path);
+
+// The names of the folder's officer files: its *.s13pk files (the extension
+// in any case) that look like officer files, in natural order: numbers
+// compare by value (2 before 10), letters without regard to case.
 QStringList OfficerFilesInFolder(const QString& folder);
 
 // Where the file at path lies among the officer files of its folder; none

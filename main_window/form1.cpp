@@ -25,6 +25,9 @@ namespace {
 
 constexpr int kClientWidthTwips = 5130;
 constexpr int kClientHeightTwips = 4695;
+// How long a folder stays unchanged before its files are counted again: a
+// file being copied in is counted once it is whole.
+constexpr int kFolderSettleMs = 200;
 
 const char kTitle[] = "三国志13PK 新武将文件编辑器";
 const char kCredit[] = "s13pk editor 1.00";
@@ -85,8 +88,8 @@ CaptionLabel* MakeLabel(QWidget* parent, const QString& caption, QRect twips, Co
 // A caption that acts when pressed, in the title's green and bold.
 CaptionButton* MakeCaptionButton(QWidget* parent, const QString& caption, QRect twips,
                                  std::function<void()> action) {
-  return SetUpCaption(new CaptionButton(parent, std::move(action)), caption, twips, 0x0000FF00,
-                      false, WindowFont(9, true));
+  return SetUpCaption(new CaptionButton(parent, std::move(action)), caption, twips, kGreen, false,
+                      WindowFont(9, true));
 }
 
 // A black box with an edge (see edged_boxes.h), the text in the highlight
@@ -164,7 +167,7 @@ void Form1::CreateControls() {
   Label_Move->setCursor(Qt::ArrowCursor);
 
   Label_title = MakeLabel(this, Traditional(QString::fromUtf8(kTitle)), {90, 180, 3810, 210},
-                          0x0000FF00, false, WindowFont(9, true));
+                          kGreen, false, WindowFont(9, true));
   Label_line1 = MakeLabel(this, QString(95, QLatin1Char('=')), {0, 495, 5130, 135},
                           kSystemButtonShadow, false, WindowFont(5.25, false));
 
@@ -217,16 +220,12 @@ void Form1::CreateControls() {
   Label_Previous =
       MakeCaptionButton(this, QStringLiteral("<"), {2820, 165, 150, 255}, [this] { StepFile(-1); });
   Label_Place =
-      MakeLabel(this, QString(), {2985, 180, 735, 210}, 0x0000FF00, false, WindowFont(8, false));
+      MakeLabel(this, QString(), {2985, 180, 735, 210}, kGreen, false, WindowFont(8, false));
   Label_Place->setAutoSize(false);
   Label_Place->setGeometry(TwipsToPixels(2985, 180, 735, 210));
   Label_Place->setAlignment(Qt::AlignCenter);
   Label_Next =
       MakeCaptionButton(this, QStringLiteral(">"), {3735, 165, 150, 255}, [this] { StepFile(1); });
-  Label_Previous->setToolTip(Traditional(QStringLiteral("上一个文件")) +
-                             QStringLiteral(" (Ctrl+PageUp)"));
-  Label_Next->setToolTip(Traditional(QStringLiteral("下一个文件")) +
-                         QStringLiteral(" (Ctrl+PageDown)"));
   for (CaptionButton* arrow : {Label_Previous, Label_Next}) arrow->SetTabStop(false);
 
   // Tab goes through the fields, then the buttons, then the captions that act.
@@ -275,6 +274,12 @@ void Form1::ConnectEvents() {
   // The next and previous file of the folder, as tabs are stepped through.
   new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, [this] { StepFile(1); });
   new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, [this] { StepFile(-1); });
+
+  folder_changed_.setSingleShot(true);
+  folder_changed_.setInterval(kFolderSettleMs);
+  connect(&folder_watcher_, &QFileSystemWatcher::directoryChanged, &folder_changed_,
+          qOverload<>(&QTimer::start));
+  connect(&folder_changed_, &QTimer::timeout, this, [this] { FolderChanged(); });
 }
 
 void Form1::Form_Load() {
@@ -369,7 +374,7 @@ void Form1::ShowSessionTexts() {
 }
 
 void Form1::Command1_Click() {
-  if (session_.busy() || !AllowDiscardingEdits()) return;
+  if (session_.busy() || !MayLeaveEdits(NextStep::kReadAnotherFile)) return;
   const QString filter =
       Traditional(QStringLiteral("新武将文件 PK版")) + QStringLiteral("(*.s13pk)|*.s13pk");
   const QString chosen = ShowFileDialog(this, false, QString(), filter);
@@ -393,7 +398,7 @@ void Form1::StepFile(int step) {
     QApplication::beep();
     return;
   }
-  if (!AllowDiscardingEdits()) return;
+  if (!MayLeaveEdits(NextStep::kReadAnotherFile)) return;
   SetStatusPicture(StatusPicture::kIdle);
   ShowReadResult(session_.StepTo(neighbour), neighbour);
 }
@@ -403,9 +408,11 @@ void Form1::StepFile(int step) {
 void Form1::ShowReadResult(const Status& read, const QString& path) {
   if (read.ok()) {
     ShowSessionTexts();
+    WatchFolder();
     ShowFileInTitle();
     return;
   }
+  ShowFileInTitle();  // a file found broken is no longer counted
   switch (read.error().kind) {
     case ErrorKind::kNotOfficerFile:
       ShowFileError(QString::fromUtf8(kNotOfficerFile) + QStringLiteral("\n"), path);
@@ -429,6 +436,7 @@ void Form1::ShowFileInTitle() {
       place ? QStringLiteral("%1/%2").arg(place->index + 1).arg(place->count) : QString();
   Label_Place->setCaption(place_text);
   for (CaptionLabel* arrow : {Label_Previous, Label_Next}) arrow->setVisible(place.has_value());
+  ShowFolderEnds();
   if (!session_.HasFile()) {
     setWindowTitle(title);
     return;
@@ -436,6 +444,56 @@ void Form1::ShowFileInTitle() {
   const QString name = QFileInfo(session_.CurrentFilePath()).fileName();
   setWindowTitle(place ? QStringLiteral("%1 (%2) - %3").arg(name, place_text, title)
                        : QStringLiteral("%1 - %2").arg(name, title));
+}
+
+// An arrow that leads nowhere, at either end of the folder, is greyed and
+// says why a press does nothing.
+void Form1::ShowFolderEnds() {
+  const std::optional<FolderPlace>& place = session_.place();
+  const bool first = place && place->index == 0;
+  const bool last = place && place->index + 1 == place->count;
+  Label_Previous->setForeColor(first ? kSystemButtonShadow : kGreen);
+  Label_Next->setForeColor(last ? kSystemButtonShadow : kGreen);
+  Label_Previous->setToolTip(Traditional(first ? QStringLiteral("已是文件夹中的第一个文件")
+                                               : QStringLiteral("上一个文件")) +
+                             QStringLiteral(" (Ctrl+PageUp)"));
+  Label_Next->setToolTip(Traditional(last ? QStringLiteral("已是文件夹中的最后一个文件")
+                                          : QStringLiteral("下一个文件")) +
+                         QStringLiteral(" (Ctrl+PageDown)"));
+}
+
+// Not on Windows: a watch holds the folder open, and Windows then refuses
+// to rename the folders it lies in (a user tidying the game's folders
+// would be told one is in use). There the place follows the folder when
+// the window is activated again, as the user comes back from the file
+// manager, and at each step.
+void Form1::WatchFolder() {
+#ifndef Q_OS_WIN
+  const QString folder = QFileInfo(session_.CurrentFilePath()).absolutePath();
+  const QStringList watched = folder_watcher_.directories();
+  if (watched == QStringList{folder}) return;
+  if (!watched.isEmpty()) folder_watcher_.removePaths(watched);
+  folder_watcher_.addPath(folder);
+#endif
+}
+
+void Form1::FolderChanged() {
+  if (session_.busy()) {
+    folder_changed_.start();  // looked at once the read or save is over
+    return;
+  }
+  session_.RefreshPlace();
+  ShowFileInTitle();
+}
+
+// Coming back to the window, the folder may have changed in ways it was not
+// told of (a file rewritten in place).
+void Form1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && session_.HasFile() &&
+      !session_.busy()) {
+    FolderChanged();
+  }
 }
 
 void Form1::SetTextView(TextView view) {
@@ -497,7 +555,7 @@ void Form1::OpenDroppedFileLater(const QString& path, int delay_ms) {
   QTimer::singleShot(delay_ms, this, [this, path] {
     if (session_.busy()) {
       OpenDroppedFileLater(path, 50);  // looked at again, without spinning
-    } else if (AllowDiscardingEdits()) {
+    } else if (MayLeaveEdits(NextStep::kReadAnotherFile)) {
       OpenFile(path);
     }
   });

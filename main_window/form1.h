@@ -5,10 +5,12 @@
 // does.
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -85,6 +87,7 @@ class Form1 : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CreateControls();
@@ -95,8 +98,10 @@ class Form1 : public QWidget {
   void Label_Exit_Click();
   void StepFile(int step);
   bool Save();
+  // What unsaved edits would be left for.
+  enum class NextStep { kReadAnotherFile, kClose };
+  bool MayLeaveEdits(NextStep next);
   bool MayClose();
-  bool AllowDiscardingEdits();
   bool AllowOverwriting(const std::vector<FieldId>& fields);
   void ShowReadResult(const Status& read, const QString& path);
   void FieldChanged(FieldId field);
@@ -104,6 +109,9 @@ class Form1 : public QWidget {
   void ShowSessionTexts();
   void ShowField(FieldId field, const std::string& text);
   void ShowFileInTitle();
+  void ShowFolderEnds();
+  void WatchFolder();
+  void FolderChanged();
   void ReportSaveFailure(const Error& error);
   void ReportFieldsNotFitting();
   void SwitchTextView();
@@ -128,6 +136,11 @@ class Form1 : public QWidget {
   bool showing_ = false;
   StatusPicture status_picture_ = StatusPicture::kIdle;
   std::function<void()> exit_action_;
+  // The open file's folder, for the place to follow files added, removed
+  // or broken there (but on Windows, see WatchFolder); a burst of changes
+  // is looked at once, when it is over.
+  QFileSystemWatcher folder_watcher_;
+  QTimer folder_changed_;
 };
 
 }  // namespace s13pk

@@ -16,10 +16,7 @@ const char kChangedOnDisk[] =
     "文件读取之后，%1已被其他程序修改。\n\n"
     "是：用这里的文字覆盖文件中的%1\n"
     "否：保持文件原样，这次不保存";
-const char kDiscardEdits[] =
-    "%1的修改还没有保存。\n\n"
-    "是：放弃这些修改，读取另一个文件\n"
-    "否：保留这里的修改";
+const char kReadWithEdits[] = "%1的修改还没有保存。要在读取另一个文件之前保存吗？";
 const char kCloseWithEdits[] = "%1的修改还没有保存。要在关闭之前保存吗？";
 
 QString FieldCaptions(const std::vector<FieldId>& fields) {
@@ -55,27 +52,21 @@ bool Form1::Save() {
   return done;
 }
 
-// Asks whether the unsaved edits may be thrown away for another file.
-bool Form1::AllowDiscardingEdits() {
+// With unsaved edits, asks whether to save them before what comes next,
+// go on without them, or stay: 保存 goes on only once the save succeeded.
+// True when what comes next may go on.
+bool Form1::MayLeaveEdits(NextStep next) {
   const std::vector<FieldId> edited = session_.UnsavedEdits();
   if (edited.empty()) return true;
-  const QString prompt = Traditional(QString::fromUtf8(kDiscardEdits).arg(FieldCaptions(edited)));
-  return ShowMessageBox(this, prompt, kStyleYesNo + kStyleQuestion,
-                        Traditional(QStringLiteral("读取文件"))) == kAnswerYes;
-}
-
-// With unsaved edits, asks whether to save them, close without them, or
-// stay. True when the window may close.
-bool Form1::MayClose() {
-  if (session_.busy()) return false;  // a read or save is under way
-  const std::vector<FieldId> edited = session_.UnsavedEdits();
-  if (edited.empty()) return true;
-  const QString prompt = Traditional(QString::fromUtf8(kCloseWithEdits).arg(FieldCaptions(edited)));
+  const bool closing = next == NextStep::kClose;
+  const QString prompt = Traditional(
+      QString::fromUtf8(closing ? kCloseWithEdits : kReadWithEdits).arg(FieldCaptions(edited)));
   const QStringList captions = {Traditional(QStringLiteral("保存")),
                                 Traditional(QStringLiteral("不保存")),
                                 Traditional(QStringLiteral("取消"))};
   switch (ShowMessageBox(this, prompt, kStyleYesNoCancel + kStyleQuestion,
-                         Traditional(QStringLiteral("关闭")), captions)) {
+                         Traditional(closing ? QStringLiteral("关闭") : QStringLiteral("读取文件")),
+                         captions)) {
     case kAnswerYes:
       return Save();
     case kAnswerNo:
@@ -83,6 +74,11 @@ bool Form1::MayClose() {
     default:
       return false;
   }
+}
+
+bool Form1::MayClose() {
+  if (session_.busy()) return false;  // a read or save is under way
+  return MayLeaveEdits(NextStep::kClose);
 }
 
 // Asks whether the user's text may replace fields that another program
@@ -103,12 +99,14 @@ void Form1::ReportFieldsNotFitting() {
     too_long = too_long || check.bytes_over > 0;
     problems << Traditional(FieldCaption(field) + QStringLiteral("：")) + FieldProblem(check);
   }
-  // Beside the window, not over the red captions it points at.
+  // Clear of the captions it points at, and of the counter: beside the
+  // window where the screen has room, else over the fields.
+  const QList<const QWidget*> captions = {Label1, Label2, Label3, Label8, Label4, Label5, Label6};
   ShowMessageBox(
       this,
       Traditional(too_long ? QString::fromUtf8(kOverLimit) : QString::fromUtf8(kUnstorable)) +
           QStringLiteral("\n\n") + problems.join(QLatin1Char('\n')),
-      kStyleCritical + kStyleBesideOwner, Traditional(QStringLiteral("错误")));
+      kStyleCritical + kStyleBesideOwner, Traditional(QStringLiteral("错误")), {}, {}, captions);
 }
 
 void Form1::ReportSaveFailure(const Error& error) {

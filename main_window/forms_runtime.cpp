@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace s13pk {
@@ -33,31 +34,53 @@ QPixmap PixmapOf(const WindowPicture& picture) {
   return QPixmap::fromImage(image);
 }
 
-// Moves a box, as it is shown and its size is known, below its owner or
-// else above it, centred on it, within the owner's screen.
-class BesideOwner : public QObject {
+// A message box that, once its size is known as it is shown, moves where it
+// covers none of the given controls of its owner.
+class PlacedMessageBox : public QMessageBox {
  public:
-  BesideOwner(QWidget* box, QWidget* owner) : box_(box), owner_(owner) {}
+  using QMessageBox::QMessageBox;
+
+  void KeepClearOf(QWidget* owner, QList<const QWidget*> controls) {
+    owner_ = owner;
+    keep_clear_ = std::move(controls);
+  }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != box_ || event->type() != QEvent::Show) return false;
-    const QRect owner = owner_->frameGeometry();
-    const QRect screen = owner_->screen()->availableGeometry();
-    const QSize size = box_->frameGeometry().size();
-    QPoint at(owner.center().x() - size.width() / 2, owner.bottom() + 1);
-    if (at.y() + size.height() > screen.bottom()) at.setY(owner.top() - size.height());
-    if (at.y() < screen.top()) return false;  // no room: where the toolkit put it
-    at.setX(
-        std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - size.width())));
-    box_->move(at);
-    return false;
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // sizes the box to its text and buttons
+    if (!owner_ || !owner_->screen()) return;
+    QList<QRect> keep_clear;
+    for (const QWidget* control : keep_clear_) {
+      keep_clear << QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+    }
+    if (keep_clear.isEmpty()) keep_clear << owner_->frameGeometry();
+    move(PlaceClearOf(owner_->frameGeometry(), frameGeometry().size(),
+                      owner_->screen()->availableGeometry(), keep_clear));
   }
 
  private:
-  QWidget* box_;
-  QWidget* owner_;
+  QWidget* owner_ = nullptr;
+  QList<const QWidget*> keep_clear_;
 };
+
+// The box at, moved the least into the screen.
+QRect WithinScreen(QPoint at, const QSize& size, const QRect& screen) {
+  at.setX(std::clamp(at.x(), screen.left(),
+                     std::max(screen.left(), screen.right() + 1 - size.width())));
+  at.setY(std::clamp(at.y(), screen.top(),
+                     std::max(screen.top(), screen.bottom() + 1 - size.height())));
+  return QRect(at, size);
+}
+
+// How much of keep_clear the box covers, in pixels.
+qint64 CoveredArea(const QRect& box, const QList<QRect>& keep_clear) {
+  qint64 area = 0;
+  for (const QRect& rect : keep_clear) {
+    const QRect covered = box.intersected(rect);
+    area += static_cast<qint64>(covered.width()) * covered.height();
+  }
+  return area;
+}
 
 MessageBoxPresenter& Presenter() {
   static MessageBoxPresenter presenter;
@@ -128,8 +151,42 @@ QIcon ApplicationIcon() {
   return QIcon(PixmapOf(kApplicationIcon));
 }
 
+QPoint PlaceClearOf(const QRect& owner, const QSize& size, const QRect& screen,
+                    const QList<QRect>& keep_clear) {
+  const QPoint centre = owner.center();
+  const int left = centre.x() - size.width() / 2;
+  const int top = centre.y() - size.height() / 2;
+  QRect bounds;
+  for (const QRect& rect : keep_clear) bounds = bounds.united(rect);
+  // Beside the owner first, where it hides nothing of it; then beside what
+  // must stay clear, over the rest of the owner.
+  const QPoint candidates[] = {
+      {left, owner.bottom() + 1},  {left, owner.top() - size.height()},
+      {owner.right() + 1, top},    {owner.left() - size.width(), top},
+      {bounds.right() + 1, top},   {bounds.left() - size.width(), top},
+      {left, bounds.bottom() + 1}, {left, bounds.top() - size.height()},
+  };
+  // Wholly beside the owner, as placed.
+  for (size_t i = 0; i < 4; ++i) {
+    const QRect box(candidates[i], size);
+    if (screen.contains(box) && CoveredArea(box, keep_clear) == 0) return box.topLeft();
+  }
+  // Moved into the screen, where that keeps it clear; else the least covering.
+  std::optional<QRect> least_covering;
+  for (const QPoint& at : candidates) {
+    const QRect box = WithinScreen(at, size, screen);
+    if (CoveredArea(box, keep_clear) == 0) return box.topLeft();
+    if (!least_covering ||
+        CoveredArea(box, keep_clear) < CoveredArea(*least_covering, keep_clear)) {
+      least_covering = box;
+    }
+  }
+  return least_covering->topLeft();
+}
+
 int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title,
-                   const QStringList& captions, const QString& tip) {
+                   const QStringList& captions, const QString& tip,
+                   const QList<const QWidget*>& keep_clear) {
   if (Presenter()) return Presenter()(owner, prompt, style, title);
   const int buttons = style & 0x0F;
   const int icon_style = style & 0x70;
@@ -152,7 +209,7 @@ int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QStri
   } else {
     shown = {{QMessageBox::Ok, kAnswerOk}};
   }
-  QMessageBox box(icon, title, prompt, QMessageBox::NoButton, owner);
+  PlacedMessageBox box(icon, title, prompt, QMessageBox::NoButton, owner);
   box.setToolTip(tip);
   for (size_t i = 0; i < shown.size(); ++i) {
     QAbstractButton* button = box.addButton(shown[i].button);
@@ -160,8 +217,7 @@ int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QStri
       button->setText(captions[static_cast<qsizetype>(i)]);
   }
   if (style & kStyleEnglishButton) box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-  BesideOwner beside_owner(&box, owner);
-  if ((style & kStyleBesideOwner) && owner) box.installEventFilter(&beside_owner);
+  if ((style & kStyleBesideOwner) && owner) box.KeepClearOf(owner, keep_clear);
   if (shown.size() == 1) {
     box.exec();
     return kAnswerOk;

@@ -21,6 +21,7 @@ using Colorref = uint32_t;
 
 inline constexpr Colorref kRed = 0x000000FF;
 inline constexpr Colorref kCyan = 0x00FFFF00;
+inline constexpr Colorref kGreen = 0x0000FF00;
 inline constexpr Colorref kWhite = 0x00FFFFFF;
 inline constexpr Colorref kBlack = 0x00000000;
 inline constexpr Colorref kSystemHighlight = 0x8000000D;
@@ -71,8 +72,9 @@ inline constexpr int kStyleExclamation = 48;
 // The OK button captioned in English, for a message that must be readable
 // without a Chinese font.
 inline constexpr int kStyleEnglishButton = 0x1000;
-// Shown below the owner (above it where the screen has no room below),
-// rather than over it: for a message that points at something on the owner.
+// Shown where it covers none of the controls it points at (by default the
+// whole owner): beside the owner where the screen has room, else over the
+// owner clear of those controls (see PlaceClearOf).
 inline constexpr int kStyleBesideOwner = 0x2000;
 
 // The button a message box was closed with.
@@ -86,10 +88,20 @@ inline constexpr int kAnswerNo = 7;
 // a question is never answered yes by accident), or with kStyleYesNoCancel
 // Yes, No or Cancel (Cancel also when closed otherwise). captions, when
 // given, name the buttons in that order instead of the toolkit's words; tip
-// is shown on pointing at the box. Tests replace the way it is shown with
-// SetMessageBoxPresenter.
+// is shown on pointing at the box; keep_clear, with kStyleBesideOwner, are
+// the controls the box must not cover. Tests replace the way it is shown
+// with SetMessageBoxPresenter.
 int ShowMessageBox(QWidget* owner, const QString& prompt, int style, const QString& title,
-                   const QStringList& captions = {}, const QString& tip = {});
+                   const QStringList& captions = {}, const QString& tip = {},
+                   const QList<const QWidget*>& keep_clear = {});
+
+// Where a box of size goes on screen so that it covers none of keep_clear
+// (rectangles on the same screen): below, above, right of or left of owner,
+// the first that the screen has room for; else within the screen beside
+// keep_clear's bounds, over the owner; else where it covers the least of
+// them.
+QPoint PlaceClearOf(const QRect& owner, const QSize& size, const QRect& screen,
+                    const QList<QRect>& keep_clear);
 
 using MessageBoxPresenter =
     std::function<int(QWidget* owner, const QString& prompt, int style, const QString& title)>;

@@ -2,8 +2,10 @@
 // steps through a folder as the window's commands drive it.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QString>
 
+#include <filesystem>
 #include <thread>
 
 #include "main_window/edit_session.h"
@@ -263,7 +265,7 @@ TEST_F(EditSessionTest, AFailedReadKeepsTheOpenFileAndItsEdits) {
     EXPECT_EQ(session.CurrentFilePath(), path);
     EXPECT_EQ(session.Text(FieldId::kSurname), "張");
     EXPECT_EQ(session.Text(FieldId::kGivenName), "雲");
-    EXPECT_EQ(session.place(), (FolderPlace{1, 2}));  // as of the read: bad.s13pk came after
+    EXPECT_EQ(session.place(), (FolderPlace{0, 1}));  // bad.s13pk is not counted
     EXPECT_EQ(session.UnsavedEdits(), std::vector<FieldId>{FieldId::kSurname});
   }
   // The next save goes into the file that was open.
@@ -283,16 +285,36 @@ TEST_F(EditSessionTest, ViewSwitchesShowEditsAsTheyWillBeStored) {
   EXPECT_EQ(session.Text(FieldId::kGivenName), "发");  // as typed
 }
 
-// Files that sort by number, one that is no officer file, and one of another
+// The system's files, but the file of one name does not open, as when
+// another program holds it, or it went between the folder's listing and the
+// read.
+class OneFileFails final : public FileSystem {
+ public:
+  explicit OneFileFails(std::string name) : name_(std::move(name)) {}
+  Status Open(const std::string& path, OpenMode mode, std::unique_ptr<OpenFile>* file) override {
+    if (std::filesystem::path(path).filename() == name_)
+      return Status::Failure("cannot open " + path);
+    return SystemFileSystem().Open(path, mode, file);
+  }
+
+ private:
+  std::string name_;
+};
+
+// Files that sort by number, of which one is no officer file and is neither
+// counted nor stepped to, another that fails to read, and one of another
 // kind that is left out.
 TEST_F(EditSessionTest, NeighboursGoInNaturalOrderAndStepOverABrokenFile) {
-  for (const char* name : {"10.s13pk", "2.s13pk", "B.S13PK", "a.s13pk"}) SampleCopy(name);
-  Write("3.s13pk", testing::NotOfficerBytes());
+  for (const char* name : {"10.s13pk", "2.s13pk", "3.s13pk", "B.S13PK", "a.s13pk"})
+    SampleCopy(name);
+  Write("4.s13pk", testing::NotOfficerBytes());
+  Write("5.s13pk", Bytes(sample_.begin(), sample_.begin() + 100));  // signed, but cut short
   Write("notes.txt", {'x'});
   EXPECT_EQ(OfficerFilesInFolder(QString::fromStdString(dir_.Path(""))),
             (QStringList{"2.s13pk", "3.s13pk", "10.s13pk", "a.s13pk", "B.S13PK"}));
 
-  EditSession session;
+  OneFileFails files("3.s13pk");
+  EditSession session(files);
   EXPECT_TRUE(session.Neighbour(1).isEmpty());  // no file open
   ASSERT_TRUE(session.Read(QString::fromStdString(dir_.Path("2.s13pk"))).ok());
   EXPECT_EQ(session.place(), (FolderPlace{0, 5}));
@@ -317,6 +339,22 @@ TEST_F(EditSessionTest, NeighboursGoInNaturalOrderAndStepOverABrokenFile) {
   EXPECT_TRUE(session.CurrentFilePath().endsWith("/B.S13PK"));
   EXPECT_EQ(session.place(), (FolderPlace{4, 5}));
   EXPECT_TRUE(session.Neighbour(1).isEmpty());
+}
+
+// The place follows the folder once it is looked at again: a file removed,
+// one added, one that broke.
+TEST_F(EditSessionTest, ThePlaceFollowsTheFolder) {
+  for (const char* name : {"1.s13pk", "2.s13pk", "3.s13pk"}) SampleCopy(name);
+  EditSession session;
+  ASSERT_TRUE(session.Read(QString::fromStdString(dir_.Path("2.s13pk"))).ok());
+  EXPECT_EQ(session.place(), (FolderPlace{1, 3}));
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(dir_.Path("1.s13pk"))));
+  SampleCopy("9.s13pk");
+  Write("3.s13pk", testing::NotOfficerBytes());
+  EXPECT_EQ(session.place(), (FolderPlace{1, 3}));  // as of the read
+  session.RefreshPlace();
+  EXPECT_EQ(session.place(), (FolderPlace{0, 2}));
+  EXPECT_TRUE(session.Neighbour(1).endsWith("/9.s13pk"));
 }
 
 // A file opened under another name (not *.s13pk) has no place, and its

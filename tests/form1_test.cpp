@@ -177,11 +177,16 @@ class Form1Test : public QObject {
   void biographyCounter();
   void saveRefusals_data();
   void saveRefusals();
+  void refusalCoversNoCaption_data();
+  void refusalCoversNoCaption();
+  void aBoxWithoutRoomBesideTheOwnerGoesOverIt_data();
+  void aBoxWithoutRoomBesideTheOwnerGoesOverIt();
   void failedReadKeepsTheOpenFile_data();
   void failedReadKeepsTheOpenFile();
   void aLongPathIsShortenedInTheMiddle();
   void cancellingTheDialogKeepsTheFile();
   void unreadableAndUnwritableFilesAreReported();
+  void unencodableTextIsRefusedAndListed_data();
   void unencodableTextIsRefusedAndListed();
   void savedPictureLastsUntilTheNextEdit();
   void keyboardFocusSelectsANameOnly_data();
@@ -221,8 +226,8 @@ class Form1Test : public QObject {
   void afterASaveUnwrittenFieldsShowTheFile();
   void viewSwitchesKeepWhatWasTyped_data();
   void viewSwitchesKeepWhatWasTyped();
-  void askedBeforeDiscardingEdits_data();
-  void askedBeforeDiscardingEdits();
+  void askedBeforeLeavingEdits_data();
+  void askedBeforeLeavingEdits();
   void textDropIsTakenAsACopy_data();
   void textDropIsTakenAsACopy();
   void saveWithNothingToWriteNeedsNoWritePermission();
@@ -230,6 +235,7 @@ class Form1Test : public QObject {
   void ctrlTSwitchesTheView();
   void titleNamesTheOpenFile();
   void ctrlPageDownStepsThroughTheFolder();
+  void folderPlaceCountsOfficerFilesAndFollowsTheFolder();
   void aBiographyShowsTheLineBreaksAndCarriageReturnsItStores();
 
  private:
@@ -262,6 +268,16 @@ class Form1Test : public QObject {
       QTest::mouseClick(form_->Label_Exit, Qt::LeftButton);
     }
     return exits == 1;
+  }
+  // Activates another window, as a file manager is, then the editor's.
+  void ComeBackToTheWindow() {
+    QWidget file_manager;
+    file_manager.show();
+    file_manager.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&file_manager));
+    file_manager.hide();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
   // The first message the window showed, for a check that expects none.
   QString FirstMessage() const { return messages_.isEmpty() ? QString() : messages_[0].prompt; }
@@ -589,6 +605,101 @@ void Form1Test::saveRefusals() {
   QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
 
+void Form1Test::refusalCoversNoCaption_data() {
+  // The screen's edge the window is put at, per axis: -1 the left or top
+  // one, 1 the right or bottom one, 0 centred.
+  QTest::addColumn<QPoint>("edge");
+  QTest::newRow("centred") << QPoint(0, 0);
+  QTest::newRow("left edge") << QPoint(-1, 0);
+  QTest::newRow("right edge") << QPoint(1, 0);
+  QTest::newRow("top edge") << QPoint(0, -1);
+  QTest::newRow("bottom edge") << QPoint(0, 1);
+  QTest::newRow("top left corner") << QPoint(-1, -1);
+  QTest::newRow("bottom right corner") << QPoint(1, 1);
+}
+
+// The refusal of a save is shown by the real message box where it covers
+// none of the captions it points at, nor the counter, and lies on the
+// screen: wherever the window is, at any scale (this test runs again at
+// 1.5 times on a screen of 1280 by 800).
+void Form1Test::refusalCoversNoCaption() {
+  QFETCH(QPoint, edge);
+  const QRect screen = form_->screen()->availableGeometry();
+  const QSize size = form_->frameGeometry().size();
+  const auto along = [](int edge, int low, int high, int length) {
+    return edge < 0 ? low : edge > 0 ? high + 1 - length : (low + high + 1 - length) / 2;
+  };
+  form_->move(along(edge.x(), screen.left(), screen.right(), size.width()),
+              along(edge.y(), screen.top(), screen.bottom(), size.height()));
+  ReadSampleCopy();
+  form_->Text1->setText(QStringLiteral("诸葛亮"));
+  form_->Text2->setText(QStringLiteral("abcde"));
+  form_->Text4->setPlainText(Repeat(QStringLiteral("长"), 251));
+  SetMessageBoxPresenter({});
+  QRect shown;
+  QTimer poll;
+  connect(&poll, &QTimer::timeout, form_.get(), [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      if (!box->isVisible()) return;
+      shown = box->frameGeometry();
+      box->done(0);
+    }
+  });
+  poll.start(10);
+  form_->Command2->click();
+  poll.stop();
+  QVERIFY(!shown.isNull());
+  qInfo() << "DEBUGX" << screen << shown << form_->frameGeometry() << form_->devicePixelRatio();
+  QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                  .arg(shown.x())
+                                                  .arg(shown.y())
+                                                  .arg(shown.width())
+                                                  .arg(shown.height())));
+  for (const CaptionLabel* caption : {form_->Label1, form_->Label2, form_->Label3, form_->Label8,
+                                      form_->Label4, form_->Label5, form_->Label6}) {
+    const QRect at(caption->mapToGlobal(QPoint(0, 0)), caption->size());
+    QVERIFY2(!shown.intersects(at), qPrintable(caption->objectName() + caption->text()));
+  }
+}
+
+void Form1Test::aBoxWithoutRoomBesideTheOwnerGoesOverIt_data() {
+  QTest::addColumn<QRect>("owner");
+  QTest::addColumn<QSize>("box");
+  QTest::addColumn<QPoint>("expected");
+  QTest::addColumn<bool>("clear");
+  // The window at 1.5 times on a screen of 800 by 600 (533 by 400), where
+  // no side of it has room: the box goes over it, clear of the captions
+  // (moved into the screen from right of the window, or from above it).
+  const QRect window(95, 43, 342, 313);
+  QTest::newRow("centred") << window << QSize(300, 150) << QPoint(233, 124) << true;
+  QTest::newRow("at the right edge")
+      << window.translated(96, 0) << QSize(250, 150) << QPoint(236, 0) << true;
+  // No place is clear: the one that covers the least, 2 rows of 名 and 字.
+  QTest::newRow("nowhere clear") << window.translated(96, 0) << QSize(300, 150) << QPoint(233, 124)
+                                 << false;
+}
+
+// Where no side of the owner has room, the box lies over it, clear of the
+// captions it points at; where nothing is clear, it covers the least of
+// them, on the screen still.
+void Form1Test::aBoxWithoutRoomBesideTheOwnerGoesOverIt() {
+  QFETCH(QRect, owner);
+  QFETCH(QSize, box);
+  QFETCH(QPoint, expected);
+  QFETCH(bool, clear);
+  const QRect screen(0, 0, 533, 400);
+  // 姓, 名 and 字 down the left, 傳 below them, the counter at the bottom.
+  QList<QRect> captions = {QRect(32, 56, 12, 14), QRect(32, 87, 12, 14), QRect(48, 121, 12, 14),
+                           QRect(14, 134, 12, 14), QRect(3, 280, 80, 14)};
+  for (QRect& caption : captions) caption.translate(owner.topLeft());
+  const QRect placed(PlaceClearOf(owner, box, screen, captions), box);
+  QCOMPARE(placed.topLeft(), expected);
+  QVERIFY(screen.contains(placed));
+  QCOMPARE(std::none_of(captions.begin(), captions.end(),
+                        [&](const QRect& caption) { return placed.intersects(caption); }),
+           clear);
+}
+
 void Form1Test::failedReadKeepsTheOpenFile_data() {
   QTest::addColumn<bool>("by_drop");
   QTest::addColumn<bool>("missing");
@@ -597,7 +708,7 @@ void Form1Test::failedReadKeepsTheOpenFile_data() {
   QTest::newRow("a drop, not an officer file") << true << false;
 }
 
-// A read that fails, after 是 to discarding the edits, keeps the file that
+// A read that fails, after 不保存 to the question about the edits, keeps the file that
 // was open: its title, its fields, its edits; the next save goes into it,
 // never into the file that failed.
 void Form1Test::failedReadKeepsTheOpenFile() {
@@ -610,7 +721,7 @@ void Form1Test::failedReadKeepsTheOpenFile() {
   const Bytes not_officer = testing::NotOfficerBytes();
   const QString bad = missing ? QString::fromStdString(dir_->Path("gone.s13pk"))
                               : MakeOfficerFile(QStringLiteral("bad.s13pk"), not_officer);
-  answers_ = {kAnswerYes};
+  answers_ = {kAnswerNo};
   if (by_drop) {
     QCOMPARE(DropFileOnWindow(form_.get(), QPoint(300, 300), bad, 0), Qt::CopyAction);
     QTRY_COMPARE(messages_.size(), 2);
@@ -659,7 +770,7 @@ void Form1Test::aLongPathIsShortenedInTheMiddle() {
 void Form1Test::cancellingTheDialogKeepsTheFile() {
   const QString path = ReadSampleCopy();
   form_->Text1->setText(QStringLiteral("张"));
-  answers_ = {kAnswerYes};               // discard the edits: the dialog comes next
+  answers_ = {kAnswerNo};                // 不保存: the dialog comes next
   ReadThroughDialog(QString());          // cancel
   QVERIFY(dialog_requests_.size() > 1);  // the dialog was shown, and cancelled
   QCOMPARE(form_->session().CurrentFilePath(), path);
@@ -691,14 +802,37 @@ void Form1Test::unreadableAndUnwritableFilesAreReported() {
   QVERIFY(!std::filesystem::exists(path.toStdString()));
 }
 
+void Form1Test::unencodableTextIsRefusedAndListed_data() {
+  QTest::addColumn<bool>("traditional");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("listed");
+  QTest::newRow("a variant") << false << QStringLiteral("长坂坡")
+                             << QStringLiteral("坂（U+5742，可改用 阪）");
+  QTest::newRow("a variant, traditional view")
+      << true << QStringLiteral("長坂坡") << QStringLiteral("坂（U+5742，可改用 阪）");
+  // Nothing is mapped in that view: a simplified character is kept as
+  // typed, and what to type instead is its traditional form, no variant.
+  QTest::newRow("simplified in the traditional view")
+      << true << QStringLiteral("当阳")
+      << QStringLiteral("当（U+5F53，可改用 當） 阳（U+9633，可改用 陽）");
+}
+
 void Form1Test::unencodableTextIsRefusedAndListed() {
+  QFETCH(bool, traditional);
+  QFETCH(QString, typed);
+  QFETCH(QString, listed);
   const QString path = ReadSampleCopy();
-  form_->Text4->setPlainText(QStringLiteral("长坂坡"));
+  if (traditional) form_->SetTextView(TextView::kTraditional);
+  form_->Text4->setFocus();
+  form_->Text4->selectAll();
+  Type(form_->Text4, typed);
+  QCOMPARE(form_->Text4->toolTip(), QStringLiteral("以下字符無法存入遊戲文件：") + listed);
   form_->Command2->click();
   QCOMPARE(messages_.size(), 1);
   QCOMPARE(messages_[0].prompt,
            QStringLiteral("有無法存入遊戲文件的字符，未保存，請檢查紅色部分\n\n"
-                          "「傳」：以下字符無法存入遊戲文件：坂（U+5742，可改用 阪）"));
+                          "「傳」：以下字符無法存入遊戲文件：") +
+               listed);
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
   QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
@@ -1422,35 +1556,55 @@ void Form1Test::viewSwitchesKeepWhatWasTyped() {
   QVERIFY(messages_.isEmpty());
 }
 
-void Form1Test::askedBeforeDiscardingEdits_data() {
-  QTest::addColumn<bool>("by_drop");
+void Form1Test::askedBeforeLeavingEdits_data() {
+  QTest::addColumn<QString>("how");  // another file is read by: Read, a drop, a step
   QTest::addColumn<int>("answer");
-  QTest::newRow("Read, 是 discards") << false << kAnswerYes;
-  QTest::newRow("Read, 否 keeps the window") << false << kAnswerNo;
-  QTest::newRow("a drop, 是 discards") << true << kAnswerYes;
-  QTest::newRow("a drop, 否 keeps the window") << true << kAnswerNo;
+  QTest::addColumn<QString>("courtesy_name");  // typed first
+  QTest::addColumn<bool>("goes_on");
+  QTest::addColumn<bool>("saved");
+  for (const char* how : {"Read", "drop", "step"}) {
+    const QString name = QString::fromUtf8(how);
+    QTest::addRow("%s, 保存 saves and goes on", how)
+        << name << kAnswerYes << "翼德" << true << true;
+    QTest::addRow("%s, 不保存 goes on", how) << name << kAnswerNo << "翼德" << true << false;
+    QTest::addRow("%s, 取消 keeps everything", how)
+        << name << kAnswerCancel << "翼德" << false << false;
+    // The save is refused: nothing is read, the edit stays.
+    QTest::addRow("%s, 保存 refused", how) << name << kAnswerYes << "诸葛孔明" << false << false;
+  }
 }
 
-void Form1Test::askedBeforeDiscardingEdits() {
-  QFETCH(bool, by_drop);
+// Wherever reading another file would lose unsaved edits, one question:
+// 保存 saves them and goes on (not when the save is refused), 不保存 goes
+// on without them, 取消 keeps everything.
+void Form1Test::askedBeforeLeavingEdits() {
+  QFETCH(QString, how);
   QFETCH(int, answer);
-  const QString path = ReadSampleCopy();
-  form_->Text3->setText(QStringLiteral("翼德"));
+  QFETCH(QString, courtesy_name);
+  QFETCH(bool, goes_on);
+  QFETCH(bool, saved);
+  const QString path = ReadSampleCopy();  // sample.s13pk
+  form_->Text3->setText(courtesy_name);
   Bytes other_bytes = sample_;
   PutBytes(other_bytes, 23, {0xB1, 0x69, 0x00});  // 張
   const QString other = MakeOfficerFile(QStringLiteral("other.s13pk"), other_bytes);
   answers_ = {answer};
-  if (by_drop) {
+  if (how == QStringLiteral("drop")) {
     QCOMPARE(DropFileOnWindow(form_.get(), QPoint(300, 300), other, 0), Qt::CopyAction);
-    QTRY_COMPARE(messages_.size(), 1);
+    QTRY_VERIFY(!messages_.isEmpty());
+  } else if (how == QStringLiteral("step")) {
+    QTest::keyClick(form_->Text1, Qt::Key_PageUp, Qt::ControlModifier);  // other comes first
   } else {
     ReadThroughDialog(other);
-    QCOMPARE(messages_.size(), 1);
   }
-  QCOMPARE(messages_[0].style, kStyleYesNo + kStyleQuestion);
+  QVERIFY(!messages_.isEmpty());
+  QCOMPARE(messages_[0].style, kStyleYesNoCancel + kStyleQuestion);
   QVERIFY2(messages_[0].prompt.contains(QStringLiteral("「字」")), qPrintable(messages_[0].prompt));
   QVERIFY(!messages_[0].prompt.contains(QStringLiteral("「姓」")));
-  if (answer == kAnswerYes) {
+  // The refused save says why, and nothing else is shown.
+  QCOMPARE(messages_.size(), answer == kAnswerYes && !saved ? 2 : 1);
+  QCOMPARE(testing::ReadBytes(path.toStdString()) != sample_, saved);
+  if (goes_on) {
     QCOMPARE(form_->session().CurrentFilePath(), other);
     QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
     QCOMPARE(form_->Text3->text(), QStringLiteral("子龙"));
@@ -1458,11 +1612,11 @@ void Form1Test::askedBeforeDiscardingEdits() {
     QCOMPARE(dialog_requests_.size(), 1);  // the first read's alone
     QCOMPARE(form_->session().CurrentFilePath(), path);
     QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
-    QCOMPARE(form_->Text3->text(), QStringLiteral("翼德"));
+    QCOMPARE(form_->Text3->text(), courtesy_name);
   }
   // Nothing asks twice, and nothing opens later.
   QTest::qWait(50);
-  QCOMPARE(messages_.size(), 1);
+  QCOMPARE(messages_.size(), answer == kAnswerYes && !saved ? 2 : 1);
 }
 
 void Form1Test::textDropIsTakenAsACopy_data() {
@@ -1626,7 +1780,7 @@ void Form1Test::ctrlPageDownStepsThroughTheFolder() {
   QCOMPARE(form_->windowTitle(), QStringLiteral("10.s13pk (3/3) - ") + title);
 
   form_->Text1->setText(QStringLiteral("张"));
-  answers_ = {kAnswerNo, kAnswerYes};
+  answers_ = {kAnswerCancel, kAnswerNo};  // 取消 stays, 不保存 goes on
   QTest::keyClick(form_->Text1, Qt::Key_PageUp, Qt::ControlModifier);
   QCOMPARE(messages_.size(), 1);
   QCOMPARE(form_->windowTitle(), QStringLiteral("10.s13pk (3/3) - ") + title);
@@ -1639,6 +1793,44 @@ void Form1Test::ctrlPageDownStepsThroughTheFolder() {
   QCOMPARE(form_->windowTitle(), QStringLiteral("1.s13pk (1/3) - ") + title);
   QCOMPARE(messages_.size(), 2);
   QCOMPARE(testing::ReadBytes(dir_->Path("10.s13pk")), sample_);
+}
+
+// The place counts the folder's officer files alone, follows files removed
+// and added, and at either end the arrow that leads nowhere is greyed and
+// says so.
+void Form1Test::folderPlaceCountsOfficerFilesAndFollowsTheFolder() {
+  for (const char* name : {"1.s13pk", "2.s13pk", "10.s13pk"}) SampleCopy(QString::fromUtf8(name));
+  MakeOfficerFile(QStringLiteral("3.s13pk"), testing::NotOfficerBytes());
+  ReadThroughDialog(QString::fromStdString(dir_->Path("2.s13pk")));
+  QCOMPARE(form_->Label_Place->caption(), QStringLiteral("2/3"));
+  QCOMPARE(form_->Label_Previous->foreColor(), kGreen);
+  QCOMPARE(form_->Label_Next->foreColor(), kGreen);
+  QTest::keyClick(form_->Text1, Qt::Key_PageUp, Qt::ControlModifier);
+  QCOMPARE(form_->Label_Place->caption(), QStringLiteral("1/3"));
+  QCOMPARE(form_->Label_Previous->foreColor(), kSystemButtonShadow);
+  QVERIFY2(form_->Label_Previous->toolTip().startsWith(QStringLiteral("已是文件夾中的第一個文件")),
+           qPrintable(form_->Label_Previous->toolTip()));
+  QCOMPARE(form_->Label_Next->foreColor(), kGreen);
+
+  // Seen at once, or (where the folder is not watched) once the user comes
+  // back from the file manager.
+  QVERIFY(QFile::remove(QString::fromStdString(dir_->Path("10.s13pk"))));
+  ComeBackToTheWindow();
+  QTRY_COMPARE(form_->Label_Place->caption(), QStringLiteral("1/2"));
+  QCOMPARE(form_->windowTitle().left(14), QStringLiteral("1.s13pk (1/2) "));
+  SampleCopy(QStringLiteral("20.s13pk"));
+  ComeBackToTheWindow();
+  QTRY_COMPARE(form_->Label_Place->caption(), QStringLiteral("1/3"));
+
+  QTest::keyClick(form_->Text1, Qt::Key_PageDown, Qt::ControlModifier);
+  QTest::keyClick(form_->Text1, Qt::Key_PageDown, Qt::ControlModifier);
+  QCOMPARE(form_->Label_Place->caption(), QStringLiteral("3/3"));
+  QVERIFY(form_->session().CurrentFilePath().endsWith(QStringLiteral("/20.s13pk")));
+  QCOMPARE(form_->Label_Previous->foreColor(), kGreen);
+  QCOMPARE(form_->Label_Next->foreColor(), kSystemButtonShadow);
+  QVERIFY2(form_->Label_Next->toolTip().startsWith(QStringLiteral("已是文件夾中的最後一個文件")),
+           qPrintable(form_->Label_Next->toolTip()));
+  QVERIFY(messages_.isEmpty());
 }
 
 // A biography of exactly 500 stored bytes with line breaks fits, and a 0x0D
