@@ -60,7 +60,10 @@ std::vector<CommandLineWord> SplitWindowsCommandLine(std::wstring_view line) {
 }
 
 bool IsWildcardPattern(const CommandLineWord& word) {
-  return !word.quoted && word.text.find_first_of(L"*?") != std::wstring::npos;
+  const size_t last_part = word.text.find_last_of(L"\\/:");
+  const size_t wildcard =
+      word.text.find_first_of(L"*?", last_part == std::wstring::npos ? 0 : last_part + 1);
+  return wildcard != std::wstring::npos;
 }
 
 }  // namespace s13pk

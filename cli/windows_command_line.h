@@ -10,8 +10,7 @@ namespace s13pk {
 
 struct CommandLineWord {
   std::wstring text;
-  // Whether any part of the word stood in double quotes: a quoted `*` or
-  // `?` is the character itself, never a wildcard.
+  // Whether any part of the word stood in double quotes.
   bool quoted = false;
   friend bool operator==(const CommandLineWord&, const CommandLineWord&) = default;
 };
@@ -24,7 +23,12 @@ struct CommandLineWord {
 // ends at the first blank outside quotes and keeps its backslashes.
 std::vector<CommandLineWord> SplitWindowsCommandLine(std::wstring_view line);
 
-// Whether the word is a pattern to expand: unquoted, with `*` or `?`.
+// Whether the word is a pattern to expand: its last part (after the last
+// `\`, `/` or `:`) holds `*` or `?`, quoted or not. cmd passes quotes on
+// and expands nothing, and a folder with a blank must be quoted, so
+// `"C:\三国志 工具\*.s13pk"` is a pattern; no file name can hold either
+// character, so a quoted one never stood for itself. Windows expands
+// wildcards in the last part only.
 bool IsWildcardPattern(const CommandLineWord& word);
 
 }  // namespace s13pk

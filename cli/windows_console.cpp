@@ -55,27 +55,101 @@ std::vector<std::string> WindowsProgramArguments() {
   return arguments;
 }
 
+namespace {
+
+// How many bytes of the text end in an incomplete UTF-8 sequence (0 when
+// it ends on a character's end). Bytes that start no valid sequence count
+// as complete: the conversion shows them as U+FFFD.
+size_t IncompleteTail(const std::string& text) {
+  const size_t size = text.size();
+  for (size_t back = 1; back <= 3 && back <= size; ++back) {
+    const unsigned char byte = static_cast<unsigned char>(text[size - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? back : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool IsConsole(void* handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
+}
+
+ConsoleStreamBuffer::ConsoleStreamBuffer(void* console) : console_(console) {}
+
+ConsoleStreamBuffer::~ConsoleStreamBuffer() {
+  WriteHeld();
+}
+
+ConsoleStreamBuffer::int_type ConsoleStreamBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  held_ += traits_type::to_char_type(c);
+  // A line at a time, as a terminal shows it.
+  if (traits_type::to_char_type(c) == '\n' && !WriteHeld()) return traits_type::eof();
+  return c;
+}
+
+std::streamsize ConsoleStreamBuffer::xsputn(const char* text, std::streamsize count) {
+  held_.append(text, static_cast<size_t>(count));
+  if (held_.size() >= 4096 && !WriteHeld()) return 0;
+  return count;
+}
+
+int ConsoleStreamBuffer::sync() {
+  return WriteHeld() ? 0 : -1;
+}
+
+bool ConsoleStreamBuffer::WriteHeld() {
+  const size_t complete = held_.size() - IncompleteTail(held_);
+  if (complete == 0) return true;
+  std::wstring wide;
+  if (!WideFromUtf8(std::string_view(held_).substr(0, complete), &wide)) {
+    // Not UTF-8 (a name's bytes as given): each bad byte shows as U+FFFD.
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, 0, held_.data(), static_cast<int>(complete), nullptr, 0);
+    wide.resize(static_cast<size_t>(length));
+    ::MultiByteToWideChar(CP_UTF8, 0, held_.data(), static_cast<int>(complete), wide.data(),
+                          length);
+  }
+  held_.erase(0, complete);
+  const wchar_t* at = wide.data();
+  size_t left = wide.size();
+  while (left > 0) {
+    DWORD written = 0;
+    // In pieces: old consoles refuse one write of more than 64 KB.
+    const DWORD piece = static_cast<DWORD>(std::min<size_t>(left, 8192));
+    if (!::WriteConsoleW(console_, at, piece, &written, nullptr) || written == 0) return false;
+    at += written;
+    left -= written;
+  }
+  return true;
+}
+
 ConsoleForUtf8::ConsoleForUtf8() {
   // Bytes in and out as they are (JSON lines, files read through "-").
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
-  if (::GetFileType(::GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR ||
-      ::GetFileType(::GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_CHAR) {
-    const UINT current = ::GetConsoleOutputCP();
-    if (current != 0 && current != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
-      previous_code_page_ = current;
-    }
+  _setmode(_fileno(stderr), _O_BINARY);
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (IsConsole(output)) {
+    output_ = std::make_unique<ConsoleStreamBuffer>(output);
+    previous_output_ = std::cout.rdbuf(output_.get());
+  }
+  if (IsConsole(error)) {
+    error_ = std::make_unique<ConsoleStreamBuffer>(error);
+    previous_error_ = std::cerr.rdbuf(error_.get());
   }
 }
 
 ConsoleForUtf8::~ConsoleForUtf8() {
-  if (previous_code_page_ == 0) return;
-  // The console reads the bytes by the code page set when they arrive:
-  // everything written goes out before the user's code page returns.
   std::cout.flush();
   std::cerr.flush();
-  std::fflush(nullptr);
-  ::SetConsoleOutputCP(previous_code_page_);
+  if (previous_output_ != nullptr) std::cout.rdbuf(previous_output_);
+  if (previous_error_ != nullptr) std::cerr.rdbuf(previous_error_);
 }
 
 }  // namespace s13pk

@@ -1,8 +1,10 @@
 #include "main_window/file_dialog.h"
 
+#include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
+#include <QFileInfo>
 
+#include "main_window/file_dialog_system.h"
 #include "main_window/forms_runtime.h"
 
 namespace s13pk {
@@ -13,36 +15,26 @@ FileDialogRunner& Runner() {
   return runner;
 }
 
-// A dialog given no title has the one Windows gives its own in traditional
-// Chinese: the native dialog would otherwise show an empty title bar.
-QString DialogTitle(const FileDialogRequest& request) {
-  if (!request.title.isEmpty()) return request.title;
-  return request.save_mode ? QStringLiteral("另存新檔") : QStringLiteral("開啟");
-}
-
-FileDialogOutcome RunQtDialog(const FileDialogRequest& request, QString* path) {
-  QFileDialog dialog(request.owner, DialogTitle(request), request.initial_dir);
-  dialog.setAcceptMode(request.save_mode ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  // Reading never creates a file, so the Open dialog offers existing ones.
-  dialog.setFileMode(request.save_mode ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setNameFilters(request.name_filters);
-  if (!request.default_suffix.isEmpty()) dialog.setDefaultSuffix(request.default_suffix);
-  if (!request.initial_file.isEmpty()) dialog.selectFile(request.initial_file);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-    return FileDialogOutcome::kCancelled;
-  }
-  *path = dialog.selectedFiles().constFirst();
-  return FileDialogOutcome::kChosen;
-}
-
 FileDialogOutcome Run(const FileDialogRequest& request, QString* path) {
-  return Runner() ? Runner()(request, path) : RunQtDialog(request, path);
+  return Runner() ? Runner()(request, path) : RunSystemFileDialog(request, path);
 }
 
 }  // namespace
 
 void SetFileDialogRunner(FileDialogRunner runner) {
   Runner() = std::move(runner);
+}
+
+QString DialogTitle(const FileDialogRequest& request) {
+  if (!request.title.isEmpty()) return request.title;
+  return request.save_mode ? QStringLiteral("另存新檔") : QStringLiteral("開啟");
+}
+
+std::optional<QString> FolderOfFile(const QString& path) {
+  if (path.isEmpty()) return std::nullopt;
+  const QFileInfo file(path);
+  if (!file.dir().exists()) return std::nullopt;
+  return QDir::toNativeSeparators(file.absolutePath());
 }
 
 QStringList NameFiltersFromPairs(const QString& filter) {

@@ -31,6 +31,14 @@ enum class FileDialogOutcome { kChosen, kCancelled, kFailed };
 using FileDialogRunner = std::function<FileDialogOutcome(const FileDialogRequest&, QString* path)>;
 void SetFileDialogRunner(FileDialogRunner runner);
 
+// The dialog's title: the request's, or for none the one Windows gives its
+// own dialogs in traditional Chinese (an empty title bar otherwise).
+QString DialogTitle(const FileDialogRequest& request);
+
+// The folder a dialog for another file starts in: the given file's, while
+// that folder exists; none for no file (the dialog then picks its own).
+std::optional<QString> FolderOfFile(const QString& path);
+
 // The name filters of a "description|pattern|description|pattern" filter.
 QStringList NameFiltersFromPairs(const QString& filter);
 

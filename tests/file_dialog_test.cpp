@@ -1,8 +1,21 @@
 // ShowFileDialog's contract, with the dialog itself replaced.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#endif
+
 #include "main_window/file_dialog.h"
+#include "main_window/file_dialog_system.h"
 #include "main_window/forms_runtime.h"
 
 using namespace s13pk;
@@ -19,6 +32,10 @@ class FileDialogTest : public QObject {
   void guardsTheInitialNameLength_data();
   void guardsTheInitialNameLength();
   void aDialogThatFailsAtOnceIsShownAgainWithoutTheName();
+  void startsInTheFolderOfTheFileGiven();
+#ifdef _WIN32
+  void theSystemDialogHoldsItsChineseTexts();
+#endif
 
  private:
   QList<FileDialogRequest> requests_;
@@ -114,6 +131,131 @@ void FileDialogTest::aDialogThatFailsAtOnceIsShownAgainWithoutTheName() {
   QCOMPARE(requests_[0].initial_file, QStringLiteral("bad\x01name"));
   QCOMPARE(requests_[1].initial_file, QString());
 }
+
+void FileDialogTest::startsInTheFolderOfTheFileGiven() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString folder = dir.filePath(QStringLiteral("三国志 工具"));
+  QVERIFY(QDir().mkpath(folder));
+  QCOMPARE(FolderOfFile(folder + QStringLiteral("/趙雲.s13pk")), QDir::toNativeSeparators(folder));
+  QCOMPARE(FolderOfFile(QString()), std::nullopt);
+  // A folder that is gone leaves the choice to the dialog.
+  QCOMPARE(FolderOfFile(dir.filePath(QStringLiteral("gone/趙雲.s13pk"))), std::nullopt);
+}
+
+#ifdef _WIN32
+namespace {
+
+struct ShownTexts {
+  QString title;
+  QStringList texts;  // every control's text, and every item of a list
+};
+
+QString WindowText(HWND window) {
+  wchar_t text[1024] = {};
+  ::GetWindowTextW(window, text, 1024);
+  return QString::fromWCharArray(text);
+}
+
+BOOL CALLBACK CollectTexts(HWND child, LPARAM shown_texts) {
+  auto* shown = reinterpret_cast<ShownTexts*>(shown_texts);
+  shown->texts << WindowText(child);
+  wchar_t kind[64] = {};
+  ::GetClassNameW(child, kind, 64);
+  if (QString::fromWCharArray(kind).compare(QStringLiteral("ComboBox"), Qt::CaseInsensitive) == 0) {
+    const LRESULT count = ::SendMessageW(child, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      wchar_t item[1024] = {};
+      if (::SendMessageW(child, CB_GETLBTEXTLEN, i, 0) < 1024) {
+        ::SendMessageW(child, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+      }
+      shown->texts << QString::fromWCharArray(item);
+    }
+  }
+  return TRUE;
+}
+
+// The process's dialog box window (class #32770) once shown, or none.
+HWND ShownDialog() {
+  struct Search {
+    DWORD process = ::GetCurrentProcessId();
+    HWND found = nullptr;
+  } search;
+  ::EnumWindows(
+      [](HWND window, LPARAM given) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(given);
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(window, &process);
+        wchar_t kind[16] = {};
+        ::GetClassNameW(window, kind, 16);
+        if (process == search->process && ::IsWindowVisible(window) &&
+            std::wstring(kind) == L"#32770") {
+          search->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+// The real Open dialog, whatever the process's code page (this test's
+// manifest makes it UTF-8, as the programs'): its title, its filter and
+// the name given are read back from the dialog as the characters given,
+// and choosing the name gives that file in the folder the dialog started
+// in (the working folder is elsewhere).
+void FileDialogTest::theSystemDialogHoldsItsChineseTexts() {
+  SetFileDialogRunner({});
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString folder = dir.filePath(QStringLiteral("三国志 工具"));
+  QVERIFY(QDir().mkpath(folder));
+  const QString officer = folder + QStringLiteral("/趙雲.s13pk");
+  QFile file(officer);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+
+  ShownTexts shown;
+  std::atomic<bool> found{false}, returned{false};
+  std::thread watcher([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    HWND dialog = nullptr;
+    while (dialog == nullptr && !returned && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      dialog = ShownDialog();
+    }
+    if (dialog == nullptr) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its lists filled
+    shown.title = WindowText(dialog);
+    ::EnumChildWindows(dialog, CollectTexts, reinterpret_cast<LPARAM>(&shown));
+    found = true;
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  });
+  FileDialogRequest request;
+  request.name_filters = NameFiltersFromPairs(QStringLiteral("新武將文件 PK版(*.s13pk)|*.s13pk"));
+  request.initial_file = QStringLiteral("趙雲.s13pk");
+  request.initial_dir = FolderOfFile(officer).value_or(QString());
+  QString chosen;
+  const FileDialogOutcome outcome = RunSystemFileDialog(request, &chosen);
+  returned = true;
+  watcher.join();
+  // Under wine with no display the dialog ends at once, never shown: the
+  // Windows build runs this test once more on a display of its own.
+  if (!found && outcome != FileDialogOutcome::kChosen && qgetenv("DISPLAY").isEmpty()) {
+    QSKIP("the common dialog cannot be shown with no display");
+  }
+  QVERIFY2(found, "no dialog shown");
+  QCOMPARE(shown.title, QStringLiteral("開啟"));
+  QVERIFY2(shown.texts.contains(QStringLiteral("新武將文件 PK版(*.s13pk)")),
+           qPrintable(shown.texts.join(QLatin1Char('|'))));
+  QVERIFY2(shown.texts.contains(QStringLiteral("趙雲.s13pk")),
+           qPrintable(shown.texts.join(QLatin1Char('|'))));
+  QCOMPARE(outcome, FileDialogOutcome::kChosen);
+  QCOMPARE(QFileInfo(chosen).canonicalFilePath(), QFileInfo(officer).canonicalFilePath());
+}
+#endif
 
 QTEST_MAIN(FileDialogTest)
 #include "file_dialog_test.moc"

@@ -23,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The program's name keeps its backslashes and may hold blanks.
         SplitCase{L"\"C:\\Program Files\\s13pk.exe\"  show\t*.s13pk ",
                   {{L"C:\\Program Files\\s13pk.exe", true}, {L"show"}, {L"*.s13pk"}}},
-        // A quoted part anywhere marks the whole word: its * is a character.
+        // A quoted part anywhere marks the whole word.
         SplitCase{L"a \"*.s13pk\" x\"?\"y", {{L"a"}, {L"*.s13pk", true}, {L"x?y", true}}},
         SplitCase{L"a \"\"", {{L"a"}, {L"", true}}},
         // Backslashes count only before a quote.
@@ -31,11 +31,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {{L"a"}, {L"C:\\dir\\"}, {L"b\\c d", true}, {L"e\"f"}, {L"\\\"g", true}}},
         SplitCase{L"a \"x\"\"y\" 趙雲.s13pk", {{L"a"}, {L"x\"y", true}, {L"趙雲.s13pk"}}}));
 
-TEST(WildcardPatternTest, OnlyUnquotedWordsWithAWildcard) {
+TEST(WildcardPatternTest, WordsWhoseLastPartHoldsAWildcard) {
   EXPECT_TRUE(IsWildcardPattern({L"*.s13pk"}));
   EXPECT_TRUE(IsWildcardPattern({L"dir\\a?.s13pk"}));
-  EXPECT_FALSE(IsWildcardPattern({L"*.s13pk", true}));
+  // Quoted, as cmd needs a folder with a blank.
+  EXPECT_TRUE(IsWildcardPattern({L"*.s13pk", true}));
+  EXPECT_TRUE(IsWildcardPattern({L"C:\\三国志 工具\\*.s13pk", true}));
+  EXPECT_TRUE(IsWildcardPattern({L"C:*.s13pk"}));
   EXPECT_FALSE(IsWildcardPattern({L"a.s13pk"}));
+  EXPECT_FALSE(IsWildcardPattern({L"C:\\三国志 工具\\a.s13pk", true}));
+  // A wildcard in a folder is not expanded, by Windows nor here.
+  EXPECT_FALSE(IsWildcardPattern({L"存*\\a.s13pk"}));
+  EXPECT_FALSE(IsWildcardPattern({L"a*/b.s13pk", true}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/windows_console.h"
 #include "officer_file/officer_file.h"
 #include "tests/run_s13pk.h"
 #include "text_codec/wide_text.h"
@@ -188,6 +190,136 @@ TEST_F(WindowsWildcardTest, ShowsEveryMatchOfAPattern) {
   const ProgramRun none = S13pkIn("zh_TW.UTF-8", {"show", "*.none"}, dir_.Path(""));
   EXPECT_EQ(none.status, kExitFileAccess) << none.err;
   EXPECT_NE(none.err.find("無法開啟檔案"), std::string::npos) << none.err;
+}
+
+// In cmd a folder with a blank must be quoted, and a quoted pattern is
+// passed on as it is: `s13pk show "C:\三国志 工具\*.s13pk"` (the test
+// quotes an argument with a blank as cmd users type it) shows each match,
+// named with the folder given; a pattern there that matches nothing is a
+// file that cannot be opened.
+TEST_F(WindowsWildcardTest, ExpandsAQuotedPatternInAFolderWithABlank) {
+  std::filesystem::create_directory(std::filesystem::u8path(dir_.Path("三国志 工具")));
+  Sample("三国志 工具/趙雲.s13pk");
+  Sample("三国志 工具/b.s13pk");
+  std::string folder = dir_.Path("三国志 工具");
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  const ProgramRun run = S13pkIn("zh_CN.UTF-8", {"show", "--json", folder + "\\*.s13pk"});
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  std::vector<std::string> lines;
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u) << run.out << run.err;
+  EXPECT_NE(lines[0].find("工具\\\\b.s13pk\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("工具\\\\趙雲.s13pk\""), std::string::npos) << lines[1];
+
+  const ProgramRun none = S13pkIn("zh_CN.UTF-8", {"show", folder + "\\*.none"});
+  EXPECT_EQ(none.status, kExitFileAccess) << none.err;
+  EXPECT_NE(none.err.find("无法打开文件"), std::string::npos) << none.err;
+  EXPECT_NE(none.err.find("*.none"), std::string::npos) << none.err;
+}
+
+// A console of the test's own, in place of whatever the test runs with,
+// and what it shows, as a program that reads a console's characters back.
+class OwnConsole {
+ public:
+  OwnConsole() {
+    ::FreeConsole();
+    made_ = ::AllocConsole();
+    screen_ = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  }
+  ~OwnConsole() {
+    if (screen_ != INVALID_HANDLE_VALUE) ::CloseHandle(screen_);
+    if (made_) ::FreeConsole();
+  }
+  // Whether its characters can be read back: wine gives a console with no
+  // screen buffer to a process with no display.
+  bool readable() const {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    return made_ && ::GetConsoleScreenBufferInfo(screen_, &info);
+  }
+  HANDLE screen() const { return screen_; }
+
+  // Every line of the screen buffer, trailing blanks cut, as UTF-8.
+  std::string Shown() const {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(screen_, &info)) return "(no screen buffer)";
+    std::string shown;
+    for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+      std::wstring line(static_cast<size_t>(info.dwSize.X), L' ');
+      DWORD read = 0;
+      ::ReadConsoleOutputCharacterW(screen_, line.data(), info.dwSize.X, COORD{0, row}, &read);
+      line.resize(read);
+      line.erase(line.find_last_not_of(L' ') + 1);
+      shown += Utf8FromWide(line) + "\n";
+    }
+    return shown;
+  }
+
+ private:
+  BOOL made_ = FALSE;
+  HANDLE screen_ = INVALID_HANDLE_VALUE;
+};
+
+// Runs the program on the console, its standard streams the console's, and
+// waits for it; returns its exit status.
+DWORD RunOnConsole(const std::string& language, const std::vector<std::string>& arguments) {
+  const ScopedEnvironment environment({{L"LANGUAGE", std::nullopt},
+                                       {L"LC_ALL", std::nullopt},
+                                       {L"LC_MESSAGES", std::nullopt},
+                                       {L"LANG", Wide(language)}});
+  std::wstring command_line = L"\"" + Wide(S13PK_PROGRAM) + L"\"";
+  for (const std::string& argument : arguments) command_line += L" \"" + Wide(argument) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+    return ~0u;
+  }
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = ~0u;
+  ::GetExitCodeProcess(process.hProcess, &status);
+  ::CloseHandle(process.hProcess);
+  ::CloseHandle(process.hThread);
+  return status;
+}
+
+class WindowsConsoleTest : public SampleCopiesTest {};
+
+// What the program writes to a console is read back from it as characters,
+// its error messages as well as its output, in both Chinese locales: a
+// console that took the bytes by its own code page would show other
+// characters.
+TEST_F(WindowsConsoleTest, ShowsTheProgramsChineseAsCharacters) {
+  const std::string file = Sample("趙雲.s13pk");
+  const std::string missing = dir_.Path("沒有.s13pk");
+  for (const auto& [language, cannot_open] :
+       {std::pair{"zh_TW.UTF-8", "無法開啟檔案"}, std::pair{"zh_CN.UTF-8", "无法打开文件"}}) {
+    const OwnConsole console;
+    if (!console.readable()) GTEST_SKIP() << "no console to read back (under wine: no display)";
+    EXPECT_EQ(RunOnConsole(language, {"show", missing}), static_cast<DWORD>(kExitFileAccess));
+    EXPECT_EQ(RunOnConsole(language, {"show", file}), static_cast<DWORD>(kExitDone));
+    const std::string shown = console.Shown();
+    EXPECT_NE(shown.find(cannot_open), std::string::npos) << language << ":\n" << shown;
+    EXPECT_NE(shown.find("沒有.s13pk"), std::string::npos) << language << ":\n" << shown;
+    EXPECT_NE(shown.find("子龙"), std::string::npos) << language << ":\n" << shown;
+    EXPECT_NE(shown.find("趙雲.s13pk"), std::string::npos) << language << ":\n" << shown;
+  }
+}
+
+// A character whose bytes come in separate writes is written once whole;
+// bytes that are not UTF-8 show as U+FFFD and do not hold back what follows.
+TEST_F(WindowsConsoleTest, HoldsACharacterSplitBetweenWrites) {
+  const OwnConsole console;
+  if (!console.readable()) GTEST_SKIP() << "no console to read back (under wine: no display)";
+  {
+    ConsoleStreamBuffer buffer(console.screen());
+    std::ostream out(&buffer);
+    const std::string text = "趙雲\xff子龍\n";
+    for (const char byte : text) out.write(&byte, 1) << std::flush;
+  }
+  EXPECT_NE(console.Shown().find("趙雲\xEF\xBF\xBD子龍"), std::string::npos) << console.Shown();
 }
 
 }  // namespace
