@@ -177,6 +177,13 @@ const std::vector<EraSentence>& EraSentences() {
       {"费以巨款，兴师钜万。", "費以鉅款，興師鉅萬。"},
       {"麹义先登，大破公孙瓒。", "麴義先登，大破公孫瓚。"},
       {"众皆抬棺而行，亲昵如故。", "眾皆抬棺而行，親暱如故。"},
+      // Where the tables are silent, the forms the books write in context.
+      {"众咸服其勇。", "眾咸服其勇。"},
+      {"咸熙元年，司马昭进爵为王。", "咸熙元年，司馬昭進爵為王。"},
+      {"拜尚书令，迁尚书台。", "拜尚書令，遷尚書臺。"},
+      {"运粮谷以给军。", "運糧穀以給軍。"},
+      {"去城十里下寨。", "去城十里下寨。"},
+      {"覆军杀将，威震天下。", "覆軍殺將，威震天下。"},
   };
   return sentences;
 }
@@ -201,11 +208,19 @@ TEST(EraText, ShowsEachStoredSentenceAsTyped) {
 // past its end; words with no name in them stay whole.
 TEST(EraText, FindsNamesBeforeWords) {
   const std::vector<EraSentence> cases = {
-      {"时钟繇来投", "時鍾繇來投"},     {"在此时钟会已至", "在此時鍾會已至"},
-      {"时钟响了", "時鐘響了"},         {"时钟会议", "時鐘會議"},
-      {"关于吉祥", "關於吉祥"},         {"对于禁止", "對於禁止"},
-      {"王孙权贵", "王孫權貴"},         {"合并州郡", "合併州郡"},
-      {"吕布，并州人", "呂布，并州人"}, {"并州牧丁原", "并州牧丁原"},
+      {"时钟繇来投", "時鍾繇來投"},
+      {"在此时钟会已至", "在此時鍾會已至"},
+      {"时钟响了", "時鐘響了"},
+      {"时钟会议", "時鐘會議"},
+      {"关于吉祥", "關於吉祥"},
+      {"对于禁止", "對於禁止"},
+      {"王孙权贵", "王孫權貴"},
+      {"合并州郡", "合併州郡"},
+      {"吕布，并州人", "呂布，并州人"},
+      {"并州牧丁原", "并州牧丁原"},
+      {"时曹冲来投", "時曹沖來投"},
+      {"曹冲来投", "曹沖來投"},
+      {"是时曹冲年五六岁", "是時曹沖年五六歲"},
   };
   for (const EraSentence& c : cases) {
     EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;

@@ -15,7 +15,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
+#include "text_codec/context_model.h"
 #include "text_codec/embedded_mapping.h"
 #include "text_codec/opencc_config.h"
 #include "text_codec/program_directory.h"
@@ -46,6 +48,39 @@ constexpr EraName kEraNames[] = {
 // end (吉祥 of 于吉, 会议 of 钟会), made at build time from a word list.
 constexpr std::string_view kWordsPastNames[] = {
 #include "words_past_names.inc"
+};
+
+// The era's words of two or more characters (era_words.txt), made at build
+// time: where the mapping takes one, its forms are sure.
+constexpr std::string_view kEraWords[] = {
+#include "era_words.inc"
+};
+
+bool IsEraWord(std::string_view word) {
+  static const std::unordered_set<std::string_view> words(std::begin(kEraWords),
+                                                          std::end(kEraWords));
+  return words.contains(word);
+}
+
+// The words of plain modern text inside OpenCC's phrases that hold a
+// character of more than one form (from a segmenter's word list), made at
+// build time, sorted: OpenCC's forms there are the modern text's.
+constexpr std::string_view kModernWords[] = {
+#include "modern_words.inc"
+};
+
+bool IsModernWord(std::string_view word) {
+  // Sorted by bytes as made, so searched where they lie, with nothing built.
+  return std::binary_search(std::begin(kModernWords), std::end(kModernWords), word);
+}
+
+// What gave a character its traditional form, and so how far the context
+// model may change it.
+enum class FormSource : uint8_t {
+  kName,       // a name or place of the era's tables: sure
+  kEraWord,    // a word of the era's tables: sure
+  kPhrase,     // one of OpenCC's phrases
+  kCharacter,  // the character alone (the era's default or OpenCC's)
 };
 
 // The names by their simplified form, for finding them in a text.
@@ -202,45 +237,216 @@ std::string Convert(const opencc::Converter& converter, const std::string& text)
   }
 }
 
-// Whether a word starts inside the name text[begin, end) and runs past its
-// end, a phrase of the mapping or a common word: 关于吉祥 is 关于 and 吉祥,
-// not the name 于吉.
-bool WordRunsPastName(const LoadedMapping& loaded, std::string_view text, size_t begin,
-                      size_t end) {
+// Where the first word that starts inside the name text[begin, end) and
+// runs past its end begins, a phrase of the mapping or a common word (关于吉祥
+// is 关于 and 吉祥, not the name 于吉); npos when none does.
+size_t WordRunningPastName(const LoadedMapping& loaded, std::string_view text, size_t begin,
+                           size_t end) {
   for (size_t at = NextCharacterEnd(text, begin); at < end; at = NextCharacterEnd(text, at)) {
-    if (EraNames().CommonWordRunsPast(text, at, end)) return true;
+    if (EraNames().CommonWordRunsPast(text, at, end)) return at;
     if (!loaded.words) continue;
     const auto word = loaded.words->MatchPrefix(text.data() + at, text.size() - at);
-    if (!word.IsNull() && at + word.Get()->KeyLength() > end) return true;
+    if (!word.IsNull() && at + word.Get()->KeyLength() > end) return at;
   }
-  return false;
+  return std::string_view::npos;
+}
+
+struct ConvertedText {
+  std::string text;
+  std::vector<FormSource> sources;  // one a character of the text converted
+  std::vector<size_t> word_begins;  // the index of each one's word's first character
+  // Each character's form in a name that gave way to a word running past
+  // its end, where that word covers it (冲 of 曹冲 in 曹冲来投); else empty.
+  std::vector<std::string_view> name_forms;
+};
+
+// Marks each character of text, converted by the mapping, by what gave it
+// its form: the words the converter cut the text into (its segmentation is
+// the longest word at each place, as here), or the character alone.
+void MarkWords(const LoadedMapping& loaded, std::string_view text, ConvertedText& converted) {
+  for (size_t at = 0; at < text.size();) {
+    const auto word = loaded.words ? loaded.words->MatchPrefix(text.data() + at, text.size() - at)
+                                   : opencc::Optional<const opencc::DictEntry*>::Null();
+    const size_t end = word.IsNull() ? NextCharacterEnd(text, at) : at + word.Get()->KeyLength();
+    const std::string_view piece = text.substr(at, end - at);
+    const size_t count = CountCharacters(piece);
+    const FormSource source = count == 1         ? FormSource::kCharacter
+                              : IsEraWord(piece) ? FormSource::kEraWord
+                                                 : FormSource::kPhrase;
+    converted.word_begins.insert(converted.word_begins.end(), count, converted.sources.size());
+    converted.sources.insert(converted.sources.end(), count, source);
+    at = end;
+  }
 }
 
 // The era's names first, then the text between them: a name wins over a
 // word that overlaps its first character (时钟繇来投 is 时 and 钟繇, not
-// 时钟), and converts as the table writes it wherever it stands.
-std::string ConvertNamesFirst(const LoadedMapping& loaded, const std::string& text) {
+// 时钟), and converts as the table writes it wherever it stands. A name
+// that gives way to a word running past its end is left to the words, with
+// its forms noted where that word covers it, for the context model to
+// weigh.
+ConvertedText ConvertNamesFirst(const LoadedMapping& loaded, const std::string& text) {
   const NameTable& names = EraNames();
-  std::string result;
+  ConvertedText result;
   size_t converted_to = 0;
   auto convert_up_to = [&](size_t at) {
-    if (at > converted_to) {
-      result += Convert(*loaded.converter, text.substr(converted_to, at - converted_to));
-    }
+    if (at <= converted_to) return;
+    const std::string piece = text.substr(converted_to, at - converted_to);
+    result.text += Convert(*loaded.converter, piece);
+    MarkWords(loaded, piece, result);
   };
+  // Byte offsets in text of the characters whose name gave way, and their
+  // forms in the name.
+  std::vector<std::pair<size_t, std::string_view>> given_way;
   for (size_t at = 0; at < text.size();) {
     const auto [length, traditional] = names.LongestAt(text, at);
-    if (length > 0 && !WordRunsPastName(loaded, text, at, at + length)) {
+    const size_t word =
+        length == 0 ? std::string_view::npos : WordRunningPastName(loaded, text, at, at + length);
+    if (length == 0 || word != std::string_view::npos) {
+      // The name's characters from where the word begins: the name's
+      // traditional form has as many characters, one for one.
+      for (size_t from = at, to = 0; length > 0 && from < at + length;
+           from = NextCharacterEnd(text, from)) {
+        const size_t to_end = NextCharacterEnd(traditional, to);
+        if (from >= word) given_way.emplace_back(from, traditional.substr(to, to_end - to));
+        to = to_end;
+      }
+      at = NextCharacterEnd(text, at);
+    } else {
       convert_up_to(at);
-      result += traditional;
+      result.text += traditional;
+      const size_t count = CountCharacters(traditional);
+      result.word_begins.insert(result.word_begins.end(), count, result.sources.size());
+      result.sources.insert(result.sources.end(), count, FormSource::kName);
       at += length;
       converted_to = at;
-    } else {
-      at = NextCharacterEnd(text, at);
     }
   }
   convert_up_to(text.size());
+  result.name_forms.resize(result.sources.size());
+  size_t index = 0;
+  for (size_t at = 0; at < text.size() && index < result.sources.size();
+       at = NextCharacterEnd(text, at), ++index) {
+    if (result.sources[index] == FormSource::kName) continue;
+    for (const auto& [offset, form] : given_way) {
+      if (offset == at) result.name_forms[index] = form;
+    }
+  }
   return result;
+}
+
+// Names in a text of this many characters or fewer are a name field's (a
+// name field holds 4 bytes): the books' sentences say nothing of them, and
+// the tables alone decide.
+constexpr size_t kNameFieldCharacters = 2;
+
+// The context model's choice where a phrase of OpenCC's gave the form
+// needs the weight of its neighbours, or a strong default of the books:
+// the phrases are right for the plain modern text the books have not seen.
+constexpr int kWeightOverPhrase = 300;
+constexpr int kDefaultOverPhrase = 500;
+
+// The weight the model's choice needs over the form of a character alone
+// (the era's default or OpenCC's first form): odds of the books under e to
+// 1, as 云 "says" over 雲 a cloud, or a name (云 alone is often 趙雲), are
+// too weak to change the tables' form.
+constexpr int kWeightOverCharacter = 100;
+
+// Over a word of plain modern text inside one of OpenCC's phrases (头发,
+// 制作), the model's choice needs far more, and neighbours: the books write
+// those words in their own sense, and modern text needs OpenCC's.
+constexpr int kWeightOverModernWord = 600;
+
+// Whether the character at `at`, in one of OpenCC's phrases, stands in a
+// word of plain modern text inside that phrase.
+bool InModernWord(const std::vector<std::string>& typed, const std::vector<size_t>& word_begins,
+                  size_t at) {
+  size_t phrase_end = at + 1;
+  while (phrase_end < typed.size() && word_begins[phrase_end] == word_begins[at]) ++phrase_end;
+  for (size_t begin = word_begins[at]; begin <= at; ++begin) {
+    std::string word = typed[begin];
+    for (size_t end = begin + 1; end < phrase_end; ++end) {
+      word += typed[end];
+      if (end >= at && IsModernWord(word)) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the context model's choice outweighs the form OpenCC's phrase
+// gave the character at `at` of typed.
+bool OutweighsPhrase(const ContextChoice& choice, const std::vector<std::string>& typed,
+                     const ConvertedText& whole, size_t at) {
+  if (InModernWord(typed, whole.word_begins, at)) {
+    return choice.by_neighbours && choice.weight >= kWeightOverModernWord;
+  }
+  return choice.weight >= (choice.by_neighbours ? kWeightOverPhrase : kDefaultOverPhrase);
+}
+
+// The characters either side of a changed form that decide how it shows:
+// the mapping to simplified characters reads no phrase longer than this
+// reaches across a character.
+constexpr size_t kShowReach = 4;
+
+// Takes back each changed form (its place in converted, and the form it
+// replaced, in the order of the text) that the mapping to simplified
+// characters does not show as the character typed, in the stretch around
+// it: a stored form must show as what was typed.
+void RevertWhereShownOtherwise(const std::vector<std::string>& typed,
+                               std::vector<std::string>& converted,
+                               const std::vector<std::pair<size_t, std::string>>& changed) {
+  for (size_t first = 0; first < changed.size();) {
+    // One stretch for the changes whose stretches overlap.
+    const size_t begin = changed[first].first > kShowReach ? changed[first].first - kShowReach : 0;
+    size_t last = first;
+    while (last + 1 < changed.size() &&
+           changed[last + 1].first <= changed[last].first + 2 * kShowReach) {
+      ++last;
+    }
+    const size_t end = std::min(typed.size(), changed[last].first + kShowReach + 1);
+    std::string stretch;
+    for (size_t i = begin; i < end; ++i) stretch += converted[i];
+    const std::vector<std::string> shown =
+        SplitCharacters(MapChinese(Mapping::kToSimplified, stretch));
+    for (size_t k = first; k <= last; ++k) {
+      const size_t i = changed[k].first;
+      if (shown.size() != end - begin || shown[i - begin] != typed[i])
+        converted[i] = changed[k].second;
+    }
+    first = last + 1;
+  }
+}
+
+// The forms of the characters of typed, converted, changed where the
+// context model says the era's books write another: wherever the tables are
+// not sure of the form (a name, a place, an era's word). Only a form that
+// shows as typed again is taken.
+void ApplyContextModel(const std::vector<std::string>& typed, std::vector<std::string>& converted,
+                       const ConvertedText& whole) {
+  const std::vector<FormSource>& sources = whole.sources;
+  if (typed.size() <= kNameFieldCharacters) return;
+  std::vector<std::pair<size_t, std::string>> changed;  // where, and the form before
+  for (size_t i = 0; i < typed.size(); ++i) {
+    if (sources[i] == FormSource::kName || sources[i] == FormSource::kEraWord) continue;
+    const std::optional<ContextChoice> choice = ChooseInContext(typed, i);
+    const std::string_view name_form = whole.name_forms[i];
+    if (!name_form.empty()) {
+      // A name against the word that made it give way: the word keeps its
+      // form only where the books' neighbours back it as they would back it
+      // over a phrase.
+      const bool word_backed = choice && choice->form == converted[i] && choice->by_neighbours &&
+                               choice->weight >= kWeightOverPhrase;
+      if (!word_backed && name_form != converted[i]) {
+        changed.emplace_back(i, std::exchange(converted[i], std::string(name_form)));
+      }
+      continue;
+    }
+    if (!choice || choice->form == converted[i]) continue;
+    if (sources[i] == FormSource::kPhrase && !OutweighsPhrase(*choice, typed, whole, i)) continue;
+    if (sources[i] == FormSource::kCharacter && choice->weight < kWeightOverCharacter) continue;
+    changed.emplace_back(i, std::exchange(converted[i], std::string(choice->form)));
+  }
+  RevertWhereShownOtherwise(typed, converted, changed);
 }
 
 // OpenCC's character table alone, for the other forms of a character: the
@@ -299,9 +505,20 @@ std::string MapChinese(Mapping mapping, std::string_view utf8) {
     text.clear();
     for (const std::string& character : SplitCharacters(utf8)) text += character;
   }
-  std::string whole = mapping == Mapping::kToSimplified ? Convert(*loaded.converter, text)
-                                                        : ConvertNamesFirst(loaded, text);
-  if (CountCharacters(whole) == CountCharacters(text)) return whole;
+  if (mapping == Mapping::kToSimplified) {
+    std::string whole = Convert(*loaded.converter, text);
+    if (CountCharacters(whole) == CountCharacters(text)) return whole;
+  } else {
+    const ConvertedText whole = ConvertNamesFirst(loaded, text);
+    std::vector<std::string> converted = SplitCharacters(whole.text);
+    const std::vector<std::string> typed = SplitCharacters(text);
+    if (converted.size() == typed.size() && whole.sources.size() == typed.size()) {
+      if (mapping == Mapping::kToTraditional) ApplyContextModel(typed, converted, whole);
+      std::string result;
+      for (const std::string& character : converted) result += character;
+      return result;
+    }
+  }
 
   // A phrase changed the number of characters: keep one for one by mapping
   // each character alone, and keep any character whose mapping is not one.

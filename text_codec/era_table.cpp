@@ -1,6 +1,10 @@
 #include "text_codec/era_table.h"
 
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+
 #include <fstream>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -45,6 +49,19 @@ std::vector<EraEntry> ReadEraTable(const std::string& path) {
 
 bool IsOneCharacter(const std::string& form) {
   return CharacterCount(form) == 1;
+}
+
+bool Big5Stores(const std::string& utf8) {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<UConverter, void (*)(UConverter*)> converter(
+      ucnv_open("windows-950-2000", &status), ucnv_close);
+  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &status);
+  if (U_FAILURE(status)) throw std::runtime_error("ICU has no table of code page 950");
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
+  char bytes[256];
+  ucnv_fromUChars(converter.get(), bytes, sizeof bytes, text.getBuffer(), text.length(), &status);
+  return U_SUCCESS(status);
 }
 
 }  // namespace s13pk

@@ -24,4 +24,8 @@ std::vector<EraEntry> ReadEraTable(const std::string& path);
 // default, where longer forms are words and names).
 bool IsOneCharacter(const std::string& form);
 
+// Whether Big5 (Windows code page 950, as the codec has it) stores the
+// text. Throws std::runtime_error when ICU lacks the table.
+bool Big5Stores(const std::string& utf8);
+
 }  // namespace s13pk

@@ -19,12 +19,13 @@
 //
 //   make_era_tables WORDS PLACES NAMES OPENCC_DICTIONARIES WORD_FREQUENCIES
 //                   PHRASES.ocd2 CHARACTERS.ocd2 NAMES.inc WORDS.inc
-#include <unicode/ucnv.h>
+//                   ERA_WORDS.inc MODERN_WORDS.inc
 #include <unicode/unistr.h>
 #include <opencc/Lexicon.hpp>
 #include <opencc/MarisaDict.hpp>
 #include <opencc/TextDict.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -56,24 +57,10 @@ constexpr long kCommonWord = 100;
 
 using Entries = std::map<std::string, std::vector<std::string>>;  // sorted, as a lexicon must be
 
-// Whether Big5 (Windows code page 950, as the codec has it) stores the text.
-bool Big5Stores(const std::string& utf8) {
-  UErrorCode status = U_ZERO_ERROR;
-  const std::unique_ptr<UConverter, void (*)(UConverter*)> converter(
-      ucnv_open("windows-950-2000", &status), ucnv_close);
-  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                        &status);
-  if (U_FAILURE(status)) throw std::runtime_error("ICU has no table of code page 950");
-  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
-  char bytes[256];
-  ucnv_fromUChars(converter.get(), bytes, sizeof bytes, text.getBuffer(), text.length(), &status);
-  return U_SUCCESS(status);
-}
-
 std::vector<EraEntry> ReadStorable(const std::string& path) {
   std::vector<EraEntry> entries = s13pk::ReadEraTable(path);
   for (const EraEntry& entry : entries) {
-    if (!Big5Stores(entry.traditional)) {
+    if (!s13pk::Big5Stores(entry.traditional)) {
       throw std::runtime_error(path + ": Big5 cannot store " + entry.traditional);
     }
   }
@@ -134,6 +121,43 @@ std::set<std::string> WordsRunningPastNames(const std::map<std::string, std::str
   return words;
 }
 
+// The words of the list (of any frequency) of two or more characters that
+// stand inside a phrase and hold a character of more than one form.
+std::set<std::string> ModernWordsInPhrases(const opencc::Lexicon& phrases,
+                                           const opencc::Lexicon& characters,
+                                           const std::string& word_list) {
+  std::set<std::string> one_to_many;
+  for (const auto& entry : characters) {
+    if (entry->NumValues() > 1) one_to_many.insert(entry->Key());
+  }
+  std::set<std::string> inside_phrases;
+  for (const auto& entry : phrases) {
+    const std::vector<std::string> characters_of = Characters(entry->Key());
+    for (size_t begin = 0; begin < characters_of.size(); ++begin) {
+      std::string word = characters_of[begin];
+      for (size_t end = begin + 1; end < characters_of.size(); ++end) {
+        inside_phrases.insert(word += characters_of[end]);
+      }
+    }
+  }
+  std::ifstream input(word_list, std::ios::binary);
+  if (!input) throw std::runtime_error("cannot read " + word_list);
+  std::set<std::string> words;
+  std::string line;
+  while (std::getline(input, line)) {
+    std::istringstream fields(line);
+    std::string word;
+    if (!(fields >> word) || !inside_phrases.contains(word)) continue;
+    const std::vector<std::string> characters_of = Characters(word);
+    if (std::any_of(characters_of.begin(), characters_of.end(), [&](const std::string& character) {
+          return one_to_many.contains(character);
+        })) {
+      words.insert(word);
+    }
+  }
+  return words;
+}
+
 void MakeTables(const std::vector<std::string>& arguments) {
   const std::vector<EraEntry> words = ReadStorable(arguments[0]);
   Entries phrases;
@@ -146,6 +170,19 @@ void MakeTables(const std::vector<std::string>& arguments) {
   }
   WriteDictionary(phrases, arguments[5]);
   WriteDictionary(characters, arguments[6]);
+  std::string era_words = "// Made at build time by make_era_tables; do not edit.\n";
+  for (const EraEntry& word : words) {
+    if (!IsOneCharacter(word.simplified)) era_words += "\"" + word.simplified + "\",\n";
+  }
+  s13pk::WriteBuildOutput(arguments[9], era_words);
+  std::string modern_words = "// Made at build time by make_era_tables; do not edit.\n";
+  const opencc::LexiconPtr opencc_characters =
+      s13pk::LoadDictionary(arguments[3] + "/STCharacters.ocd2")->GetLexicon();
+  for (const std::string& word :
+       ModernWordsInPhrases(*opencc_phrases, *opencc_characters, arguments[4])) {
+    modern_words += "\"" + word + "\",\n";
+  }
+  s13pk::WriteBuildOutput(arguments[10], modern_words);
 
   std::map<std::string, std::string> names;
   for (const std::string& path : {arguments[1], arguments[2]}) {
@@ -179,8 +216,9 @@ void MakeTables(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return s13pk::RunBuildTool(argc, argv, "make_era_tables",
-                             {"WORDS", "PLACES", "NAMES", "OPENCC_DICTIONARIES", "WORD_FREQUENCIES",
-                              "PHRASES.ocd2", "CHARACTERS.ocd2", "NAMES.inc", "WORDS.inc"},
-                             MakeTables);
+  return s13pk::RunBuildTool(
+      argc, argv, "make_era_tables",
+      {"WORDS", "PLACES", "NAMES", "OPENCC_DICTIONARIES", "WORD_FREQUENCIES", "PHRASES.ocd2",
+       "CHARACTERS.ocd2", "NAMES.inc", "WORDS.inc", "ERA_WORDS.inc", "MODERN_WORDS.inc"},
+      MakeTables);
 }

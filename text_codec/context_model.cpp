@@ -1,0 +1,118 @@
+#include "text_codec/context_model.h"
+
+#include <algorithm>
+#include <charconv>
+#include <unordered_map>
+
+#include "base/embedded_files.h"
+#include "text_codec/context_patterns.h"
+
+namespace s13pk {
+
+// Defined by the build (cmake/embed_files.cmake): model.txt.
+std::span<const EmbeddedFile> ContextModelFiles();
+
+namespace {
+
+// The rules of each character: its block of lines in the model's text,
+// which is sorted, so that a rule is found by binary search where it lies.
+// Nothing is copied: the text serves as it is carried.
+class RuleTable {
+ public:
+  RuleTable() {
+    std::string_view text = ContextModelText();
+    std::string_view character;
+    const char* block_begin = nullptr;
+    while (!text.empty()) {
+      const size_t end = std::min(text.find('\n'), text.size());
+      const std::string_view line = text.substr(0, end);
+      if (!line.empty() && line.front() != '#') {
+        const std::string_view line_character = line.substr(0, line.find('\t'));
+        if (line_character != character) {
+          if (block_begin) blocks_.emplace(character, std::string_view(block_begin, line.data()));
+          character = line_character;
+          block_begin = line.data();
+        }
+      }
+      text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    if (block_begin) blocks_.emplace(character, std::string_view(block_begin, text.data()));
+  }
+
+  // The lines of the character's rules, each ended by a line feed; empty
+  // when the model does not know the character.
+  std::string_view Of(std::string_view character) const {
+    const auto found = blocks_.find(character);
+    return found == blocks_.end() ? std::string_view() : found->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::string_view> blocks_;
+};
+
+const RuleTable& Rules() {
+  static const RuleTable& table = *new RuleTable;  // serves until the program ends
+  return table;
+}
+
+struct Rule {
+  std::string_view form;
+  int weight = 0;
+};
+
+// The rule of the key (CHARACTER TAB BEFORE TAB AFTER TAB) among the
+// sorted lines of block. As each key ends with a tab, which no field holds,
+// comparing a line's first bytes with a key orders them as the lines are.
+std::optional<Rule> Find(std::string_view block, std::string_view key) {
+  size_t low = 0;
+  size_t high = block.size();
+  while (low < high) {
+    const size_t middle = low + (high - low) / 2;
+    const size_t previous_end =
+        middle == 0 ? std::string_view::npos : block.rfind('\n', middle - 1);
+    const size_t begin = previous_end == std::string_view::npos ? 0 : previous_end + 1;
+    const size_t end = std::min(block.find('\n', begin), block.size());
+    const std::string_view line = block.substr(begin, end - begin);
+    const int order = line.substr(0, key.size()).compare(key);
+    if (order < 0) {
+      low = end + 1;
+    } else if (order > 0) {
+      high = begin;
+    } else {
+      const std::string_view rest = line.substr(key.size());
+      const size_t tab = rest.find('\t');
+      if (tab == std::string_view::npos) return std::nullopt;
+      Rule rule{rest.substr(0, tab)};
+      const std::string_view weight = rest.substr(tab + 1);
+      if (std::from_chars(weight.data(), weight.data() + weight.size(), rule.weight).ec !=
+          std::errc()) {
+        return std::nullopt;
+      }
+      return rule;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view ContextModelText() {
+  const EmbeddedFile* model = FindEmbeddedFile(ContextModelFiles(), "model.txt");
+  return model ? model->bytes : std::string_view();
+}
+
+std::optional<ContextChoice> ChooseInContext(std::span<const std::string> characters, size_t at) {
+  const std::string_view rules = Rules().Of(characters[at]);
+  if (rules.empty()) return std::nullopt;
+  std::optional<ContextChoice> best;
+  for (const ContextPattern& pattern : kContextPatterns) {
+    if (!PatternFits(pattern, at, characters.size())) continue;
+    const std::optional<Rule> rule = Find(rules, ContextKey(characters, at, pattern));
+    if (rule && (!best || rule->weight > best->weight)) {
+      best = ContextChoice{rule->form, rule->weight, pattern.before + pattern.after > 0};
+    }
+  }
+  return best;
+}
+
+}  // namespace s13pk

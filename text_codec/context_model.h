@@ -1,0 +1,29 @@
+// The context model of the one-to-many simplified characters: for each
+// simplified character that OpenCC's character table gives more than one
+// traditional form, the form the era's books write beside given neighbours,
+// learnt from them by make_context_model (context_model/README.md). The
+// codec carries it in its read-only data; it is read at its first use.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace s13pk {
+
+struct ContextChoice {
+  std::string_view form;       // the traditional form, as Big5 stores it
+  int weight = 0;              // the evidence for it (100 ln of the odds)
+  bool by_neighbours = false;  // false: the character's default in the books
+};
+
+// The form the books write characters[at] in, by the rule of most weight
+// that applies there; nothing when the model does not know the character.
+// Looks at most kContextReach characters to either side.
+std::optional<ContextChoice> ChooseInContext(std::span<const std::string> characters, size_t at);
+
+// The model's text (the committed context_model/model.txt).
+std::string_view ContextModelText();
+
+}  // namespace s13pk

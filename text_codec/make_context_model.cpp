@@ -1,0 +1,220 @@
+// Learns the context model of the one-to-many simplified characters from
+// the era's books (a folder of books in traditional characters, read as
+// era_corpus.h says), at the developer's hand, not at build time: the model
+// is committed, so the build needs no corpus.
+//
+// Each sentence of a book, but for the held-out paragraphs, is turned into
+// simplified characters as OpenCC's t2s does; every character there that
+// OpenCC's character table gives more than one traditional form, where the
+// book writes one of those forms, is an example of that form in its
+// context. The book's form is taken in its Taiwan variant (t2tw: 爲 as 為),
+// the form the codec stores, and the preposition 于, which some editions
+// write, as 於, the form the rest write and the codec stores.
+//
+// MODEL.txt, a comment header and then one rule a line, sorted by bytes:
+//   CHARACTER TAB BEFORE TAB AFTER TAB FORM TAB WEIGHT
+// BEFORE and AFTER are the simplified characters beside it (a pattern of
+// context_patterns.h; both empty for the character's default), FORM the
+// form the books write there most, WEIGHT 100 times the natural log of
+// (examples of that form + 1/4) / (examples of the other forms + 1/4),
+// rounded. A rule is kept only when it outweighs the character's default
+// and no rule of fewer neighbours gives its form with as much weight, as one
+// that does either can never decide. (Measured on the held-out sentences,
+// rules seen once help: their weight is low, 161, but more than many
+// characters' defaults.)
+//
+//   make_context_model CORPUS_FOLDER OPENCC_DICTIONARIES MODEL.txt
+#include <opencc/Config.hpp>
+#include <opencc/Converter.hpp>
+#include <opencc/Lexicon.hpp>
+#include <opencc/MarisaDict.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/build_tool.h"
+#include "text_codec/context_patterns.h"
+#include "text_codec/era_corpus.h"
+#include "text_codec/era_table.h"
+#include "text_codec/opencc_config.h"
+
+namespace {
+
+using s13pk::ContextPattern;
+using s13pk::kContextPatterns;
+
+constexpr size_t kMostForms = 8;
+
+using Counts = std::array<uint32_t, kMostForms>;
+
+std::vector<std::string> Characters(std::string_view text) {
+  std::vector<std::string> characters;
+  for (const char byte : text) {
+    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) characters.emplace_back();
+    characters.back() += byte;
+  }
+  return characters;
+}
+
+int Weight(uint32_t most, uint32_t rest) {
+  return static_cast<int>(std::lround(100.0 * std::log((most + 0.25) / (rest + 0.25))));
+}
+
+class Learner {
+ public:
+  explicit Learner(const std::string& dictionaries) {
+    const opencc::LexiconPtr characters =
+        s13pk::LoadDictionary(dictionaries + "/STCharacters.ocd2")->GetLexicon();
+    for (const auto& entry : *characters) {
+      if (entry->NumValues() < 2) continue;
+      std::vector<std::string>& forms = forms_[entry->Key()];
+      for (const std::string& value : entry->Values()) forms.push_back(value);
+    }
+    to_simplified_ = config_.NewFromFile(dictionaries + "/t2s.json");
+    to_taiwan_ = config_.NewFromFile(dictionaries + "/t2tw.json");
+  }
+
+  void Learn(std::string_view sentence) {
+    const std::vector<std::string> book = Characters(sentence);
+    const std::vector<std::string> typed =
+        Characters(to_simplified_->Convert(std::string(sentence)));
+    const std::vector<std::string> stored = Characters(to_taiwan_->Convert(std::string(sentence)));
+    if (typed.size() != book.size() || stored.size() != book.size()) return;
+    for (size_t i = 0; i < typed.size(); ++i) {
+      const auto forms = forms_.find(typed[i]);
+      if (forms == forms_.end()) continue;
+      if (std::find(forms->second.begin(), forms->second.end(), book[i]) == forms->second.end()) {
+        continue;
+      }
+      // A form Big5 lacks could never be stored: no example of it.
+      if (!Storable(stored[i])) continue;
+      // The preposition is 於, whichever the edition wrote.
+      const bool preposition = book[i] == "于" && !s13pk::IsYuOfAName(book, i);
+      const size_t label = LabelOf(typed[i], preposition ? "於" : stored[i]);
+      for (const ContextPattern& pattern : kContextPatterns) {
+        if (s13pk::PatternFits(pattern, i, typed.size())) {
+          ++counts_[s13pk::ContextKey(typed, i, pattern)][label];
+        }
+      }
+    }
+  }
+
+  // The rules, sorted, one a line.
+  std::string Rules() const {
+    std::map<std::string, int> defaults;  // a character's default weight
+    for (const auto& [key, counts] : counts_) {
+      if (key.ends_with("\t\t\t")) defaults[key.substr(0, key.size() - 3)] = Best(counts).second;
+    }
+    std::vector<std::string> lines;
+    for (const auto& [key, counts] : counts_) {
+      const std::string character = key.substr(0, key.find('\t'));
+      const auto [label, weight] = Best(counts);
+      const bool is_default = key.ends_with("\t\t\t");
+      if (!is_default && (weight <= defaults.at(character) ||
+                          HasParentAsStrong(key, labels_.at(character)[label], weight))) {
+        continue;
+      }
+      lines.push_back(key + labels_.at(character)[label] + "\t" + std::to_string(weight) + "\n");
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string rules;
+    for (const std::string& line : lines) rules += line;
+    return rules;
+  }
+
+ private:
+  bool Storable(const std::string& form) {
+    const auto known = storable_.find(form);
+    if (known != storable_.end()) return known->second;
+    return storable_[form] = s13pk::Big5Stores(form);
+  }
+
+  // Whether a rule of fewer neighbours, which applies wherever the rule of
+  // key does, gives the same form with at least its weight: the rule of key
+  // could then never change a choice.
+  bool HasParentAsStrong(const std::string& key, const std::string& form, int weight) const {
+    const size_t first_tab = key.find('\t');
+    const size_t second_tab = key.find('\t', first_tab + 1);
+    const std::string character = key.substr(0, first_tab);
+    const std::vector<std::string> before =
+        Characters(std::string_view(key).substr(first_tab + 1, second_tab - first_tab - 1));
+    const std::vector<std::string> after =
+        Characters(std::string_view(key).substr(second_tab + 1, key.size() - second_tab - 2));
+    for (const ContextPattern& pattern : kContextPatterns) {
+      if (pattern.before > before.size() || pattern.after > after.size() ||
+          (pattern.before == before.size() && pattern.after == after.size())) {
+        continue;
+      }
+      // The parent's key, of the rule's characters in the order typed.
+      std::vector<std::string> around(before.end() - static_cast<long>(pattern.before),
+                                      before.end());
+      around.push_back(character);
+      around.insert(around.end(), after.begin(), after.begin() + static_cast<long>(pattern.after));
+      const std::string parent = s13pk::ContextKey(around, pattern.before, pattern);
+      const auto [label, parent_weight] = Best(counts_.at(parent));
+      if (labels_.at(character)[label] == form && parent_weight >= weight) return true;
+    }
+    return false;
+  }
+
+  size_t LabelOf(const std::string& character, const std::string& form) {
+    std::vector<std::string>& labels = labels_[character];
+    const auto found = std::find(labels.begin(), labels.end(), form);
+    if (found != labels.end()) return static_cast<size_t>(found - labels.begin());
+    if (labels.size() == kMostForms) throw std::runtime_error("too many forms of " + character);
+    labels.push_back(form);
+    return labels.size() - 1;
+  }
+
+  // The form seen most (the first in the order seen, on a tie) and its weight.
+  static std::pair<size_t, int> Best(const Counts& counts) {
+    size_t best = 0;
+    uint32_t total = 0;
+    for (size_t label = 0; label < kMostForms; ++label) {
+      total += counts[label];
+      if (counts[label] > counts[best]) best = label;
+    }
+    return {best, Weight(counts[best], total - counts[best])};
+  }
+
+  opencc::Config config_;
+  opencc::ConverterPtr to_simplified_;
+  opencc::ConverterPtr to_taiwan_;
+  std::map<std::string, std::vector<std::string>> forms_;
+  std::map<std::string, std::vector<std::string>> labels_;
+  std::unordered_map<std::string, Counts> counts_;
+  std::unordered_map<std::string, bool> storable_;
+};
+
+constexpr const char* kHeader =
+    "# The context model of the one-to-many simplified characters, made by\n"
+    "# make_context_model from the era's books (see README.md beside it).\n"
+    "# Each line: CHARACTER, BEFORE, AFTER, FORM, WEIGHT, parted by tabs:\n"
+    "# where CHARACTER is typed with BEFORE just before it and AFTER just\n"
+    "# after, the books write FORM, with the evidence WEIGHT (100 ln of the\n"
+    "# odds, from the counts plus one quarter). Empty BEFORE and AFTER: the\n"
+    "# character's default. The rule of most weight that applies decides.\n";
+
+void MakeModel(const std::vector<std::string>& arguments) {
+  Learner learner(arguments[1]);
+  s13pk::ForEachCorpusSentence(arguments[0],
+                               [&](const std::string&, std::string_view sentence, bool held_out) {
+                                 if (!held_out) learner.Learn(sentence);
+                               });
+  s13pk::WriteBuildOutput(arguments[2], std::string(kHeader) + learner.Rules());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return s13pk::RunBuildTool(argc, argv, "make_context_model",
+                             {"CORPUS_FOLDER", "OPENCC_DICTIONARIES", "MODEL.txt"}, MakeModel,
+                             "Learns the context model of the one-to-many simplified characters "
+                             "from a folder of the era's books.");
+}
