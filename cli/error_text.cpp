@@ -211,17 +211,7 @@ std::string SystemErrorText(int system_error, uint32_t windows_error) {
 }
 
 std::string FieldLabel(FieldId field) {
-  switch (field) {
-    case FieldId::kSurname:
-      return Tr("surname");
-    case FieldId::kGivenName:
-      return Tr("given name");
-    case FieldId::kCourtesyName:
-      return Tr("courtesy name");
-    case FieldId::kBiography:
-      break;
-  }
-  return Tr("biography");
+  return Tr(Field(field).name);
 }
 
 std::string CharacterNames(const std::vector<UnstorableCharacter>& characters) {

@@ -32,8 +32,6 @@ namespace {
 // An officer file is read only as far as its fields; 64 KiB holds any.
 constexpr size_t kOfficerInputCap = 64 * 1024;
 
-constexpr FieldId kNames[] = {FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName};
-
 // Paths as the core takes them: UTF-8 on Windows, the system's bytes
 // elsewhere.
 std::filesystem::path PathOf(const std::string& text) {
@@ -194,6 +192,16 @@ Operand FilesOf(const std::string& operand, bool implicit) {
   return found;
 }
 
+// The header row of --csv: the file, the names, the biography's figures.
+std::vector<std::string> ListColumns() {
+  std::vector<std::string> columns = {"file"};
+  for (const FieldId field : kNameFields) columns.push_back(JsonKey(field));
+  const std::string biography = JsonKey(FieldId::kBiography);
+  columns.push_back(biography + "_bytes");
+  columns.push_back(biography + "_limit");
+  return columns;
+}
+
 // One file's row: its cells, ready for the form asked for.
 struct ListedFile {
   int status = kExitDone;
@@ -215,7 +223,8 @@ ListedFile ListFile(const ListRequest& request, const std::string& file, FileSys
     return listed;
   }
   listed.read = true;
-  for (const FieldId field : kNames) listed.names[FieldIndex(field)] = texts.value().Text(field);
+  for (const FieldId field : kNameFields)
+    listed.names[FieldIndex(field)] = texts.value().Text(field);
   listed.biography_bytes =
       FieldTextBytes(FieldId::kBiography, FieldReadBytes(fields, FieldId::kBiography)).size();
   return listed;
@@ -234,11 +243,12 @@ std::string Usage(size_t bytes) {
 // cell in terminal columns (a Chinese character takes two), two spaces
 // between columns, the biography's figures aligned right.
 std::string Table(const std::vector<ListedFile>& rows) {
-  std::vector<std::vector<std::string>> cells = {
-      {Tr("File"), Tr("Surname"), Tr("Given name"), Tr("Courtesy name"), Tr("Biography")}};
+  std::vector<std::vector<std::string>> cells = {{Tr("File")}};
+  for (const FieldRow& field : kFieldTable) cells.front().push_back(Tr(field.heading));
   for (const ListedFile& row : rows) {
     std::vector<std::string> line = {TerminalText(row.file)};
-    for (const FieldId field : kNames) line.push_back(TerminalText(row.names[FieldIndex(field)]));
+    for (const FieldId field : kNameFields)
+      line.push_back(TerminalText(row.names[FieldIndex(field)]));
     line.push_back(Usage(row.biography_bytes));
     cells.push_back(std::move(line));
   }
@@ -304,10 +314,7 @@ int List(const Reporter& report, const ListRequest& request) {
 
   int output_failure = kExitDone;
   if (request.csv) {
-    report.Print(
-        std::string(kUtf8ByteOrderMark) + CsvRow({"file", "surname", "given_name", "courtesy_name",
-                                                  "biography_bytes", "biography_limit"}),
-        &output_failure);
+    report.Print(std::string(kUtf8ByteOrderMark) + CsvRow(ListColumns()), &output_failure);
   }
   std::vector<ListedFile> rows;
   const std::function<ListedFile(size_t)> work = [&](size_t i) {
@@ -328,7 +335,7 @@ int List(const Reporter& report, const ListRequest& request) {
     if (request.json) {
       OrderedJson line;
       line["file"] = Utf8Text(listed.file, &replaced);
-      for (const FieldId field : kNames) {
+      for (const FieldId field : kNameFields) {
         line[JsonKey(field)] = Utf8Text(listed.names[FieldIndex(field)]);
       }
       line["biography_bytes"] = listed.biography_bytes;
@@ -338,7 +345,7 @@ int List(const Reporter& report, const ListRequest& request) {
     }
     if (request.csv) {
       std::vector<std::string> cells = {FormulaSafeCell(Utf8Text(listed.file, &replaced))};
-      for (const FieldId field : kNames) {
+      for (const FieldId field : kNameFields) {
         cells.push_back(FormulaSafeCell(Utf8Text(listed.names[FieldIndex(field)])));
       }
       cells.push_back(std::to_string(listed.biography_bytes));

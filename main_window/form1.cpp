@@ -107,6 +107,10 @@ void StyleTextBox(QWidget* box, QRect twips) {
   box->setPalette(colors);
 }
 
+QRect Place(const TwipsRect& twips) {
+  return {twips[0], twips[1], twips[2], twips[3]};
+}
+
 QLineEdit* MakeNameBox(QWidget* parent, QRect twips) {
   auto* box = new EdgedLineEdit(parent);
   StyleTextBox(box, twips);
@@ -171,19 +175,20 @@ void Form1::CreateControls() {
   Label_line1 = MakeLabel(this, QString(95, QLatin1Char('=')), {0, 495, 5130, 135},
                           kSystemButtonShadow, false, WindowFont(5.25, false));
 
-  Label1 = MakeLabel(this, Traditional(QStringLiteral("姓")), {480, 840, 180, 210},
-                     kSystemTooltipBackground, true);
-  Text1 = MakeNameBox(this, {765, 810, 1065, 315});
-  Label2 = MakeLabel(this, Traditional(QStringLiteral("名")), {480, 1305, 180, 210},
-                     kSystemTooltipBackground, true);
-  Text2 = MakeNameBox(this, {765, 1290, 1065, 315});
-  Label3 = MakeLabel(this, Traditional(QStringLiteral("字")), {720, 1815, 180, 210},
-                     kSystemTooltipBackground, true);
-  Text3 = MakeNameBox(this, {990, 1785, 780, 315});
-  Label8 = MakeLabel(this, Traditional(QStringLiteral("传")), {210, 2010, 180, 210},
-                     kSystemTooltipBackground, true);
+  // Each field's caption and box where the table of fields places them.
+  const auto caption = [this](FieldId field) {
+    return MakeLabel(this, Traditional(QString::fromUtf8(Field(field).caption)),
+                     Place(Field(field).caption_place), kSystemTooltipBackground, true);
+  };
+  Label1 = caption(FieldId::kSurname);
+  Text1 = MakeNameBox(this, Place(Field(FieldId::kSurname).box_place));
+  Label2 = caption(FieldId::kGivenName);
+  Text2 = MakeNameBox(this, Place(Field(FieldId::kGivenName).box_place));
+  Label3 = caption(FieldId::kCourtesyName);
+  Text3 = MakeNameBox(this, Place(Field(FieldId::kCourtesyName).box_place));
+  Label8 = caption(FieldId::kBiography);
   Text4 = new EdgedPlainTextEdit(this);
-  StyleTextBox(Text4, {105, 2325, 4890, 1770});
+  StyleTextBox(Text4, Place(Field(FieldId::kBiography).box_place));
   Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // A tab is no character the game shows; Tab moves on, as in every field.
