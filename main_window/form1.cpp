@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <vector>
 
 #include "main_window/background_drag.h"
 #include "main_window/busy_wait.h"
@@ -233,20 +234,19 @@ void Form1::CreateControls() {
       MakeCaptionButton(this, QStringLiteral(">"), {3735, 165, 150, 255}, [this] { StepFile(1); });
   for (CaptionButton* arrow : {Label_Previous, Label_Next}) arrow->SetTabStop(false);
 
+  controls_ = {{{Text1, Text1, Label1, Label1},
+                {Text2, Text2, Label2, Label2},
+                {Text3, Text3, Label3, Label3},
+                {Text4, nullptr, Label4, Label8}}};
+
   // Tab goes through the fields, then the buttons, then the captions that act.
-  QWidget* const tab_order[] = {Text1,    Text2,    Text3,      Text4,
-                                Command1, Command2, Label_View, Label_Exit};
-  for (size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
+  std::vector<QWidget*> tab_order;
+  for (const FieldControls& controls : controls_) tab_order.push_back(controls.box);
+  tab_order.insert(tab_order.end(), {Command1, Command2, Label_View, Label_Exit});
+  for (size_t i = 1; i < tab_order.size(); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
 
   // Each caption names its field, for assistive technology and Alt keys.
-  Label1->setBuddy(Text1);
-  Label2->setBuddy(Text2);
-  Label3->setBuddy(Text3);
-  Label8->setBuddy(Text4);
-  controls_ = {{{Text1, Text1, Label1},
-                {Text2, Text2, Label2},
-                {Text3, Text3, Label3},
-                {Text4, nullptr, Label4}}};
+  for (const FieldControls& controls : controls_) controls.name->setBuddy(controls.box);
 }
 
 void Form1::ConnectEvents() {
@@ -264,9 +264,9 @@ void Form1::ConnectEvents() {
   auto* text_drops = new TextDropAsCopy(this);
   auto* file_drops = new FileDrops(this, [this](const QString& path) { FileDropped(path); });
   installEventFilter(file_drops);
-  for (QWidget* box :
-       {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text3),
-        static_cast<QWidget*>(Text4), Text4->viewport()}) {
+  std::vector<QWidget*> boxes = {Text4->viewport()};
+  for (const FieldControls& controls : controls_) boxes.push_back(controls.box);
+  for (QWidget* box : boxes) {
     box->installEventFilter(text_drops);
     box->installEventFilter(file_drops);
   }

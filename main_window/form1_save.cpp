@@ -101,7 +101,8 @@ void Form1::ReportFieldsNotFitting() {
   }
   // Clear of the captions it points at, and of the counter: beside the
   // window where the screen has room, else over the fields.
-  const QList<const QWidget*> captions = {Label1, Label2, Label3, Label8, Label4, Label5, Label6};
+  QList<const QWidget*> captions = {Label4, Label5, Label6};
+  for (const FieldControls& controls : controls_) captions << controls.name;
   ShowMessageBox(
       this,
       Traditional(too_long ? QString::fromUtf8(kOverLimit) : QString::fromUtf8(kUnstorable)) +
