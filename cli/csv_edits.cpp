@@ -4,10 +4,10 @@
 
 #include "cli/cli.h"
 #include "cli/csv.h"
-#include "cli/error_text.h"
+#include "wording/error_text.h"
 #include "cli/export_stamp.h"
 #include "cli/field_texts.h"
-#include "cli/messages.h"
+#include "wording/messages.h"
 #include "officer_file/field_text.h"
 
 namespace s13pk {

@@ -6,7 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/export_stamp.h"
-#include "cli/messages.h"
+#include "wording/messages.h"
 #include "officer_file/field_text.h"
 
 namespace s13pk {
