@@ -14,17 +14,18 @@
 
 #include "cli/commands.h"
 #include "cli/csv.h"
-#include "wording/error_text.h"
 #include "cli/field_texts.h"
 #include "cli/help_text.h"
 #include "cli/input_file_system.h"
 #include "cli/json_output.h"
-#include "wording/messages.h"
 #include "cli/ordered_work.h"
 #include "cli/output_text.h"
 #include "cli/text_input.h"
 #include "officer_file/field_text.h"
 #include "officer_file/file_access.h"
+#include "text_codec/natural_order.h"
+#include "wording/error_text.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {
@@ -60,63 +61,15 @@ bool IsOfficerFileName(const std::filesystem::path& path) {
   return extension == ".s13pk";
 }
 
-// A run of ASCII digits, or of other bytes, starting at from.
-std::string_view RunAt(std::string_view text, size_t from) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  const bool digits = digit(text[from]);
-  size_t end = from;
-  while (end < text.size() && digit(text[end]) == digits) ++end;
-  return text.substr(from, end - from);
-}
-
-int CompareNumbers(std::string_view a, std::string_view b) {
-  while (a.size() > 1 && a.front() == '0') a.remove_prefix(1);
-  while (b.size() > 1 && b.front() == '0') b.remove_prefix(1);
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  return a.compare(b);
-}
-
-int CompareIgnoringCase(std::string_view a, std::string_view b) {
-  for (size_t k = 0; k < a.size() && k < b.size(); ++k) {
-    const int x = std::tolower(static_cast<unsigned char>(a[k]));
-    const int y = std::tolower(static_cast<unsigned char>(b[k]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return (a.size() > b.size()) - (a.size() < b.size());
-}
-
-// The editor's folder order, without Qt: runs of digits compare by value
-// (2 before 10), the text between them without regard to ASCII case. The
-// editor compares that text as the user's language sorts it; here it is
-// compared by its bytes (UTF-8, so by code point), which differs only in
-// the order of names that differ in letters beyond ASCII. Names equal so
-// (a and A) keep a fixed order, by their bytes.
-int CompareNaturally(std::string_view a, std::string_view b) {
-  size_t i = 0;
-  size_t j = 0;
-  while (i < a.size() && j < b.size()) {
-    const std::string_view run_a = RunAt(a, i);
-    const std::string_view run_b = RunAt(b, j);
-    const bool numbers = std::isdigit(static_cast<unsigned char>(run_a.front())) &&
-                         std::isdigit(static_cast<unsigned char>(run_b.front()));
-    const int order = numbers ? CompareNumbers(run_a, run_b) : CompareIgnoringCase(run_a, run_b);
-    if (order != 0) return order;
-    i += run_a.size();
-    j += run_b.size();
-  }
-  return static_cast<int>(i < a.size()) - static_cast<int>(j < b.size());
-}
-
 // Paths part by part, each part in natural order: a folder's files and
 // subfolders interleave by name, as the parts compare.
-bool NaturallyBefore(const std::filesystem::path& a, const std::filesystem::path& b) {
+bool PathNaturallyBefore(const std::filesystem::path& a, const std::filesystem::path& b) {
   auto x = a.begin();
   auto y = b.begin();
   for (; x != a.end() && y != b.end(); ++x, ++y) {
     const std::string part_a = TextOf(*x);
     const std::string part_b = TextOf(*y);
-    if (const int order = CompareNaturally(part_a, part_b); order != 0) return order < 0;
-    if (const int order = part_a.compare(part_b); order != 0) return order < 0;
+    if (part_a != part_b) return NaturallyBefore(part_a, part_b);
   }
   return x == a.end() && y != b.end();
 }
@@ -183,10 +136,10 @@ Operand FilesOf(const std::string& operand, bool implicit) {
       error.clear();
     }
   }
-  std::sort(paths.begin(), paths.end(), NaturallyBefore);
+  std::sort(paths.begin(), paths.end(), PathNaturallyBefore);
   std::sort(found.failures.begin(), found.failures.end(),
             [](const FolderFailure& a, const FolderFailure& b) {
-              return NaturallyBefore(PathOf(a.folder), PathOf(b.folder));
+              return PathNaturallyBefore(PathOf(a.folder), PathOf(b.folder));
             });
   for (const std::filesystem::path& path : paths) found.files.push_back(name(path));
   return found;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QString>
 
 #include <filesystem>
@@ -300,6 +301,20 @@ class OneFileFails final : public FileSystem {
  private:
   std::string name_;
 };
+
+// Chinese names go as s13pk list shows them, by the core's one rule (code
+// point: 关 U+5173, 张 U+5F20, 曹 U+66F9), whatever the user's language: the
+// window once sorted them by the language's collation (pinyin puts 曹操
+// first) and list by code point.
+TEST_F(EditSessionTest, ChineseNamesGoInTheCommandLinesOrder) {
+  for (const char* name : {"曹操.s13pk", "张飞.s13pk", "关羽2.s13pk", "关羽10.s13pk"})
+    SampleCopy(name);
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  const QStringList names = OfficerFilesInFolder(QString::fromStdString(dir_.Path("")));
+  QLocale::setDefault(before);
+  EXPECT_EQ(names, (QStringList{"关羽2.s13pk", "关羽10.s13pk", "张飞.s13pk", "曹操.s13pk"}));
+}
 
 // Files that sort by number, of which one is no officer file and is neither
 // counted nor stepped to, another that fails to read, and one of another
