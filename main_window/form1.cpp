@@ -250,6 +250,8 @@ void Form1::CreateControls() {
 }
 
 void Form1::ConnectEvents() {
+  connect(&session_, &EditSession::textsChanged, this, [this] { ShowSessionTexts(); });
+  connect(&session_, &EditSession::fileChanged, this, [this] { ShowFileInTitle(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   for (const FieldId field : kAllFields) {
@@ -412,12 +414,9 @@ void Form1::StepFile(int step) {
 // stays open, with its title, fields and edits.
 void Form1::ShowReadResult(const Status& read, const QString& path) {
   if (read.ok()) {
-    ShowSessionTexts();
     WatchFolder();
-    ShowFileInTitle();
     return;
   }
-  ShowFileInTitle();  // a file found broken is no longer counted
   switch (read.error().kind) {
     case ErrorKind::kNotOfficerFile:
       ShowFileError(QString::fromUtf8(kNotOfficerFile) + QStringLiteral("\n"), path);
@@ -488,7 +487,6 @@ void Form1::FolderChanged() {
     return;
   }
   session_.RefreshPlace();
-  ShowFileInTitle();
 }
 
 // Coming back to the window, the folder may have changed in ways it was not
@@ -503,10 +501,9 @@ void Form1::changeEvent(QEvent* event) {
 
 void Form1::SetTextView(TextView view) {
   if (view == session_.view()) return;
-  session_.SetView(view);
   // Switching views is no edit: a saved file stays marked saved.
   const StatusPicture picture = status_picture_;
-  ShowSessionTexts();
+  session_.SetView(view);
   SetStatusPicture(picture);
   ShowViewCaption();
 }
@@ -556,10 +553,18 @@ void Form1::FileDropped(const QString& path) {
   OpenDroppedFileLater(path);
 }
 
-void Form1::OpenDroppedFileLater(const QString& path, int delay_ms) {
-  QTimer::singleShot(delay_ms, this, [this, path] {
+void Form1::OpenDroppedFileLater(const QString& path) {
+  if (session_.busy()) {
+    // Once the session tells that its work is over (queued: the command that
+    // ran it is still returning), looked at again.
+    connect(
+        &session_, &EditSession::busyChanged, this, [this, path] { OpenDroppedFileLater(path); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return;
+  }
+  QTimer::singleShot(0, this, [this, path] {
     if (session_.busy()) {
-      OpenDroppedFileLater(path, 50);  // looked at again, without spinning
+      OpenDroppedFileLater(path);
     } else if (MayLeaveEdits(NextStep::kReadAnotherFile)) {
       OpenFile(path);
     }

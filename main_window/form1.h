@@ -119,7 +119,7 @@ class Form1 : public QWidget {
   void SetStatusPicture(StatusPicture picture);
   void ShowBiographyCount(size_t count);
   void FileDropped(const QString& path);
-  void OpenDroppedFileLater(const QString& path, int delay_ms = 0);
+  void OpenDroppedFileLater(const QString& path);
   std::string FieldText(FieldId field) const;
 
   // A field's controls: its text box (a name's also as name_box), the

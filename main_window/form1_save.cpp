@@ -42,11 +42,7 @@ bool Form1::Save() {
   }
   const Result<SaveOutcome> saved = session_.Save(
       [this](const std::vector<FieldId>& fields) { return AllowOverwriting(fields); });
-  if (!saved.ok()) {
-    ReportSaveFailure(saved.error());
-  } else if (saved.value() == SaveOutcome::kSaved) {
-    ShowSessionTexts();
-  }
+  if (!saved.ok()) ReportSaveFailure(saved.error());
   const bool done = saved.ok() && saved.value() == SaveOutcome::kSaved;
   SetStatusPicture(done ? StatusPicture::kSaved : StatusPicture::kIdle);
   return done;

@@ -64,6 +64,44 @@ TEST_F(EditSessionTest, ReadShowsTheTextsAndAnEditIsSavedAlone) {
   EXPECT_EQ(Read(path), expected);
 }
 
+// The session tells its view what changed, each command as it happens: the
+// view never has to remember to look after a read, a save or a switch.
+TEST_F(EditSessionTest, TellsItsViewWhatChanged) {
+  EditSession session;
+  std::vector<std::string> told;
+  QObject::connect(&session, &EditSession::textsChanged, [&] { told.push_back("texts"); });
+  QObject::connect(&session, &EditSession::fileChanged, [&] {
+    told.push_back("file " + session.CurrentFilePath().section(QLatin1Char('/'), -1).toStdString());
+  });
+  QObject::connect(&session, &EditSession::busyChanged,
+                   [&](bool busy) { told.push_back(busy ? "busy" : "idle"); });
+  const auto told_by = [&](const std::function<void()>& command) {
+    told.clear();
+    command();
+    return told;
+  };
+  const QString path = SampleCopy("a.s13pk");
+  using Told = std::vector<std::string>;
+  EXPECT_EQ(told_by([&] { ASSERT_TRUE(session.Read(path).ok()); }),
+            (Told{"busy", "idle", "file a.s13pk", "texts"}));
+  // The user's typing the view shows already.
+  EXPECT_EQ(told_by([&] { session.Type(FieldId::kGivenName, "子"); }), Told{});
+  EXPECT_EQ(told_by([&] { ASSERT_TRUE(session.Save(kNeverAsked).ok()); }),
+            (Told{"busy", "idle", "texts"}));
+  EXPECT_EQ(told_by([&] { session.SetView(TextView::kTraditional); }), Told{"texts"});
+  EXPECT_EQ(told_by([&] { session.SetView(TextView::kTraditional); }), Told{});
+  // A failed read changes nothing but the busy state.
+  EXPECT_EQ(told_by([&] {
+              ASSERT_FALSE(session.Read(QString::fromStdString(dir_.Path("gone.s13pk"))).ok());
+            }),
+            (Told{"busy", "idle"}));
+  // A file added to the folder moves the open one's place; looking again
+  // without a change tells nothing.
+  SampleCopy("0.s13pk");
+  EXPECT_EQ(told_by([&] { session.RefreshPlace(); }), Told{"file a.s13pk"});
+  EXPECT_EQ(told_by([&] { session.RefreshPlace(); }), Told{});
+}
+
 // The read and the save work on a copy of the read buffers that the session
 // takes over only once the work is done, on its own thread.
 TEST_F(EditSessionTest, WorkOffTheThreadLeavesTheSessionAloneUntilItIsDone) {
