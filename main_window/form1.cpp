@@ -250,7 +250,10 @@ void Form1::CreateControls() {
 }
 
 void Form1::ConnectEvents() {
-  connect(&session_, &EditSession::textsChanged, this, [this] { ShowSessionTexts(); });
+  connect(&session_, &EditSession::textsChanged, this, [this] {
+    ShowSessionTexts();
+    setWindowModified(session_.HasUnsavedEdits());
+  });
   connect(&session_, &EditSession::fileChanged, this, [this] { ShowFileInTitle(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -340,6 +343,7 @@ void Form1::FieldChanged(FieldId field) {
   SetStatusPicture(StatusPicture::kIdle);
   session_.Type(field, FieldText(field));
   ShowCheck(field);
+  setWindowModified(session_.HasUnsavedEdits());
 }
 
 // The caption turns red while the text does not fit; the biography's
@@ -441,13 +445,15 @@ void Form1::ShowFileInTitle() {
   Label_Place->setCaption(place_text);
   for (CaptionLabel* arrow : {Label_Previous, Label_Next}) arrow->setVisible(place.has_value());
   ShowFolderEnds();
+  setWindowFilePath(session_.CurrentFilePath());
   if (!session_.HasFile()) {
     setWindowTitle(title);
     return;
   }
+  // Qt shows the modified mark, an asterisk, at [*] while edits are unsaved.
   const QString name = QFileInfo(session_.CurrentFilePath()).fileName();
-  setWindowTitle(place ? QStringLiteral("%1 (%2) - %3").arg(name, place_text, title)
-                       : QStringLiteral("%1 - %2").arg(name, title));
+  setWindowTitle(place ? QStringLiteral("%1[*] (%2) - %3").arg(name, place_text, title)
+                       : QStringLiteral("%1[*] - %2").arg(name, title));
 }
 
 // An arrow that leads nowhere, at either end of the folder, is greyed and

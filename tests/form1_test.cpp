@@ -156,6 +156,14 @@ bool HasChineseCharacter(const QString& text) {
   return false;
 }
 
+// The title as the window system shows it: Qt puts the modified mark, an
+// asterisk, at [*] while the window is marked modified, else nothing.
+QString ShownTitle(const QWidget& window) {
+  QString title = window.windowTitle();
+  return title.replace(QStringLiteral("[*]"),
+                       window.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 }  // namespace
 
 class Form1Test : public QObject {
@@ -386,7 +394,7 @@ void Form1Test::startsWithTraditionalCaptionsAndIdlePicture() {
   QCOMPARE(form_->fields().NamePositions[10], 58);
   QCOMPARE(form_->Label1->buddy(), form_->Text1);
   QCOMPARE(form_->Label8->buddy(), form_->Text4);
-  QCOMPARE(form_->windowTitle(), form_->Label_title->caption());
+  QCOMPARE(ShownTitle(*form_), form_->Label_title->caption());
   QCOMPARE(AccessibleName(form_->Image1), QStringLiteral("未保存"));
   QCOMPARE(AccessibleName(form_->Label4), QStringLiteral("0 / 500"));
 }
@@ -719,8 +727,9 @@ void Form1Test::failedReadKeepsTheOpenFile() {
   QFETCH(bool, missing);
   const QString path = SampleCopy(QStringLiteral("guan_yu.s13pk"));
   ReadThroughDialog(path);
-  const QString title = form_->windowTitle();
   form_->Text1->setText(QStringLiteral("张"));
+  const QString title = ShownTitle(*form_);  // marked: the edit is kept
+  QVERIFY(title.startsWith(QStringLiteral("guan_yu.s13pk* ")));
   const Bytes not_officer = testing::NotOfficerBytes();
   const QString bad = missing ? QString::fromStdString(dir_->Path("gone.s13pk"))
                               : MakeOfficerFile(QStringLiteral("bad.s13pk"), not_officer);
@@ -736,7 +745,7 @@ void Form1Test::failedReadKeepsTheOpenFile() {
            missing ? QStringLiteral("無法讀取文件：%1\n檔案或資料夾不存在").arg(Native(bad))
                    : QStringLiteral("這不是《三國志13》新武將文件！\n%1").arg(Native(bad)));
   QCOMPARE(form_->session().CurrentFilePath(), path);
-  QCOMPARE(form_->windowTitle(), title);
+  QCOMPARE(ShownTitle(*form_), title);
   QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
   QCOMPARE(form_->Text2->text(), QStringLiteral("云"));
 
@@ -1753,13 +1762,23 @@ void Form1Test::ctrlTSwitchesTheView() {
 }
 
 void Form1Test::titleNamesTheOpenFile() {
-  const QString title = form_->windowTitle();
+  const QString title = ShownTitle(*form_);
   QVERIFY(HasChineseCharacter(title));
   ReadThroughDialog(SampleCopy(QStringLiteral("guan_yu.s13pk")));
-  QCOMPARE(form_->windowTitle(), QStringLiteral("guan_yu.s13pk (1/1) - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("guan_yu.s13pk (1/1) - ") + title);
+  QCOMPARE(form_->windowFilePath(), form_->session().CurrentFilePath());
+  // Marked while an edit is unsaved: typed back, or saved, the mark goes.
+  form_->Text3->setText(QStringLiteral("云长"));
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("guan_yu.s13pk* (1/1) - ") + title);
+  form_->Command2->click();
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("guan_yu.s13pk (1/1) - ") + title);
+  form_->Text3->setText(QStringLiteral("子龙"));
+  QVERIFY(form_->isWindowModified());
+  form_->Text3->setText(QStringLiteral("云长"));
+  QVERIFY(!form_->isWindowModified());
   // A file that is no officer file has no place among them.
   ReadThroughDialog(SampleCopy(QStringLiteral("zhang fei.bin")));
-  QCOMPARE(form_->windowTitle(), QStringLiteral("zhang fei.bin - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("zhang fei.bin - ") + title);
   QVERIFY(!form_->Label_Next->isVisible());
 }
 
@@ -1767,11 +1786,11 @@ void Form1Test::titleNamesTheOpenFile() {
 // through the folder's officer files in natural order, asking before they
 // throw away unsaved edits.
 void Form1Test::ctrlPageDownStepsThroughTheFolder() {
-  const QString title = form_->windowTitle();
+  const QString title = ShownTitle(*form_);
   for (const char* name : {"1.s13pk", "10.s13pk", "2.s13pk"}) SampleCopy(QString::fromUtf8(name));
   QVERIFY(!form_->Label_Next->isVisible());
   ReadThroughDialog(QString::fromStdString(dir_->Path("2.s13pk")));
-  QCOMPARE(form_->windowTitle(), QStringLiteral("2.s13pk (2/3) - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("2.s13pk (2/3) - ") + title);
   QCOMPARE(form_->Label_Place->caption(), QStringLiteral("2/3"));
   // Seen whole between its arrows, for a folder of hundreds of files too.
   QVERIFY(form_->Label_Place->fontMetrics().horizontalAdvance(QStringLiteral("999/999")) <=
@@ -1781,22 +1800,23 @@ void Form1Test::ctrlPageDownStepsThroughTheFolder() {
   QVERIFY(form_->Label_Next->geometry().right() < form_->Label_View->geometry().left());
   QVERIFY(form_->Label_Next->isVisible());
   QTest::keyClick(form_->Text1, Qt::Key_PageDown, Qt::ControlModifier);
-  QCOMPARE(form_->windowTitle(), QStringLiteral("10.s13pk (3/3) - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("10.s13pk (3/3) - ") + title);
   QTest::keyClick(form_->Text4, Qt::Key_PageDown, Qt::ControlModifier);  // the last: stays
-  QCOMPARE(form_->windowTitle(), QStringLiteral("10.s13pk (3/3) - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("10.s13pk (3/3) - ") + title);
 
   form_->Text1->setText(QStringLiteral("张"));
   answers_ = {kAnswerCancel, kAnswerNo};  // 取消 stays, 不保存 goes on
   QTest::keyClick(form_->Text1, Qt::Key_PageUp, Qt::ControlModifier);
   QCOMPARE(messages_.size(), 1);
-  QCOMPARE(form_->windowTitle(), QStringLiteral("10.s13pk (3/3) - ") + title);
+  // Marked while its edits are unsaved.
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("10.s13pk* (3/3) - ") + title);
   QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
   QTest::mouseClick(form_->Label_Previous, Qt::LeftButton);
   QCOMPARE(messages_.size(), 2);
-  QCOMPARE(form_->windowTitle(), QStringLiteral("2.s13pk (2/3) - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("2.s13pk (2/3) - ") + title);
   QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
   QTest::keyClick(form_->Text1, Qt::Key_PageUp, Qt::ControlModifier);
-  QCOMPARE(form_->windowTitle(), QStringLiteral("1.s13pk (1/3) - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("1.s13pk (1/3) - ") + title);
   QCOMPARE(messages_.size(), 2);
   QCOMPARE(testing::ReadBytes(dir_->Path("10.s13pk")), sample_);
 }
@@ -1823,7 +1843,7 @@ void Form1Test::folderPlaceCountsOfficerFilesAndFollowsTheFolder() {
   QVERIFY(QFile::remove(QString::fromStdString(dir_->Path("10.s13pk"))));
   ComeBackToTheWindow();
   QTRY_COMPARE(form_->Label_Place->caption(), QStringLiteral("1/2"));
-  QCOMPARE(form_->windowTitle().left(14), QStringLiteral("1.s13pk (1/2) "));
+  QCOMPARE(ShownTitle(*form_).left(14), QStringLiteral("1.s13pk (1/2) "));
   SampleCopy(QStringLiteral("20.s13pk"));
   ComeBackToTheWindow();
   QTRY_COMPARE(form_->Label_Place->caption(), QStringLiteral("1/3"));
