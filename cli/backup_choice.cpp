@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "cli/messages.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 

@@ -12,7 +12,7 @@
 #include "cli/command_help.h"
 #include "cli/commands.h"
 #include "cli/help_text.h"
-#include "cli/messages.h"
+#include "wording/messages.h"
 #include "cli/options.h"
 #include "cli/output_text.h"
 #include "cli/top_level_help.h"

@@ -1,7 +1,7 @@
 #include "cli/command_help.h"
 
 #include "cli/help_text.h"
-#include "cli/messages.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {

@@ -1,6 +1,6 @@
 #include "cli/csv.h"
 
-#include "cli/messages.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {

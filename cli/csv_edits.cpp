@@ -1,14 +1,13 @@
 #include "cli/csv_edits.h"
 
 #include <algorithm>
-#include <array>
 
 #include "cli/cli.h"
 #include "cli/csv.h"
-#include "cli/error_text.h"
+#include "wording/error_text.h"
 #include "cli/export_stamp.h"
 #include "cli/field_texts.h"
-#include "cli/messages.h"
+#include "wording/messages.h"
 #include "officer_file/field_text.h"
 
 namespace s13pk {
@@ -20,7 +19,11 @@ constexpr size_t kNotGiven = static_cast<size_t>(-1);
 struct Columns {
   size_t file = kNotGiven;
   size_t exported = kNotGiven;
-  std::array<size_t, 4> fields{kNotGiven, kNotGiven, kNotGiven, kNotGiven};  // by FieldId
+  PerField<size_t> fields = [] {
+    PerField<size_t> none;
+    none.fill(kNotGiven);
+    return none;
+  }();
 };
 
 std::optional<Error> ReadHeader(const CsvRecord& header, Columns* columns,
@@ -44,16 +47,16 @@ std::optional<Error> ReadHeader(const CsvRecord& header, Columns* columns,
   }
   if (columns->file == kNotGiven) {
     return Error{ErrorKind::kUsage,
-                 Tr("the header row has no file column; the columns are file, surname, "
-                    "given_name, courtesy_name, biography")};
+                 Fill(Tr("the header row has no file column; the columns are {1}"),
+                      {ColumnNames(Tr(", "))})};
   }
   // A table that edits nothing is a mistake (a header row in another
   // language, a table for another program), not a batch to run.
   if (std::all_of(columns->fields.begin(), columns->fields.end(),
                   [](size_t column) { return column == kNotGiven; })) {
     return Error{ErrorKind::kUsage,
-                 Tr("the header row has no field column; the columns are file, surname, "
-                    "given_name, courtesy_name, biography")};
+                 Fill(Tr("the header row has no field column; the columns are {1}"),
+                      {ColumnNames(Tr(", "))})};
   }
   return std::nullopt;
 }

@@ -6,16 +6,13 @@
 
 #include "cli/cli.h"
 #include "cli/export_stamp.h"
-#include "cli/messages.h"
+#include "wording/messages.h"
 #include "officer_file/field_text.h"
 
 namespace s13pk {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr std::array<std::string_view, 4> kFieldKeys = {"surname", "given_name", "courtesy_name",
-                                                        "biography"};
 
 // Takes one flat object of strings, key by key, and stops at the first
 // thing that is not: a nested value, a number, an unknown or repeated key.
@@ -40,12 +37,11 @@ class EditLineReader : public nlohmann::json_sax<Json> {
     key_ = name;
     if (!seen_.insert(name).second) return Fail(Fill(Tr("{1} is given twice"), {Quoted(name)}));
     if (name == "file" || name == kExportedKey) return true;
-    for (const std::string_view field_key : kFieldKeys) {
-      if (name == field_key) return true;
+    for (const FieldRow& row : kFieldTable) {
+      if (name == row.key) return true;
     }
-    return Fail(Fill(
-        Tr("unknown key {1}; the keys are file, surname, given_name, courtesy_name, biography"),
-        {Quoted(name)}));
+    return Fail(
+        Fill(Tr("unknown key {1}; the keys are {2}"), {Quoted(name), ColumnNames(Tr(", "))}));
   }
   bool end_object() override {
     --depth_;
@@ -91,8 +87,8 @@ class EditLineReader : public nlohmann::json_sax<Json> {
       edit.exported = std::move(*text);
       return true;
     }
-    for (size_t i = 0; i < kFieldKeys.size(); ++i) {
-      if (key_ == kFieldKeys[i]) edit.texts[i] = std::move(*text);
+    for (const FieldRow& row : kFieldTable) {
+      if (key_ == row.key) edit.texts[FieldIndex(row.id)] = std::move(*text);
     }
     return true;
   }

@@ -8,9 +8,7 @@
 namespace s13pk {
 
 std::string JsonKey(FieldId field) {
-  std::string key(FieldName(field));
-  std::replace(key.begin(), key.end(), ' ', '_');
-  return key;
+  return Field(field).key;
 }
 
 std::string ExportedText(FieldId field, std::string_view display) {

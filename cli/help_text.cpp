@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "cli/messages.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {

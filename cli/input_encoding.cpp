@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "cli/csv.h"
-#include "cli/messages.h"
+#include "wording/messages.h"
 #include "cli/output_text.h"
 #include "text_codec/code_page.h"
 #include "text_codec/utf8.h"

@@ -14,25 +14,24 @@
 
 #include "cli/commands.h"
 #include "cli/csv.h"
-#include "cli/error_text.h"
 #include "cli/field_texts.h"
 #include "cli/help_text.h"
 #include "cli/input_file_system.h"
 #include "cli/json_output.h"
-#include "cli/messages.h"
 #include "cli/ordered_work.h"
 #include "cli/output_text.h"
 #include "cli/text_input.h"
 #include "officer_file/field_text.h"
 #include "officer_file/file_access.h"
+#include "text_codec/natural_order.h"
+#include "wording/error_text.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {
 
 // An officer file is read only as far as its fields; 64 KiB holds any.
 constexpr size_t kOfficerInputCap = 64 * 1024;
-
-constexpr FieldId kNames[] = {FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName};
 
 // Paths as the core takes them: UTF-8 on Windows, the system's bytes
 // elsewhere.
@@ -62,63 +61,15 @@ bool IsOfficerFileName(const std::filesystem::path& path) {
   return extension == ".s13pk";
 }
 
-// A run of ASCII digits, or of other bytes, starting at from.
-std::string_view RunAt(std::string_view text, size_t from) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  const bool digits = digit(text[from]);
-  size_t end = from;
-  while (end < text.size() && digit(text[end]) == digits) ++end;
-  return text.substr(from, end - from);
-}
-
-int CompareNumbers(std::string_view a, std::string_view b) {
-  while (a.size() > 1 && a.front() == '0') a.remove_prefix(1);
-  while (b.size() > 1 && b.front() == '0') b.remove_prefix(1);
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  return a.compare(b);
-}
-
-int CompareIgnoringCase(std::string_view a, std::string_view b) {
-  for (size_t k = 0; k < a.size() && k < b.size(); ++k) {
-    const int x = std::tolower(static_cast<unsigned char>(a[k]));
-    const int y = std::tolower(static_cast<unsigned char>(b[k]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return (a.size() > b.size()) - (a.size() < b.size());
-}
-
-// The editor's folder order, without Qt: runs of digits compare by value
-// (2 before 10), the text between them without regard to ASCII case. The
-// editor compares that text as the user's language sorts it; here it is
-// compared by its bytes (UTF-8, so by code point), which differs only in
-// the order of names that differ in letters beyond ASCII. Names equal so
-// (a and A) keep a fixed order, by their bytes.
-int CompareNaturally(std::string_view a, std::string_view b) {
-  size_t i = 0;
-  size_t j = 0;
-  while (i < a.size() && j < b.size()) {
-    const std::string_view run_a = RunAt(a, i);
-    const std::string_view run_b = RunAt(b, j);
-    const bool numbers = std::isdigit(static_cast<unsigned char>(run_a.front())) &&
-                         std::isdigit(static_cast<unsigned char>(run_b.front()));
-    const int order = numbers ? CompareNumbers(run_a, run_b) : CompareIgnoringCase(run_a, run_b);
-    if (order != 0) return order;
-    i += run_a.size();
-    j += run_b.size();
-  }
-  return static_cast<int>(i < a.size()) - static_cast<int>(j < b.size());
-}
-
 // Paths part by part, each part in natural order: a folder's files and
 // subfolders interleave by name, as the parts compare.
-bool NaturallyBefore(const std::filesystem::path& a, const std::filesystem::path& b) {
+bool PathNaturallyBefore(const std::filesystem::path& a, const std::filesystem::path& b) {
   auto x = a.begin();
   auto y = b.begin();
   for (; x != a.end() && y != b.end(); ++x, ++y) {
     const std::string part_a = TextOf(*x);
     const std::string part_b = TextOf(*y);
-    if (const int order = CompareNaturally(part_a, part_b); order != 0) return order < 0;
-    if (const int order = part_a.compare(part_b); order != 0) return order < 0;
+    if (part_a != part_b) return NaturallyBefore(part_a, part_b);
   }
   return x == a.end() && y != b.end();
 }
@@ -185,13 +136,23 @@ Operand FilesOf(const std::string& operand, bool implicit) {
       error.clear();
     }
   }
-  std::sort(paths.begin(), paths.end(), NaturallyBefore);
+  std::sort(paths.begin(), paths.end(), PathNaturallyBefore);
   std::sort(found.failures.begin(), found.failures.end(),
             [](const FolderFailure& a, const FolderFailure& b) {
-              return NaturallyBefore(PathOf(a.folder), PathOf(b.folder));
+              return PathNaturallyBefore(PathOf(a.folder), PathOf(b.folder));
             });
   for (const std::filesystem::path& path : paths) found.files.push_back(name(path));
   return found;
+}
+
+// The header row of --csv: the file, the names, the biography's figures.
+std::vector<std::string> ListColumns() {
+  std::vector<std::string> columns = {"file"};
+  for (const FieldId field : kNameFields) columns.push_back(JsonKey(field));
+  const std::string biography = JsonKey(FieldId::kBiography);
+  columns.push_back(biography + "_bytes");
+  columns.push_back(biography + "_limit");
+  return columns;
 }
 
 // One file's row: its cells, ready for the form asked for.
@@ -215,7 +176,8 @@ ListedFile ListFile(const ListRequest& request, const std::string& file, FileSys
     return listed;
   }
   listed.read = true;
-  for (const FieldId field : kNames) listed.names[FieldIndex(field)] = texts.value().Text(field);
+  for (const FieldId field : kNameFields)
+    listed.names[FieldIndex(field)] = texts.value().Text(field);
   listed.biography_bytes =
       FieldTextBytes(FieldId::kBiography, FieldReadBytes(fields, FieldId::kBiography)).size();
   return listed;
@@ -234,11 +196,12 @@ std::string Usage(size_t bytes) {
 // cell in terminal columns (a Chinese character takes two), two spaces
 // between columns, the biography's figures aligned right.
 std::string Table(const std::vector<ListedFile>& rows) {
-  std::vector<std::vector<std::string>> cells = {
-      {Tr("File"), Tr("Surname"), Tr("Given name"), Tr("Courtesy name"), Tr("Biography")}};
+  std::vector<std::vector<std::string>> cells = {{Tr("File")}};
+  for (const FieldRow& field : kFieldTable) cells.front().push_back(Tr(field.heading));
   for (const ListedFile& row : rows) {
     std::vector<std::string> line = {TerminalText(row.file)};
-    for (const FieldId field : kNames) line.push_back(TerminalText(row.names[FieldIndex(field)]));
+    for (const FieldId field : kNameFields)
+      line.push_back(TerminalText(row.names[FieldIndex(field)]));
     line.push_back(Usage(row.biography_bytes));
     cells.push_back(std::move(line));
   }
@@ -304,10 +267,7 @@ int List(const Reporter& report, const ListRequest& request) {
 
   int output_failure = kExitDone;
   if (request.csv) {
-    report.Print(
-        std::string(kUtf8ByteOrderMark) + CsvRow({"file", "surname", "given_name", "courtesy_name",
-                                                  "biography_bytes", "biography_limit"}),
-        &output_failure);
+    report.Print(std::string(kUtf8ByteOrderMark) + CsvRow(ListColumns()), &output_failure);
   }
   std::vector<ListedFile> rows;
   const std::function<ListedFile(size_t)> work = [&](size_t i) {
@@ -328,7 +288,7 @@ int List(const Reporter& report, const ListRequest& request) {
     if (request.json) {
       OrderedJson line;
       line["file"] = Utf8Text(listed.file, &replaced);
-      for (const FieldId field : kNames) {
+      for (const FieldId field : kNameFields) {
         line[JsonKey(field)] = Utf8Text(listed.names[FieldIndex(field)]);
       }
       line["biography_bytes"] = listed.biography_bytes;
@@ -338,7 +298,7 @@ int List(const Reporter& report, const ListRequest& request) {
     }
     if (request.csv) {
       std::vector<std::string> cells = {FormulaSafeCell(Utf8Text(listed.file, &replaced))};
-      for (const FieldId field : kNames) {
+      for (const FieldId field : kNameFields) {
         cells.push_back(FormulaSafeCell(Utf8Text(listed.names[FieldIndex(field)])));
       }
       cells.push_back(std::to_string(listed.biography_bytes));

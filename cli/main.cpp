@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
-#include "cli/messages.h"
+#include "wording/messages.h"
 
 #ifdef _WIN32
 #include "cli/windows_console.h"

@@ -40,12 +40,13 @@ inline constexpr OptionHelp kListTraditional{"--traditional", "",
 inline constexpr const OptionHelp* kListOptions[] = {&kListJson, &kListCsv, &kListTraditional};
 
 // Indexed by FieldId.
-inline constexpr PerField<OptionHelp> kSetTexts = {{
-    {"--surname", "TEXT", "the surname (at most 4 Big5 bytes)"},
-    {"--given-name", "TEXT", "the given name (at most 4 Big5 bytes)"},
-    {"--courtesy-name", "TEXT", "the courtesy name (at most 4 Big5 bytes)"},
-    {"--biography", "TEXT", "the biography (at most 500 Big5 bytes)"},
-}};
+inline constexpr PerField<OptionHelp> kSetTexts = [] {
+  PerField<OptionHelp> options{};
+  for (const FieldRow& row : kFieldTable) {
+    options[FieldIndex(row.id)] = {row.option, "TEXT", row.option_help};
+  }
+  return options;
+}();
 inline constexpr OptionHelp kSetBiographyFile{
     "--biography-file", "PATH",
     "read the biography from a file, UTF-8 unless --encoding says otherwise: a regular file or a "
@@ -67,9 +68,17 @@ inline constexpr OptionHelp kSetBackup{
 inline constexpr OptionHelp kBackupSuffix{
     "--suffix", "SUFFIX",
     "the suffix of a simple backup instead of ~ (or SIMPLE_BACKUP_SUFFIX); asks for backups"};
-inline constexpr const OptionHelp* kSetOptions[] = {
-    &kSetTexts[0], &kSetTexts[1],    &kSetTexts[2], &kSetTexts[3], &kSetBiographyFile,
-    &kSetEncoding, &kSetTraditional, &kSetBackup,   &kBackupSuffix};
+// The texts' options first, then the others.
+inline constexpr std::array<const OptionHelp*, kFieldCount + 5> kSetOptions = [] {
+  std::array<const OptionHelp*, kFieldCount + 5> options{};
+  size_t n = 0;
+  for (const OptionHelp& text : kSetTexts) options[n++] = &text;
+  for (const OptionHelp* other :
+       {&kSetBiographyFile, &kSetEncoding, &kSetTraditional, &kSetBackup, &kBackupSuffix}) {
+    options[n++] = other;
+  }
+  return options;
+}();
 
 inline constexpr OptionHelp kApplyTraditional{
     "--traditional", "",

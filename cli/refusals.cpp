@@ -1,6 +1,6 @@
 #include "cli/refusals.h"
 
-#include "cli/error_text.h"
+#include "wording/error_text.h"
 #include "cli/reporter.h"
 
 namespace s13pk {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "cli/error_text.h"
-#include "cli/messages.h"
+#include "wording/error_text.h"
+#include "wording/messages.h"
 #include "cli/output_text.h"
 
 namespace s13pk {

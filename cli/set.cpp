@@ -3,7 +3,7 @@
 // so no read before it is needed, and none could go stale.
 #include "cli/backup_choice.h"
 #include "cli/commands.h"
-#include "cli/error_text.h"
+#include "wording/error_text.h"
 #include "cli/field_texts.h"
 #include "cli/input_encoding.h"
 #include "cli/refusals.h"

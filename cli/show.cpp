@@ -7,13 +7,13 @@
 #include "cli/commands.h"
 #include "cli/csv.h"
 #include "cli/csv_edits.h"
-#include "cli/error_text.h"
+#include "wording/error_text.h"
 #include "cli/export_stamp.h"
 #include "cli/field_texts.h"
 #include "cli/help_text.h"
 #include "cli/input_file_system.h"
 #include "cli/json_output.h"
-#include "cli/messages.h"
+#include "wording/messages.h"
 #include "cli/ordered_work.h"
 #include "cli/output_text.h"
 #include "cli/text_input.h"
@@ -52,12 +52,11 @@ std::string Label(FieldId field) {
 }
 
 std::string Labelled(const std::string& file, const OfficerTexts& texts) {
-  constexpr FieldId kNames[] = {FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName};
   // The names' texts line up in one column, a space after the widest label.
   size_t column = 0;
-  for (const FieldId field : kNames) column = std::max(column, DisplayWidth(Label(field)) + 1);
+  for (const FieldId field : kNameFields) column = std::max(column, DisplayWidth(Label(field)) + 1);
   std::string out = TerminalText(file) + "\n";
-  for (const FieldId field : kNames) {
+  for (const FieldId field : kNameFields) {
     const std::string label = Label(field);
     out += "  " + label + std::string(column - DisplayWidth(label), ' ') +
            TerminalText(texts.Text(field)) + "\n";

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "cli/cli.h"
-#include "cli/error_text.h"
-#include "cli/messages.h"
+#include "wording/error_text.h"
+#include "wording/messages.h"
 #include "officer_file/field_text.h"
 
 #ifdef _WIN32

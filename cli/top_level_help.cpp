@@ -1,7 +1,7 @@
 #include "cli/top_level_help.h"
 
 #include "cli/help_text.h"
-#include "cli/messages.h"
+#include "wording/messages.h"
 #include "cli/options.h"
 
 namespace s13pk {

@@ -1,6 +1,6 @@
 #include "cli/usage_error_text.h"
 
-#include "cli/messages.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {

@@ -69,8 +69,10 @@ EditSession::EditSession(FileSystem& files, WorkRunner run_work)
 
 void EditSession::RunWork(const std::function<void()>& work) {
   busy_ = true;
+  emit busyChanged(true);
   run_work_(work);
   busy_ = false;
+  emit busyChanged(false);
 }
 
 const FieldEncoder& EditSession::Encoder(FieldId field, TextView view) const {
@@ -183,6 +185,7 @@ void EditSession::SetView(TextView view) {
     }
   }
   view_ = view;
+  emit textsChanged();
 }
 
 Status EditSession::Read(const QString& path) {
@@ -203,6 +206,8 @@ Status EditSession::Read(const QString& path) {
   typed_ = {};
   ResetEncoders();
   for (const FieldId field : kAllFields) shown_[FieldIndex(field)] = read->value().Text(field);
+  emit fileChanged();
+  emit textsChanged();
   return Status::Ok();
 }
 
@@ -241,6 +246,7 @@ Result<SaveOutcome> EditSession::Save(const AllowOverwriting& allow_overwriting)
       typed_[FieldIndex(field)].reset();
       shown_[FieldIndex(field)] = RecordedText(fields_, field, view_);
     }
+    emit textsChanged();
     return SaveOutcome::kSaved;
   }
   return SaveOutcome::kKeptFileAsItIs;
@@ -255,7 +261,11 @@ QString EditSession::Neighbour(int step) const {
 }
 
 void EditSession::RefreshPlace() {
-  if (HasFile()) place_ = PlaceInFolder(path_);
+  if (!HasFile()) return;
+  std::optional<FolderPlace> place = PlaceInFolder(path_);
+  if (place == place_) return;
+  place_ = place;
+  emit fileChanged();
 }
 
 Status EditSession::StepTo(const QString& path) {

@@ -5,6 +5,7 @@
 // the user does; everything here can be driven without a widget.
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <array>
@@ -59,7 +60,11 @@ struct FieldCheck {
 // Whether a save that succeeded wrote, or the user kept the file as it is.
 enum class SaveOutcome { kSaved, kKeptFileAsItIs };
 
-class EditSession {
+// Tells its view by signals what changed, as a document tells its editor:
+// the view shows what the session says and need not remember when to look.
+class EditSession : public QObject {
+  Q_OBJECT
+
  public:
   // Runs work off the window's thread and returns once it is done. work
   // touches nothing of the session: it reads or saves a copy, which the
@@ -72,6 +77,8 @@ class EditSession {
   // Reads and saves through files; runs them through run_work (by default on
   // the calling thread).
   explicit EditSession(FileSystem& files = SystemFileSystem(), WorkRunner run_work = {});
+  EditSession(const EditSession&) = delete;
+  EditSession& operator=(const EditSession&) = delete;
 
   // The open file; empty when none.
   const QString& CurrentFilePath() const { return path_; }
@@ -129,6 +136,17 @@ class EditSession {
   // next step, and the place is looked at again (the file may have broken
   // since the folder was).
   Status StepTo(const QString& path);
+
+ signals:
+  // The texts the view shows were replaced: by a read, a save, a switch of
+  // view (never by the user's own typing, which the view already shows).
+  void textsChanged();
+  // The open file, or its place among the files of its folder, changed.
+  void fileChanged();
+  // A read or a save began (true) or its work ended (false). The command
+  // that ran it is still returning when false comes: a slot that starts
+  // another command is connected queued.
+  void busyChanged(bool busy);
 
  private:
   std::optional<TypedText> EditOf(FieldId field) const;

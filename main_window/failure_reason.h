@@ -1,5 +1,5 @@
-// The reason a read or a save failed, in traditional Chinese, as the window
-// shows it under the file's path.
+// The reason a read or a save failed, as the window shows it under the
+// file's path: worded by the same catalogues as the command line's.
 #pragma once
 
 #include <QString>
@@ -8,13 +8,9 @@
 
 namespace s13pk {
 
-// Words the common causes of a kFileAccess or kNotRegularFile in Chinese
-// (missing, no permission, read-only file system, a directory, not a regular
-// file, disk full, I/O error, a lock held, another program that removed,
-// replaced, resized or rewrote the file during a save), from the error's
-// errno, kind and disturbance, and adds what a failed save did to the file: the positions already
-// written, or that syncing them to the disk failed. Any other
-// cause is shown in the core's words, which is better than no reason at all.
+// The cause of a file's failure in the window's language (traditional
+// Chinese), and what a failed save did to the file; any other failure as the
+// command line words it.
 QString FailureReasonText(const Error& error);
 
 }  // namespace s13pk

@@ -21,8 +21,8 @@ struct FolderPlace {
 bool LooksLikeOfficerFile(const QString& path);
 
 // The names of the folder's officer files: its *.s13pk files (the extension
-// in any case) that look like officer files, in natural order: numbers
-// compare by value (2 before 10), letters without regard to case.
+// in any case) that look like officer files, in natural order
+// (text_codec/natural_order.h), as s13pk list shows them.
 QStringList OfficerFilesInFolder(const QString& folder);
 
 // Where the file at path lies among the officer files of its folder; none

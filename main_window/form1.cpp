@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <vector>
 
 #include "main_window/background_drag.h"
 #include "main_window/busy_wait.h"
@@ -107,6 +108,10 @@ void StyleTextBox(QWidget* box, QRect twips) {
   box->setPalette(colors);
 }
 
+QRect Place(const TwipsRect& twips) {
+  return {twips[0], twips[1], twips[2], twips[3]};
+}
+
 QLineEdit* MakeNameBox(QWidget* parent, QRect twips) {
   auto* box = new EdgedLineEdit(parent);
   StyleTextBox(box, twips);
@@ -171,19 +176,20 @@ void Form1::CreateControls() {
   Label_line1 = MakeLabel(this, QString(95, QLatin1Char('=')), {0, 495, 5130, 135},
                           kSystemButtonShadow, false, WindowFont(5.25, false));
 
-  Label1 = MakeLabel(this, Traditional(QStringLiteral("姓")), {480, 840, 180, 210},
-                     kSystemTooltipBackground, true);
-  Text1 = MakeNameBox(this, {765, 810, 1065, 315});
-  Label2 = MakeLabel(this, Traditional(QStringLiteral("名")), {480, 1305, 180, 210},
-                     kSystemTooltipBackground, true);
-  Text2 = MakeNameBox(this, {765, 1290, 1065, 315});
-  Label3 = MakeLabel(this, Traditional(QStringLiteral("字")), {720, 1815, 180, 210},
-                     kSystemTooltipBackground, true);
-  Text3 = MakeNameBox(this, {990, 1785, 780, 315});
-  Label8 = MakeLabel(this, Traditional(QStringLiteral("传")), {210, 2010, 180, 210},
-                     kSystemTooltipBackground, true);
+  // Each field's caption and box where the table of fields places them.
+  const auto caption = [this](FieldId field) {
+    return MakeLabel(this, Traditional(QString::fromUtf8(Field(field).caption)),
+                     Place(Field(field).caption_place), kSystemTooltipBackground, true);
+  };
+  Label1 = caption(FieldId::kSurname);
+  Text1 = MakeNameBox(this, Place(Field(FieldId::kSurname).box_place));
+  Label2 = caption(FieldId::kGivenName);
+  Text2 = MakeNameBox(this, Place(Field(FieldId::kGivenName).box_place));
+  Label3 = caption(FieldId::kCourtesyName);
+  Text3 = MakeNameBox(this, Place(Field(FieldId::kCourtesyName).box_place));
+  Label8 = caption(FieldId::kBiography);
   Text4 = new EdgedPlainTextEdit(this);
-  StyleTextBox(Text4, {105, 2325, 4890, 1770});
+  StyleTextBox(Text4, Place(Field(FieldId::kBiography).box_place));
   Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // A tab is no character the game shows; Tab moves on, as in every field.
@@ -228,23 +234,27 @@ void Form1::CreateControls() {
       MakeCaptionButton(this, QStringLiteral(">"), {3735, 165, 150, 255}, [this] { StepFile(1); });
   for (CaptionButton* arrow : {Label_Previous, Label_Next}) arrow->SetTabStop(false);
 
+  controls_ = {{{Text1, Text1, Label1, Label1},
+                {Text2, Text2, Label2, Label2},
+                {Text3, Text3, Label3, Label3},
+                {Text4, nullptr, Label4, Label8}}};
+
   // Tab goes through the fields, then the buttons, then the captions that act.
-  QWidget* const tab_order[] = {Text1,    Text2,    Text3,      Text4,
-                                Command1, Command2, Label_View, Label_Exit};
-  for (size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
+  std::vector<QWidget*> tab_order;
+  for (const FieldControls& controls : controls_) tab_order.push_back(controls.box);
+  tab_order.insert(tab_order.end(), {Command1, Command2, Label_View, Label_Exit});
+  for (size_t i = 1; i < tab_order.size(); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
 
   // Each caption names its field, for assistive technology and Alt keys.
-  Label1->setBuddy(Text1);
-  Label2->setBuddy(Text2);
-  Label3->setBuddy(Text3);
-  Label8->setBuddy(Text4);
-  controls_ = {{{Text1, Text1, Label1},
-                {Text2, Text2, Label2},
-                {Text3, Text3, Label3},
-                {Text4, nullptr, Label4}}};
+  for (const FieldControls& controls : controls_) controls.name->setBuddy(controls.box);
 }
 
 void Form1::ConnectEvents() {
+  connect(&session_, &EditSession::textsChanged, this, [this] {
+    ShowSessionTexts();
+    setWindowModified(session_.HasUnsavedEdits());
+  });
+  connect(&session_, &EditSession::fileChanged, this, [this] { ShowFileInTitle(); });
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   for (const FieldId field : kAllFields) {
@@ -259,9 +269,9 @@ void Form1::ConnectEvents() {
   auto* text_drops = new TextDropAsCopy(this);
   auto* file_drops = new FileDrops(this, [this](const QString& path) { FileDropped(path); });
   installEventFilter(file_drops);
-  for (QWidget* box :
-       {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Text3),
-        static_cast<QWidget*>(Text4), Text4->viewport()}) {
+  std::vector<QWidget*> boxes = {Text4->viewport()};
+  for (const FieldControls& controls : controls_) boxes.push_back(controls.box);
+  for (QWidget* box : boxes) {
     box->installEventFilter(text_drops);
     box->installEventFilter(file_drops);
   }
@@ -333,6 +343,7 @@ void Form1::FieldChanged(FieldId field) {
   SetStatusPicture(StatusPicture::kIdle);
   session_.Type(field, FieldText(field));
   ShowCheck(field);
+  setWindowModified(session_.HasUnsavedEdits());
 }
 
 // The caption turns red while the text does not fit; the biography's
@@ -407,12 +418,9 @@ void Form1::StepFile(int step) {
 // stays open, with its title, fields and edits.
 void Form1::ShowReadResult(const Status& read, const QString& path) {
   if (read.ok()) {
-    ShowSessionTexts();
     WatchFolder();
-    ShowFileInTitle();
     return;
   }
-  ShowFileInTitle();  // a file found broken is no longer counted
   switch (read.error().kind) {
     case ErrorKind::kNotOfficerFile:
       ShowFileError(QString::fromUtf8(kNotOfficerFile) + QStringLiteral("\n"), path);
@@ -437,13 +445,15 @@ void Form1::ShowFileInTitle() {
   Label_Place->setCaption(place_text);
   for (CaptionLabel* arrow : {Label_Previous, Label_Next}) arrow->setVisible(place.has_value());
   ShowFolderEnds();
+  setWindowFilePath(session_.CurrentFilePath());
   if (!session_.HasFile()) {
     setWindowTitle(title);
     return;
   }
+  // Qt shows the modified mark, an asterisk, at [*] while edits are unsaved.
   const QString name = QFileInfo(session_.CurrentFilePath()).fileName();
-  setWindowTitle(place ? QStringLiteral("%1 (%2) - %3").arg(name, place_text, title)
-                       : QStringLiteral("%1 - %2").arg(name, title));
+  setWindowTitle(place ? QStringLiteral("%1[*] (%2) - %3").arg(name, place_text, title)
+                       : QStringLiteral("%1[*] - %2").arg(name, title));
 }
 
 // An arrow that leads nowhere, at either end of the folder, is greyed and
@@ -483,7 +493,6 @@ void Form1::FolderChanged() {
     return;
   }
   session_.RefreshPlace();
-  ShowFileInTitle();
 }
 
 // Coming back to the window, the folder may have changed in ways it was not
@@ -498,10 +507,9 @@ void Form1::changeEvent(QEvent* event) {
 
 void Form1::SetTextView(TextView view) {
   if (view == session_.view()) return;
-  session_.SetView(view);
   // Switching views is no edit: a saved file stays marked saved.
   const StatusPicture picture = status_picture_;
-  ShowSessionTexts();
+  session_.SetView(view);
   SetStatusPicture(picture);
   ShowViewCaption();
 }
@@ -551,10 +559,18 @@ void Form1::FileDropped(const QString& path) {
   OpenDroppedFileLater(path);
 }
 
-void Form1::OpenDroppedFileLater(const QString& path, int delay_ms) {
-  QTimer::singleShot(delay_ms, this, [this, path] {
+void Form1::OpenDroppedFileLater(const QString& path) {
+  if (session_.busy()) {
+    // Once the session tells that its work is over (queued: the command that
+    // ran it is still returning), looked at again.
+    connect(
+        &session_, &EditSession::busyChanged, this, [this, path] { OpenDroppedFileLater(path); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    return;
+  }
+  QTimer::singleShot(0, this, [this, path] {
     if (session_.busy()) {
-      OpenDroppedFileLater(path, 50);  // looked at again, without spinning
+      OpenDroppedFileLater(path);
     } else if (MayLeaveEdits(NextStep::kReadAnotherFile)) {
       OpenFile(path);
     }

@@ -119,18 +119,20 @@ class Form1 : public QWidget {
   void SetStatusPicture(StatusPicture picture);
   void ShowBiographyCount(size_t count);
   void FileDropped(const QString& path);
-  void OpenDroppedFileLater(const QString& path, int delay_ms = 0);
+  void OpenDroppedFileLater(const QString& path);
   std::string FieldText(FieldId field) const;
 
-  // A field's controls: its text box (a name's also as name_box) and caption.
+  // A field's controls: its text box (a name's also as name_box), the
+  // caption that turns red when it does not fit, and the one naming it.
   struct FieldControls {
     QWidget* box = nullptr;
     QLineEdit* name_box = nullptr;
     CaptionLabel* caption = nullptr;
+    CaptionLabel* name = nullptr;
   };
 
   EditSession session_;
-  // Filled from Text1..Text4 and Label1..Label4 by CreateControls.
+  // Filled from Text1..Text4, Label1..Label4 and Label8 by CreateControls.
   PerField<FieldControls> controls_;
   // True while the window itself puts texts into the boxes: no typing.
   bool showing_ = false;

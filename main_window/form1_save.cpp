@@ -42,11 +42,7 @@ bool Form1::Save() {
   }
   const Result<SaveOutcome> saved = session_.Save(
       [this](const std::vector<FieldId>& fields) { return AllowOverwriting(fields); });
-  if (!saved.ok()) {
-    ReportSaveFailure(saved.error());
-  } else if (saved.value() == SaveOutcome::kSaved) {
-    ShowSessionTexts();
-  }
+  if (!saved.ok()) ReportSaveFailure(saved.error());
   const bool done = saved.ok() && saved.value() == SaveOutcome::kSaved;
   SetStatusPicture(done ? StatusPicture::kSaved : StatusPicture::kIdle);
   return done;
@@ -101,7 +97,8 @@ void Form1::ReportFieldsNotFitting() {
   }
   // Clear of the captions it points at, and of the counter: beside the
   // window where the screen has room, else over the fields.
-  const QList<const QWidget*> captions = {Label1, Label2, Label3, Label8, Label4, Label5, Label6};
+  QList<const QWidget*> captions = {Label4, Label5, Label6};
+  for (const FieldControls& controls : controls_) captions << controls.name;
   ShowMessageBox(
       this,
       Traditional(too_long ? QString::fromUtf8(kOverLimit) : QString::fromUtf8(kUnstorable)) +

@@ -13,9 +13,6 @@ namespace {
 // Narrower than the text a message box shows on one line before it wraps.
 constexpr int kPathWidthPixels = 420;
 
-// The fields' captions as the window shows them.
-constexpr PerField<const char*> kFieldCaptions = {"姓", "名", "字", "传"};
-
 }  // namespace
 
 QString Traditional(const QString& text) {
@@ -43,7 +40,7 @@ QString ElidedPath(const QString& path) {
 }
 
 QString FieldCaption(FieldId field) {
-  return QStringLiteral("「%1」").arg(QString::fromUtf8(kFieldCaptions[FieldIndex(field)]));
+  return QStringLiteral("「%1」").arg(QString::fromUtf8(Field(field).caption));
 }
 
 QString UnstorableCharactersText(const std::vector<UnstorableCharacter>& characters) {

@@ -19,6 +19,7 @@
 #include "main_window/form1.h"
 #include "main_window/loading_ahead.h"
 #include "main_window/qt_translations.h"
+#include "wording/messages.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   NameTheApplication();
   s13pk::InstallQtTranslations();
+  // A failure is worded by the command line's catalogues, in the window's
+  // traditional Chinese.
+  s13pk::InitMessagesIn("zh_TW");
   const s13pk::EditorCommandLine command = s13pk::ParseEditorCommandLine(QApplication::arguments());
 
   // The captions map through a table built into the program. The mappings

@@ -8,11 +8,15 @@ void InitFieldPositions(OfficerFields& fields) {
   for (size_t i = 0; i < fields.SignaturePositions.size(); ++i) {
     fields.SignaturePositions[i] = static_cast<int16_t>(i + 1);
   }
-  for (size_t i = 0; i < fields.NamePositions.size(); ++i) {
-    fields.NamePositions[i] = static_cast<int16_t>(i < 10 ? i + 23 : i + 48);
+  size_t name_entry = 0;
+  for (const FieldId field : kNameFields) {
+    for (size_t i = 0; i < Field(field).size; ++i) {
+      fields.NamePositions[name_entry++] = static_cast<int16_t>(Field(field).first_position + i);
+    }
   }
+  const FieldRow& biography = Field(FieldId::kBiography);
   for (size_t i = 0; i < fields.BiographyPositions.size(); ++i) {
-    fields.BiographyPositions[i] = static_cast<int16_t>(i + 76);
+    fields.BiographyPositions[i] = static_cast<int16_t>(biography.first_position + i);
   }
 }
 
@@ -24,14 +28,18 @@ OfficerFields PositionedFields() {
 
 namespace {
 
-// The names share one table (surname, given name, courtesy name, five
-// entries each); the biography has its own.
+// The names share one table, their entries one after another in the order
+// of kNameFields; the biography has its own.
 template <typename T, size_t kNames, size_t kBiography>
 std::span<const T> FieldPart(const std::array<T, kNames>& names,
                              const std::array<T, kBiography>& biography, FieldId field) {
   if (field == FieldId::kBiography) return biography;
-  return std::span<const T>(names).subspan(static_cast<size_t>(field) * kNameFieldSize,
-                                           kNameFieldSize);
+  size_t first = 0;
+  for (const FieldId name : kNameFields) {
+    if (name == field) break;
+    first += Field(name).size;
+  }
+  return std::span<const T>(names).subspan(first, Field(field).size);
 }
 
 }  // namespace
@@ -45,13 +53,17 @@ std::span<const uint8_t> FieldReadBytes(const OfficerFields& fields, FieldId fie
 }
 
 size_t FieldTextLimit(FieldId field) {
-  return field == FieldId::kBiography ? kBiographyTextLimit : kNameTextLimit;
+  return Field(field).text_limit;
 }
 
 std::string_view FieldName(FieldId field) {
-  static constexpr PerField<std::string_view> kNames = {"surname", "given name", "courtesy name",
-                                                        "biography"};
-  return kNames[FieldIndex(field)];
+  return Field(field).name;
+}
+
+std::string ColumnNames(std::string_view separator) {
+  std::string names = "file";
+  for (const FieldRow& row : kFieldTable) (names += separator) += row.key;
+  return names;
 }
 
 std::string FieldNames(std::span<const FieldId> fields) {

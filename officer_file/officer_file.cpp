@@ -108,8 +108,7 @@ Status LoadMappings(TextView view, bool for_saving) {
 std::vector<uint8_t> FieldBuffer(FieldId field, const std::vector<uint8_t>& text_bytes) {
   std::string hex;
   for (const uint8_t byte : text_bytes) hex += "&H" + BytesToHex({&byte, 1});
-  std::vector<uint8_t> buffer(field == FieldId::kBiography ? kBiographyFieldSize : kNameFieldSize,
-                              0);
+  std::vector<uint8_t> buffer(Field(field).size, 0);
   HexToBytes(hex, buffer);
   return buffer;
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/messages.h"
+#include "wording/messages.h"
 #include "tests/run_program.h"
 
 namespace s13pk::testing {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/csv_edits.h"
 #include "cli/edit_line.h"
 #include "cli/field_texts.h"
 #include "cli/line_reader.h"
@@ -89,6 +90,35 @@ const EditLineCase kEditLines[] = {
 
 INSTANTIATE_TEST_SUITE_P(Apply, EditLineTest, ::testing::ValuesIn(kEditLines),
                          [](const auto& info) { return info.param.name; });
+
+// Each field's key is taken into that field, and no other, by a JSON line
+// and by a CSV table alike; a key not taken is refused naming them all.
+TEST(FieldKeysTest, EachKeyEditsItsOwnField) {
+  for (const FieldRow& row : kFieldTable) {
+    SCOPED_TRACE(row.key);
+    const auto line = ParseEditLine(std::string(R"({"file":"a",")") + row.key + R"(":"x"})");
+    const CsvEdits table = ParseCsvEdits(std::string("file,") + row.key + "\na,x\n");
+    ASSERT_TRUE(line.ok()) << line.error().reason;
+    ASSERT_FALSE(table.header_problem) << table.header_problem->reason;
+    ASSERT_EQ(table.rows.size(), 1u);
+    ASSERT_TRUE(table.rows[0].parsed.ok());
+    for (const EditLine& edit : {line.value(), table.rows[0].parsed.value()}) {
+      for (const FieldId field : kAllFields) {
+        EXPECT_EQ(edit.texts[FieldIndex(field)].has_value(), field == row.id) << FieldName(field);
+      }
+    }
+  }
+  const auto unknown = ParseEditLine(R"({"file":"a","nickname":"x"})");
+  ASSERT_FALSE(unknown.ok());
+  EXPECT_NE(unknown.error().reason.find("file, surname, given_name, courtesy_name, biography"),
+            std::string::npos)
+      << unknown.error().reason;
+  const CsvEdits no_field = ParseCsvEdits("file,notes\na,x\n");
+  ASSERT_TRUE(no_field.header_problem);
+  EXPECT_NE(
+      no_field.header_problem->reason.find("file, surname, given_name, courtesy_name, biography"),
+      std::string::npos);
+}
 
 // The lines a LineReader gives for input in a file.
 std::vector<std::string> ReadLines(const std::string& input, size_t cap) {

@@ -20,8 +20,8 @@
 
 #include "cli/cli.h"
 #include "cli/csv_edits.h"
-#include "cli/error_text.h"
-#include "cli/messages.h"
+#include "wording/error_text.h"
+#include "wording/messages.h"
 #include "tests/chinese_locales.h"
 #include "tests/run_program.h"
 #include "tests/run_s13pk.h"

@@ -10,7 +10,7 @@
 #include <regex>
 
 #include "cli/cli.h"
-#include "cli/error_text.h"
+#include "wording/error_text.h"
 #include "tests/chinese_locales.h"
 #include "tests/instrumented_file_system.h"
 #include "tests/run_s13pk.h"

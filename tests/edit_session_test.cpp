@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QString>
 
 #include <filesystem>
@@ -61,6 +62,44 @@ TEST_F(EditSessionTest, ReadShowsTheTextsAndAnEditIsSavedAlone) {
   Bytes expected = sample_;
   testing::PutField(expected, FieldId::kGivenName, {0xA4, 0x6C, 0x00, 0x00});  // 子
   EXPECT_EQ(Read(path), expected);
+}
+
+// The session tells its view what changed, each command as it happens: the
+// view never has to remember to look after a read, a save or a switch.
+TEST_F(EditSessionTest, TellsItsViewWhatChanged) {
+  EditSession session;
+  std::vector<std::string> told;
+  QObject::connect(&session, &EditSession::textsChanged, [&] { told.push_back("texts"); });
+  QObject::connect(&session, &EditSession::fileChanged, [&] {
+    told.push_back("file " + session.CurrentFilePath().section(QLatin1Char('/'), -1).toStdString());
+  });
+  QObject::connect(&session, &EditSession::busyChanged,
+                   [&](bool busy) { told.push_back(busy ? "busy" : "idle"); });
+  const auto told_by = [&](const std::function<void()>& command) {
+    told.clear();
+    command();
+    return told;
+  };
+  const QString path = SampleCopy("a.s13pk");
+  using Told = std::vector<std::string>;
+  EXPECT_EQ(told_by([&] { ASSERT_TRUE(session.Read(path).ok()); }),
+            (Told{"busy", "idle", "file a.s13pk", "texts"}));
+  // The user's typing the view shows already.
+  EXPECT_EQ(told_by([&] { session.Type(FieldId::kGivenName, "子"); }), Told{});
+  EXPECT_EQ(told_by([&] { ASSERT_TRUE(session.Save(kNeverAsked).ok()); }),
+            (Told{"busy", "idle", "texts"}));
+  EXPECT_EQ(told_by([&] { session.SetView(TextView::kTraditional); }), Told{"texts"});
+  EXPECT_EQ(told_by([&] { session.SetView(TextView::kTraditional); }), Told{});
+  // A failed read changes nothing but the busy state.
+  EXPECT_EQ(told_by([&] {
+              ASSERT_FALSE(session.Read(QString::fromStdString(dir_.Path("gone.s13pk"))).ok());
+            }),
+            (Told{"busy", "idle"}));
+  // A file added to the folder moves the open one's place; looking again
+  // without a change tells nothing.
+  SampleCopy("0.s13pk");
+  EXPECT_EQ(told_by([&] { session.RefreshPlace(); }), Told{"file a.s13pk"});
+  EXPECT_EQ(told_by([&] { session.RefreshPlace(); }), Told{});
 }
 
 // The read and the save work on a copy of the read buffers that the session
@@ -300,6 +339,20 @@ class OneFileFails final : public FileSystem {
  private:
   std::string name_;
 };
+
+// Chinese names go as s13pk list shows them, by the core's one rule (code
+// point: 关 U+5173, 张 U+5F20, 曹 U+66F9), whatever the user's language: the
+// window once sorted them by the language's collation (pinyin puts 曹操
+// first) and list by code point.
+TEST_F(EditSessionTest, ChineseNamesGoInTheCommandLinesOrder) {
+  for (const char* name : {"曹操.s13pk", "张飞.s13pk", "关羽2.s13pk", "关羽10.s13pk"})
+    SampleCopy(name);
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  const QStringList names = OfficerFilesInFolder(QString::fromStdString(dir_.Path("")));
+  QLocale::setDefault(before);
+  EXPECT_EQ(names, (QStringList{"关羽2.s13pk", "关羽10.s13pk", "张飞.s13pk", "曹操.s13pk"}));
+}
 
 // Files that sort by number, of which one is no officer file and is neither
 // counted nor stepped to, another that fails to read, and one of another

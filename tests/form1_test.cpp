@@ -35,6 +35,8 @@
 #include "main_window/window_buttons.h"
 #include "tests/instrumented_file_system.h"
 #include "tests/test_files.h"
+#include "wording/error_text.h"
+#include "wording/messages.h"
 
 using namespace s13pk;
 using s13pk::testing::Bytes;
@@ -152,6 +154,14 @@ bool HasChineseCharacter(const QString& text) {
     if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) return true;
   }
   return false;
+}
+
+// The title as the window system shows it: Qt puts the modified mark, an
+// asterisk, at [*] while the window is marked modified, else nothing.
+QString ShownTitle(const QWidget& window) {
+  QString title = window.windowTitle();
+  return title.replace(QStringLiteral("[*]"),
+                       window.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 }  // namespace
@@ -330,6 +340,7 @@ class Form1Test : public QObject {
 void Form1Test::initTestCase() {
   // As the program does at start.
   QVERIFY(InstallQtTranslations());
+  InitMessagesIn("zh_TW");
   // A test that closes its window ends only that window.
   QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -383,7 +394,7 @@ void Form1Test::startsWithTraditionalCaptionsAndIdlePicture() {
   QCOMPARE(form_->fields().NamePositions[10], 58);
   QCOMPARE(form_->Label1->buddy(), form_->Text1);
   QCOMPARE(form_->Label8->buddy(), form_->Text4);
-  QCOMPARE(form_->windowTitle(), form_->Label_title->caption());
+  QCOMPARE(ShownTitle(*form_), form_->Label_title->caption());
   QCOMPARE(AccessibleName(form_->Image1), QStringLiteral("未保存"));
   QCOMPARE(AccessibleName(form_->Label4), QStringLiteral("0 / 500"));
 }
@@ -716,8 +727,9 @@ void Form1Test::failedReadKeepsTheOpenFile() {
   QFETCH(bool, missing);
   const QString path = SampleCopy(QStringLiteral("guan_yu.s13pk"));
   ReadThroughDialog(path);
-  const QString title = form_->windowTitle();
   form_->Text1->setText(QStringLiteral("张"));
+  const QString title = ShownTitle(*form_);  // marked: the edit is kept
+  QVERIFY(title.startsWith(QStringLiteral("guan_yu.s13pk* ")));
   const Bytes not_officer = testing::NotOfficerBytes();
   const QString bad = missing ? QString::fromStdString(dir_->Path("gone.s13pk"))
                               : MakeOfficerFile(QStringLiteral("bad.s13pk"), not_officer);
@@ -730,10 +742,10 @@ void Form1Test::failedReadKeepsTheOpenFile() {
   }
   QCOMPARE(messages_.size(), 2);  // the question, then why the read failed
   QCOMPARE(messages_[1].prompt,
-           missing ? QStringLiteral("無法讀取文件：%1\n文件不存在").arg(Native(bad))
+           missing ? QStringLiteral("無法讀取文件：%1\n檔案或資料夾不存在").arg(Native(bad))
                    : QStringLiteral("這不是《三國志13》新武將文件！\n%1").arg(Native(bad)));
   QCOMPARE(form_->session().CurrentFilePath(), path);
-  QCOMPARE(form_->windowTitle(), title);
+  QCOMPARE(ShownTitle(*form_), title);
   QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
   QCOMPARE(form_->Text2->text(), QStringLiteral("云"));
 
@@ -785,8 +797,8 @@ void Form1Test::unreadableAndUnwritableFilesAreReported() {
   const QString missing = QString::fromStdString(dir_->Path("missing.s13pk"));
   ReadThroughDialog(missing);
   QCOMPARE(messages_.size(), 1);
-  QCOMPARE(messages_[0].prompt,
-           QStringLiteral("無法讀取文件：") + Native(missing) + QStringLiteral("\n文件不存在"));
+  QCOMPARE(messages_[0].prompt, QStringLiteral("無法讀取文件：") + Native(missing) +
+                                    QStringLiteral("\n檔案或資料夾不存在"));
   QVERIFY(form_->session().CurrentFilePath().isEmpty());
   QVERIFY(!std::filesystem::exists(missing.toStdString()));
 
@@ -795,8 +807,8 @@ void Form1Test::unreadableAndUnwritableFilesAreReported() {
   form_->Text1->setText(QStringLiteral("于"));
   form_->Command2->click();
   QCOMPARE(messages_.size(), 2);
-  QCOMPARE(messages_[1].prompt,
-           QStringLiteral("無法保存文件：") + Native(path) + QStringLiteral("\n文件不存在"));
+  QCOMPARE(messages_[1].prompt, QStringLiteral("無法保存文件：") + Native(path) +
+                                    QStringLiteral("\n檔案或資料夾不存在"));
   QCOMPARE(messages_[1].title, QStringLiteral("錯誤"));
   QCOMPARE(form_->statusPicture(), StatusPicture::kIdle);
   QVERIFY(!std::filesystem::exists(path.toStdString()));
@@ -843,19 +855,18 @@ void Form1Test::failureReasonsAreChinese_data() {
   QTest::addColumn<int>("fault");
   QTest::addColumn<QString>("reason");
   QTest::newRow("reading a folder") << "directory" << int(Fault::kNone)
-                                    << QStringLiteral("無法讀取文件：%1\n這是資料夾，不是文件");
+                                    << QStringLiteral("無法讀取文件：%1\n這是資料夾，不是檔案");
   QTest::newRow("reading a pipe") << "pipe" << int(Fault::kNone)
-                                  << QStringLiteral(
-                                         "無法讀取文件：%1\n這不是普通文件（可能是裝置或管道）");
+                                  << QStringLiteral("無法讀取文件：%1\n不是一般檔案");
   QTest::newRow("saving without permission")
-      << "sample" << int(Fault::kOpenForWriting)
-      << QStringLiteral("無法保存文件：%1\n沒有存取這個文件的權限");
+      << "sample" << int(Fault::kOpenForWriting) << QStringLiteral("無法保存文件：%1\n沒有權限");
   QTest::newRow("saving to a full disk, after the first run")
       << "sample" << int(Fault::kSecondWrite)
-      << QStringLiteral("無法保存文件：%1\n磁碟已滿（第 23-27 位元組已經寫入）");
+      << QStringLiteral("無法保存文件：%1\n磁碟已滿；檔案的第 23-27 位元組已經寫入");
   QTest::newRow("sync fails")
       << "sample" << int(Fault::kSync)
-      << QStringLiteral("無法保存文件：%1\n磁碟讀寫錯誤（保存的文字可能沒有全部寫進磁碟）");
+      << QStringLiteral(
+             "無法保存文件：%1\n磁碟讀寫出錯（輸入/輸出錯誤）；儲存的文字可能沒有全部寫進磁碟");
 }
 
 void Form1Test::failureReasonsAreChinese() {
@@ -897,20 +908,21 @@ void Form1Test::failureReasonText_data() {
   QTest::addColumn<bool>("nothing_written");
   QTest::addColumn<bool>("write_took_nothing");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("read-only file system")
-      << EROFS << "cannot open: Read-only file system" << false << false
-      << QStringLiteral("文件所在的磁碟是唯讀的，不能寫入");
+  QTest::newRow("read-only file system") << EROFS << "cannot open: Read-only file system" << false
+                                         << false << QStringLiteral("磁碟是唯讀的");
 #ifdef EDQUOT
   QTest::newRow("over quota, no byte written")
       << EDQUOT << "write failed: Disk quota exceeded; no byte of the file was changed" << true
-      << false << QStringLiteral("磁碟已滿（超出配額）（文件沒有被改動）");
+      << false << QStringLiteral("磁碟配額已用完；檔案沒有被改動");
 #endif
   QTest::newRow("a write that took no byte, with no error code")
       << 0 << "write failed: the disk took no bytes; no byte of the file was changed" << true
-      << true << QStringLiteral("磁碟沒有寫入任何位元組（文件沒有被改動）");
-  QTest::newRow("a cause the window does not word is shown as the core gives it")
+      << true << QStringLiteral("磁碟沒有寫入任何位元組；檔案沒有被改動");
+  // Not the core's English sentence: the system's own reason, as s13pk
+  // gives it.
+  QTest::newRow("a cause the catalogues do not word is the system's")
       << ELOOP << "cannot open: Too many levels of symbolic links" << false << false
-      << QStringLiteral("cannot open: Too many levels of symbolic links");
+      << QString::fromStdString(SystemErrorText(ELOOP));
 }
 
 void Form1Test::failureReasonText() {
@@ -931,11 +943,11 @@ void Form1Test::failureReasonText() {
 void Form1Test::disturbedSaveReasonText_data() {
   QTest::addColumn<int>("disturbance");
   QTest::addColumn<QString>("said");
-  QTest::newRow("removed or renamed") << int(Disturbance::kRemoved) << QStringLiteral("刪除或改名");
-  QTest::newRow("replaced") << int(Disturbance::kReplaced) << QStringLiteral("取代了這個文件");
+  QTest::newRow("removed or renamed") << int(Disturbance::kRemoved) << QStringLiteral("刪除或更名");
+  QTest::newRow("replaced") << int(Disturbance::kReplaced) << QStringLiteral("取代了該檔案");
   QTest::newRow("resized") << int(Disturbance::kResized)
                            << QStringLiteral("原為 576 位元組，後為 1048576 位元組");
-  QTest::newRow("rewritten") << int(Disturbance::kRewritten) << QStringLiteral("改動了這個文件");
+  QTest::newRow("rewritten") << int(Disturbance::kRewritten) << QStringLiteral("改動了該檔案");
 }
 
 void Form1Test::disturbedSaveReasonText() {
@@ -948,6 +960,10 @@ void Form1Test::disturbedSaveReasonText() {
   const QString shown = FailureReasonText(error);
   QVERIFY2(shown.contains(said), qPrintable(shown));
   QVERIFY2(!shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(shown));
+  // The window and s13pk word it alike: the window once said the resized
+  // file's 「保存時，另一個程式改變了文件的大小」 where s13pk said
+  // 「儲存時另一個程式改變了該檔案的大小」.
+  QCOMPARE(shown, QString::fromStdString(ErrorText(error)));
 }
 
 void Form1Test::savedPictureLastsUntilTheNextEdit() {
@@ -1659,8 +1675,7 @@ void Form1Test::saveWithNothingToWriteNeedsNoWritePermission() {
   form.Text1->setText(QStringLiteral("张"));
   form.Command2->click();
   QCOMPARE(messages_.size(), 1);
-  QCOMPARE(messages_[0].prompt,
-           QStringLiteral("無法保存文件：%1\n沒有存取這個文件的權限").arg(Native(path)));
+  QCOMPARE(messages_[0].prompt, QStringLiteral("無法保存文件：%1\n沒有權限").arg(Native(path)));
   QCOMPARE(testing::ReadBytes(path.toStdString()), sample_);
 }
 
@@ -1747,13 +1762,23 @@ void Form1Test::ctrlTSwitchesTheView() {
 }
 
 void Form1Test::titleNamesTheOpenFile() {
-  const QString title = form_->windowTitle();
+  const QString title = ShownTitle(*form_);
   QVERIFY(HasChineseCharacter(title));
   ReadThroughDialog(SampleCopy(QStringLiteral("guan_yu.s13pk")));
-  QCOMPARE(form_->windowTitle(), QStringLiteral("guan_yu.s13pk (1/1) - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("guan_yu.s13pk (1/1) - ") + title);
+  QCOMPARE(form_->windowFilePath(), form_->session().CurrentFilePath());
+  // Marked while an edit is unsaved: typed back, or saved, the mark goes.
+  form_->Text3->setText(QStringLiteral("云长"));
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("guan_yu.s13pk* (1/1) - ") + title);
+  form_->Command2->click();
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("guan_yu.s13pk (1/1) - ") + title);
+  form_->Text3->setText(QStringLiteral("子龙"));
+  QVERIFY(form_->isWindowModified());
+  form_->Text3->setText(QStringLiteral("云长"));
+  QVERIFY(!form_->isWindowModified());
   // A file that is no officer file has no place among them.
   ReadThroughDialog(SampleCopy(QStringLiteral("zhang fei.bin")));
-  QCOMPARE(form_->windowTitle(), QStringLiteral("zhang fei.bin - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("zhang fei.bin - ") + title);
   QVERIFY(!form_->Label_Next->isVisible());
 }
 
@@ -1761,11 +1786,11 @@ void Form1Test::titleNamesTheOpenFile() {
 // through the folder's officer files in natural order, asking before they
 // throw away unsaved edits.
 void Form1Test::ctrlPageDownStepsThroughTheFolder() {
-  const QString title = form_->windowTitle();
+  const QString title = ShownTitle(*form_);
   for (const char* name : {"1.s13pk", "10.s13pk", "2.s13pk"}) SampleCopy(QString::fromUtf8(name));
   QVERIFY(!form_->Label_Next->isVisible());
   ReadThroughDialog(QString::fromStdString(dir_->Path("2.s13pk")));
-  QCOMPARE(form_->windowTitle(), QStringLiteral("2.s13pk (2/3) - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("2.s13pk (2/3) - ") + title);
   QCOMPARE(form_->Label_Place->caption(), QStringLiteral("2/3"));
   // Seen whole between its arrows, for a folder of hundreds of files too.
   QVERIFY(form_->Label_Place->fontMetrics().horizontalAdvance(QStringLiteral("999/999")) <=
@@ -1775,22 +1800,23 @@ void Form1Test::ctrlPageDownStepsThroughTheFolder() {
   QVERIFY(form_->Label_Next->geometry().right() < form_->Label_View->geometry().left());
   QVERIFY(form_->Label_Next->isVisible());
   QTest::keyClick(form_->Text1, Qt::Key_PageDown, Qt::ControlModifier);
-  QCOMPARE(form_->windowTitle(), QStringLiteral("10.s13pk (3/3) - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("10.s13pk (3/3) - ") + title);
   QTest::keyClick(form_->Text4, Qt::Key_PageDown, Qt::ControlModifier);  // the last: stays
-  QCOMPARE(form_->windowTitle(), QStringLiteral("10.s13pk (3/3) - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("10.s13pk (3/3) - ") + title);
 
   form_->Text1->setText(QStringLiteral("张"));
   answers_ = {kAnswerCancel, kAnswerNo};  // 取消 stays, 不保存 goes on
   QTest::keyClick(form_->Text1, Qt::Key_PageUp, Qt::ControlModifier);
   QCOMPARE(messages_.size(), 1);
-  QCOMPARE(form_->windowTitle(), QStringLiteral("10.s13pk (3/3) - ") + title);
+  // Marked while its edits are unsaved.
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("10.s13pk* (3/3) - ") + title);
   QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
   QTest::mouseClick(form_->Label_Previous, Qt::LeftButton);
   QCOMPARE(messages_.size(), 2);
-  QCOMPARE(form_->windowTitle(), QStringLiteral("2.s13pk (2/3) - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("2.s13pk (2/3) - ") + title);
   QCOMPARE(form_->Text1->text(), QStringLiteral("赵"));
   QTest::keyClick(form_->Text1, Qt::Key_PageUp, Qt::ControlModifier);
-  QCOMPARE(form_->windowTitle(), QStringLiteral("1.s13pk (1/3) - ") + title);
+  QCOMPARE(ShownTitle(*form_), QStringLiteral("1.s13pk (1/3) - ") + title);
   QCOMPARE(messages_.size(), 2);
   QCOMPARE(testing::ReadBytes(dir_->Path("10.s13pk")), sample_);
 }
@@ -1817,7 +1843,7 @@ void Form1Test::folderPlaceCountsOfficerFilesAndFollowsTheFolder() {
   QVERIFY(QFile::remove(QString::fromStdString(dir_->Path("10.s13pk"))));
   ComeBackToTheWindow();
   QTRY_COMPARE(form_->Label_Place->caption(), QStringLiteral("1/2"));
-  QCOMPARE(form_->windowTitle().left(14), QStringLiteral("1.s13pk (1/2) "));
+  QCOMPARE(ShownTitle(*form_).left(14), QStringLiteral("1.s13pk (1/2) "));
   SampleCopy(QStringLiteral("20.s13pk"));
   ComeBackToTheWindow();
   QTRY_COMPARE(form_->Label_Place->caption(), QStringLiteral("1/3"));

@@ -1,4 +1,4 @@
-#include "cli/error_text.h"
+#include "wording/error_text.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/messages.h"
 #include "officer_file/field_layout.h"
+#include "wording/messages.h"
 
 #ifdef _WIN32
 #include "officer_file/windows_error_text.h"
@@ -211,17 +211,7 @@ std::string SystemErrorText(int system_error, uint32_t windows_error) {
 }
 
 std::string FieldLabel(FieldId field) {
-  switch (field) {
-    case FieldId::kSurname:
-      return Tr("surname");
-    case FieldId::kGivenName:
-      return Tr("given name");
-    case FieldId::kCourtesyName:
-      return Tr("courtesy name");
-    case FieldId::kBiography:
-      break;
-  }
-  return Tr("biography");
+  return Tr(Field(field).name);
 }
 
 std::string CharacterNames(const std::vector<UnstorableCharacter>& characters) {
@@ -230,6 +220,20 @@ std::string CharacterNames(const std::vector<UnstorableCharacter>& characters) {
     names += (names.empty() ? "" : " ") + CharacterName(character);
   }
   return names;
+}
+
+std::string FailureCauseText(const Error& error) {
+  switch (error.kind) {
+    case ErrorKind::kFileAccess: {
+      if (error.disturbance != Disturbance::kNone) break;
+      // Without the catalogues the core's English reason says it whole.
+      if (Translated(StepPattern(error.step), {}).empty()) return error.reason;
+      return FailureCause(error) + WhatReachedTheFile(error);
+    }
+    default:
+      break;
+  }
+  return ErrorText(error);
 }
 
 std::string ErrorText(const Error& error) {

@@ -1,4 +1,4 @@
-#include "cli/extracted_catalogues.h"
+#include "wording/extracted_catalogues.h"
 
 #include <cstdint>
 #include <cstdio>

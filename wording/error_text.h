@@ -1,4 +1,4 @@
-// How the command line words a failure of the core, in the user's language,
+// How the programs word a failure of the core, in the user's language,
 // from the data the Error carries. Where a language has no wording for a
 // kind, the Error's English reason stands.
 #pragma once
@@ -12,6 +12,12 @@
 namespace s13pk {
 
 std::string ErrorText(const Error& error);
+
+// The cause of a failure to read or save a file without what could not be
+// done ("the disk is full; positions 23-27 had already been written"), for
+// the window, which names what failed and the file above it; any other
+// failure as ErrorText words it.
+std::string FailureCauseText(const Error& error);
 
 // The system's reason for errno system_error, in the user's language (in
 // UTF-8 whatever the locale's character set); on Windows, Windows' own

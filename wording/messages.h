@@ -1,4 +1,4 @@
-// The command line's messages in the user's language: GNU gettext, with
+// The programs' messages in the user's language: GNU gettext, with
 // catalogues for simplified (zh_CN) and traditional (zh_TW) Chinese, chosen
 // by the locale as usual (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); English
 // otherwise. Exit statuses do not depend on the language.
@@ -13,6 +13,10 @@ namespace s13pk {
 // Takes the locale from the environment and finds the catalogues: beside
 // the program in the build tree, else in the data folder's locale/.
 void InitMessages();
+// As InitMessages, but in language ("zh_TW") whatever the locale names: the
+// window speaks traditional Chinese to every user. Call it after anything
+// that sets the C library's locale (QApplication does).
+void InitMessagesIn(const char* language);
 
 // The message in the user's language, or english itself.
 const char* Tr(const char* english);

@@ -1,11 +1,13 @@
-#include "cli/messages.h"
+#include "wording/messages.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
-#include "cli/extracted_catalogues.h"
 #include "text_codec/program_directory.h"
+#include "wording/extracted_catalogues.h"
 
 // Last: on Windows libintl.h turns the printf family into its own.
 #include <libintl.h>
@@ -43,6 +45,17 @@ void BindCatalogues(const std::filesystem::path& directory) {
 #endif
 }
 
+void UseCatalogues() {
+  const std::filesystem::path directory = CatalogueDirectory();
+  if (!directory.empty()) BindCatalogues(directory);
+  // Everything printed is UTF-8, whatever character set the locale names:
+  // with LC_MESSAGES=zh_TW.UTF-8 and LANG=C the C library would otherwise
+  // turn its own Chinese reasons (strerror) into question marks for ASCII.
+  bind_textdomain_codeset(kDomain, "UTF-8");
+  bind_textdomain_codeset("libc", "UTF-8");
+  textdomain(kDomain);
+}
+
 }  // namespace
 
 void InitMessages() {
@@ -56,14 +69,22 @@ void InitMessages() {
   // (strerror) follows the user.
   std::setlocale(LC_NUMERIC, "C");
 #endif
-  const std::filesystem::path directory = CatalogueDirectory();
-  if (!directory.empty()) BindCatalogues(directory);
-  // Everything printed is UTF-8, whatever character set the locale names:
-  // with LC_MESSAGES=zh_TW.UTF-8 and LANG=C the C library would otherwise
-  // turn its own Chinese reasons (strerror) into question marks for ASCII.
-  bind_textdomain_codeset(kDomain, "UTF-8");
-  bind_textdomain_codeset("libc", "UTF-8");
-  textdomain(kDomain);
+  UseCatalogues();
+}
+
+void InitMessagesIn(const char* language) {
+#ifdef _WIN32
+  ::_putenv_s("LANGUAGE", language);
+#else
+  ::setenv("LANGUAGE", language, 1);
+  // GNU gettext heeds LANGUAGE in any locale but "C"; C.UTF-8 is C's rules
+  // by another name, and present wherever the C library is.
+  const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+  if (!messages || std::string_view(messages) == "C" || std::string_view(messages) == "POSIX") {
+    std::setlocale(LC_MESSAGES, "C.UTF-8");
+  }
+#endif
+  UseCatalogues();
 }
 
 const char* Tr(const char* english) {
