@@ -300,6 +300,12 @@ TEST(FieldEncoder, CountsAPlaceholderAsItsOneByte) {
   const Result<std::vector<uint8_t>> over = encoder.Encode(shown + "⟦FF⟧");
   ASSERT_FALSE(over.ok());
   EXPECT_EQ(over.error().kind, ErrorKind::kTextTooLong);
+  // The brackets alone are no text Big5 stores, so none reads as a placeholder.
+  for (const char* bracket : {"⟦", "⟧", "⟦ff⟧"}) {
+    const Result<std::vector<uint8_t>> typed = encoder.Encode(bracket);
+    ASSERT_FALSE(typed.ok()) << bracket;
+    EXPECT_EQ(typed.error().kind, ErrorKind::kUnencodable) << bracket;
+  }
 }
 
 }  // namespace
