@@ -95,6 +95,28 @@ std::vector<HexCharacter> ReaderUnits(FieldId field, std::span<const uint8_t> te
   return units;
 }
 
+// True when the text starts with a character of the Private Use Area
+// (U+E000..U+F8FF), where the converter puts Big5's user-defined codes: no
+// font shows them as anything.
+bool IsPrivateUse(std::string_view utf8) {
+  if (utf8.size() < 2) return false;
+  const auto lead = static_cast<uint8_t>(utf8[0]);
+  return lead == 0xEE || (lead == 0xEF && static_cast<uint8_t>(utf8[1]) <= 0xA3);
+}
+
+// The reader's units that are characters of Big5: a pair the reader's walk
+// takes whole may have no Big5 character and decode to nothing, to the
+// converter's substitution, or to a user-defined code (C8 A1, FE FE).
+std::vector<HexCharacter> CharacterUnits(FieldId field, std::span<const uint8_t> text_bytes) {
+  std::vector<HexCharacter> units = ReaderUnits(field, text_bytes);
+  std::erase_if(units, [](const HexCharacter& unit) {
+    const std::string decoded = DecodeCodePage(CodePage::k950, unit.carrier);
+    return decoded.empty() || decoded.find("\uFFFD") != std::string::npos ||
+           decoded.find('\x1A') != std::string::npos || IsPrivateUse(decoded);
+  });
+  return units;
+}
+
 // The reader's display of text bytes that are all characters.
 std::string ReaderDisplay(FieldId field, std::span<const uint8_t> text_bytes, TextView view) {
   const std::string hex = FieldHex(field, text_bytes);
@@ -325,7 +347,7 @@ std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_byt
     if (end > run_begin)
       display += ReaderDisplay(field, text_bytes.subspan(run_begin, end - run_begin), view);
   };
-  for (const HexCharacter& unit : ReaderUnits(field, text_bytes)) {
+  for (const HexCharacter& unit : CharacterUnits(field, text_bytes)) {
     if (unit.first > at) {
       add_run(at);
       for (size_t b = at; b < unit.first; ++b) display += Placeholder(text_bytes[b]);
@@ -407,7 +429,7 @@ FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_byte
   auto add_placeholders = [&](size_t end) {
     for (; at < end; ++at) units.push_back({Placeholder(old_bytes_[at]), 1, at, at + 1});
   };
-  for (const HexCharacter& unit : ReaderUnits(field, old_bytes_)) {
+  for (const HexCharacter& unit : CharacterUnits(field, old_bytes_)) {
     add_placeholders(unit.first);
     std::string decoded = DecodeCodePage(CodePage::k950, unit.carrier);
     const size_t length = CountCharacters(decoded);

@@ -260,6 +260,19 @@ TEST(FieldEncoder, ShowsAndKeepsBytesThatAreNotBig5) {
        "一⟦A4⟧",
        "一⟦A4⟧",
        {0xA4, 0x40, 0xA4}},
+      // Pairs the reader takes whole that are no Big5 character.
+      {"pairs of no Big5 character",
+       FieldId::kSurname,
+       {0xC8, 0xA1, 0xFE, 0xFE},
+       "⟦C8⟧⟦A1⟧⟦FE⟧⟦FE⟧",
+       "⟦C8⟧⟦A1⟧⟦FE⟧⟦FE⟧",
+       {0xC8, 0xA1, 0xFE, 0xFE}},
+      {"one beside a character",
+       FieldId::kGivenName,
+       {0x81, 0x40, 0xA4, 0x40},
+       "⟦81⟧⟦40⟧一",
+       "⟦81⟧⟦40⟧二",
+       {0x81, 0x40, 0xA4, 0x47}},
       // The lead byte takes the carriage return the reader adds before the
       // line feed: it makes no character, and shows.
       {"a lead byte before a line feed",
