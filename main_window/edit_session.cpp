@@ -103,7 +103,7 @@ FieldCheck EditSession::Check(FieldId field) const {
   FieldCheck check;
   const TypedText checked = CheckedText(field);
   const size_t limit = FieldTextLimit(field);
-  const std::string stored_breaks = StoredLineBreaks(field, checked.text);
+  const std::string stored_breaks = CountedText(field, checked.text);
   // Every character takes at least a byte: a text of more characters than
   // the counter shows is over the limit without being encoded.
   if (CountUtf8Characters(stored_breaks) > kLargestCountShown) {

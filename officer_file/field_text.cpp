@@ -13,6 +13,47 @@ namespace s13pk {
 namespace {
 
 constexpr uint8_t kLineFeed = 0x0A;
+
+// A byte that is part of no character shows as a placeholder naming it,
+// "⟦FF⟧": the brackets have no Big5 code, so no text a field can store
+// reads as one, and they are not the biography's stored carriage return.
+constexpr std::string_view kPlaceholderOpen = "\u27E6";
+constexpr std::string_view kPlaceholderClose = "\u27E7";
+constexpr size_t kPlaceholderSize = 8;  // both brackets and two digits
+
+std::string Placeholder(uint8_t byte) {
+  return std::string(kPlaceholderOpen) + BytesToHex({&byte, 1}).substr(0, 2) +
+         std::string(kPlaceholderClose);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The byte a placeholder at text[at] names, or -1 where none starts there.
+int PlaceholderAt(std::string_view text, size_t at) {
+  if (text.size() - at < kPlaceholderSize || text.substr(at, 3) != kPlaceholderOpen ||
+      text.substr(at + 5, 3) != kPlaceholderClose) {
+    return -1;
+  }
+  const int high = HexDigit(text[at + 3]);
+  const int low = HexDigit(text[at + 4]);
+  return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// The text's characters, each placeholder one of them.
+std::vector<std::string> SplitShown(std::string_view text) {
+  std::vector<std::string> characters;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end =
+        PlaceholderAt(text, at) >= 0 ? at + kPlaceholderSize : NextCharacterEnd(text, at);
+    characters.emplace_back(text.substr(at, end - at));
+    at = end;
+  }
+  return characters;
+}
 // The hex of a carriage return and line feed, and the extra space the
 // reader puts after it; spaces are ignored when the hex text is read.
 constexpr std::string_view kWidenedLineFeedHex = "0D 0A  ";
@@ -54,6 +95,34 @@ std::vector<HexCharacter> ReaderUnits(FieldId field, std::span<const uint8_t> te
   return units;
 }
 
+// True when the text starts with a character of the Private Use Area
+// (U+E000..U+F8FF), where the converter puts Big5's user-defined codes: no
+// font shows them as anything.
+bool IsPrivateUse(std::string_view utf8) {
+  if (utf8.size() < 2) return false;
+  const auto lead = static_cast<uint8_t>(utf8[0]);
+  return lead == 0xEE || (lead == 0xEF && static_cast<uint8_t>(utf8[1]) <= 0xA3);
+}
+
+// The reader's units that are characters of Big5: a pair the reader's walk
+// takes whole may have no Big5 character and decode to nothing, to the
+// converter's substitution, or to a user-defined code (C8 A1, FE FE).
+std::vector<HexCharacter> CharacterUnits(FieldId field, std::span<const uint8_t> text_bytes) {
+  std::vector<HexCharacter> units = ReaderUnits(field, text_bytes);
+  std::erase_if(units, [](const HexCharacter& unit) {
+    const std::string decoded = DecodeCodePage(CodePage::k950, unit.carrier);
+    return decoded.empty() || decoded.find("\uFFFD") != std::string::npos ||
+           decoded.find('\x1A') != std::string::npos || IsPrivateUse(decoded);
+  });
+  return units;
+}
+
+// The reader's display of text bytes that are all characters.
+std::string ReaderDisplay(FieldId field, std::span<const uint8_t> text_bytes, TextView view) {
+  const std::string hex = FieldHex(field, text_bytes);
+  return view == TextView::kSimplified ? HexToDisplay(hex) : HexToTraditional(hex);
+}
+
 // Big5 bytes of one traditional character through hex text, as the save
 // path has always made them; empty when the character has no complete Big5
 // code that the reader gives back as the same character.
@@ -86,6 +155,9 @@ std::vector<uint8_t> Big5CodeOf(const std::string& traditional) {
 // longer "character" (an old code decoding to more than one) gets a number
 // no code point packs to, distinct for each index, so it matches nothing.
 uint64_t CharacterCode(const std::string& character, size_t index) {
+  if (const int byte = PlaceholderAt(character, 0); byte >= 0) {
+    return (uint64_t{2} << 40) | static_cast<uint64_t>(byte);
+  }
   if (character.size() > 4) return (uint64_t{1} << 40) | index;
   uint64_t code = 0;
   for (const char byte : character) code = (code << 8) | static_cast<uint8_t>(byte);
@@ -215,7 +287,7 @@ std::vector<std::string> ConvertedCharacters(FieldId field, TextView view,
                                              const std::vector<std::string>& characters,
                                              const std::string& text) {
   if (view == TextView::kTraditional) return characters;
-  std::vector<std::string> converted = SplitCharacters(ToTraditional(text, RoleOf(field)));
+  std::vector<std::string> converted = SplitShown(ToTraditional(text, RoleOf(field)));
   return converted.size() == characters.size() ? converted : characters;
 }
 
@@ -224,11 +296,15 @@ bool IsLineBreakCarriageReturn(std::string_view text, size_t at) {
 }
 
 // Counts characters as stored: in a biography a carriage return and line
-// feed is one line break.
+// feed is one line break, and a placeholder its one byte.
 bool HasMoreCharactersThan(std::string_view text, size_t limit, bool biography) {
   size_t count = 0;
-  for (size_t at = 0; at < text.size(); at = NextCharacterEnd(text, at)) {
-    if (biography && IsLineBreakCarriageReturn(text, at)) continue;
+  for (size_t at = 0; at < text.size();) {
+    const bool placeholder = PlaceholderAt(text, at) >= 0;
+    const size_t next = placeholder ? at + kPlaceholderSize : NextCharacterEnd(text, at);
+    const bool line_break = biography && IsLineBreakCarriageReturn(text, at);
+    at = next;
+    if (line_break) continue;
     if (++count > limit) return true;
   }
   return false;
@@ -262,8 +338,41 @@ std::span<const uint8_t> FieldTextBytes(FieldId field, std::span<const uint8_t> 
 }
 
 std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_bytes, TextView view) {
-  const std::string hex = FieldHex(field, text_bytes);
-  return view == TextView::kSimplified ? HexToDisplay(hex) : HexToTraditional(hex);
+  // Each run of bytes that are characters is read as the reader reads it,
+  // and each byte between runs, which the reader would drop, is shown.
+  std::string display;
+  size_t run_begin = 0;
+  size_t at = 0;  // the end of the bytes the units so far cover
+  auto add_run = [&](size_t end) {
+    if (end > run_begin)
+      display += ReaderDisplay(field, text_bytes.subspan(run_begin, end - run_begin), view);
+  };
+  for (const HexCharacter& unit : CharacterUnits(field, text_bytes)) {
+    if (unit.first > at) {
+      add_run(at);
+      for (size_t b = at; b < unit.first; ++b) display += Placeholder(text_bytes[b]);
+      run_begin = unit.first;
+    }
+    at = std::max(at, unit.end);
+  }
+  add_run(at);
+  for (size_t b = at; b < text_bytes.size(); ++b) display += Placeholder(text_bytes[b]);
+  return display;
+}
+
+std::string CountedText(FieldId field, std::string_view display) {
+  const std::string stored = StoredLineBreaks(field, display);
+  std::string text;
+  text.reserve(stored.size());
+  for (size_t at = 0; at < stored.size();) {
+    if (PlaceholderAt(stored, at) >= 0) {
+      text += '?';
+      at += kPlaceholderSize;
+    } else {
+      text += stored[at++];
+    }
+  }
+  return text;
 }
 
 std::string StoredLineBreaks(FieldId field, std::string_view display) {
@@ -307,13 +416,32 @@ Status CheckTextInput(std::string_view text) {
 
 FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view)
     : field_(field), view_(view), old_bytes_(old_text_bytes.begin(), old_text_bytes.end()) {
-  const std::vector<HexCharacter> units = ReaderUnits(field, old_bytes_);
+  // The reader's units, and between them each byte that is no character as
+  // a unit of its own, shown as its placeholder.
+  struct Unit {
+    std::string decoded;
+    size_t length = 0;  // characters shown
+    size_t first = 0;
+    size_t end = 0;
+  };
+  std::vector<Unit> units;
+  size_t at = 0;
+  auto add_placeholders = [&](size_t end) {
+    for (; at < end; ++at) units.push_back({Placeholder(old_bytes_[at]), 1, at, at + 1});
+  };
+  for (const HexCharacter& unit : CharacterUnits(field, old_bytes_)) {
+    add_placeholders(unit.first);
+    std::string decoded = DecodeCodePage(CodePage::k950, unit.carrier);
+    const size_t length = CountCharacters(decoded);
+    units.push_back({std::move(decoded), length, unit.first, unit.end});
+    at = std::max(at, unit.end);
+  }
+  add_placeholders(old_bytes_.size());
   std::string traditional;
-  std::vector<size_t> lengths;
-  for (const HexCharacter& unit : units) {
-    const std::string decoded = DecodeCodePage(CodePage::k950, unit.carrier);
-    lengths.push_back(CountCharacters(decoded));
-    traditional += decoded;
+  bool any_placeholder = false;
+  for (const Unit& unit : units) {
+    traditional += unit.decoded;
+    any_placeholder = any_placeholder || PlaceholderAt(unit.decoded, 0) >= 0;
   }
   // The units are the reader's own walk; decoded one by one they give what
   // the reader decodes whole, for a code page without state. Should the two
@@ -322,16 +450,19 @@ FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_byte
     old_display_ = FieldBytesToDisplay(field, old_bytes_, view);
     return;
   }
-  old_display_ = view == TextView::kSimplified ? ToSimplified(traditional) : traditional;
-  const std::vector<std::string> shown = SplitCharacters(old_display_);
+  // With placeholders the display is made run by run, as every reader shows it.
+  old_display_ = view == TextView::kTraditional ? traditional
+                 : any_placeholder              ? FieldBytesToDisplay(field, old_bytes_, view)
+                                                : ToSimplified(traditional);
+  const std::vector<std::string> shown = SplitShown(old_display_);
   size_t next = 0;
-  for (size_t u = 0; u < units.size(); ++u) {
+  for (const Unit& unit : units) {
     std::string character;
-    for (size_t k = 0; k < lengths[u] && next < shown.size(); ++k) character += shown[next++];
+    for (size_t k = 0; k < unit.length && next < shown.size(); ++k) character += shown[next++];
     // The carriage return the reader adds before a line feed is no stored
     // byte; a 0x0D the field stores is a character like any other.
-    const bool added = character == "\r" && old_bytes_[units[u].first] == kLineFeed;
-    if (!added) old_characters_.push_back({character, {}, units[u].first, units[u].end});
+    const bool added = character == "\r" && old_bytes_[unit.first] == kLineFeed;
+    if (!added) old_characters_.push_back({character, {}, unit.first, unit.end});
   }
   // Mapping keeps one character for one, so this holds but for a mapping
   // that could not be loaded; then nothing is kept.
@@ -435,7 +566,7 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
     return error;
   }
   const std::string text = StoredLineBreaks(field_, display);
-  const std::vector<std::string> characters = SplitCharacters(text);
+  const std::vector<std::string> characters = SplitShown(text);
   ConvertOldCharacters();
   const std::vector<uint64_t> codes = CharacterCodes(characters);
   const auto [head, tail] = CommonEnds(old_codes_, codes);
@@ -452,6 +583,11 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
                      old_bytes_.begin() + static_cast<long>(old.end));
         continue;
       }
+    }
+    // A placeholder names the byte it stands for, kept or pasted.
+    if (const int byte = PlaceholderAt(characters[j], 0); byte >= 0) {
+      bytes.push_back(static_cast<uint8_t>(byte));
+      continue;
     }
     // A carriage return that keeps no stored 0x0D was typed or pasted: a
     // line break, stored as every line break is.

@@ -23,7 +23,9 @@ std::span<const uint8_t> FieldTextBytes(FieldId field, std::span<const uint8_t> 
 
 // Display text of a field's text bytes in view. Each line feed of a
 // biography becomes a carriage return and line feed, the line break a
-// multi-line text box shows.
+// multi-line text box shows. Each byte that is part of no character (not
+// valid Big5) shows as a placeholder naming it, "⟦FF⟧", which a save turns
+// back into that byte.
 std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_bytes,
                                 TextView view = TextView::kSimplified);
 
@@ -32,6 +34,10 @@ std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_byt
 // stays. Other fields' text as it is. Counts made on this text count bytes
 // as the field stores them.
 std::string StoredLineBreaks(FieldId field, std::string_view display);
+
+// StoredLineBreaks with each placeholder as one ASCII character: a count of
+// this text's bytes counts a placeholder as the one byte it stores.
+std::string CountedText(FieldId field, std::string_view display);
 
 // True when two display texts of the field store the same: in a biography
 // a line break is stored alike whether shown as a carriage return and line

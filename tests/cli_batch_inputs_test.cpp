@@ -121,23 +121,35 @@ TEST_F(BatchInputTest, LinesOnOneFileApplyEachAgainstTheResultOfTheOneBefore) {
 
 // Bytes that Big5 cannot decode show as nothing; emptying the field is
 // still a change, and clears them.
-TEST_F(BatchInputTest, AnEmptyTextClearsBytesThatShowAsNothing) {
+// Bytes that are not Big5 show as placeholders naming them in every form
+// show prints; a row that keeps the placeholders keeps the bytes, and one
+// that clears them says what it clears.
+TEST_F(BatchInputTest, BytesThatAreNotBig5AreShownAndKept) {
   Bytes bytes = OfficerBytes(600);
   PutField(bytes, FieldId::kSurname, {0xFF, 0xFF});
+  PutField(bytes, FieldId::kGivenName, {0xFF, 0xA4, 0x40});
   const std::string a = dir_.Write("a.s13pk", bytes), b = dir_.Write("b.s13pk", bytes);
-  ASSERT_NE(S13pk({"show", "--json", a}).out.find("\"surname\":\"\""), std::string::npos)
-      << "the bytes no longer show as nothing: pick others";
-  EXPECT_EQ(S13pk({"set", a, "--surname", ""}).status, kExitDone);
-  // Never silently: the dry run and the run name the bytes cleared.
-  const std::string line = "{\"file\":\"" + b + "\",\"surname\":\"\"}";
-  const ProgramRun dry = S13pk({"apply", "--dry-run", "-"}, line);
-  EXPECT_NE(dry.out.find("surname: (bytes FF FF) -> (empty)"), std::string::npos) << dry.out;
-  const ProgramRun cleared = S13pk({"apply", "-"}, line);
-  EXPECT_EQ(cleared.status, kExitDone) << cleared.err;
-  EXPECT_NE(cleared.err.find("show as nothing (FF FF)"), std::string::npos) << cleared.err;
-  for (const std::string& file : {a, b}) {
-    EXPECT_EQ(FieldOf(ReadBytes(file), FieldId::kSurname), Bytes(5, 0)) << file;
-  }
+  const std::string shown = S13pk({"show", a}).out;
+  EXPECT_NE(shown.find("⟦FF⟧⟦FF⟧"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("⟦FF⟧⟦A4⟧@"), std::string::npos) << shown;
+  const std::string json = S13pk({"show", "--json", a}).out;
+  EXPECT_NE(json.find("\"surname\":\"⟦FF⟧⟦FF⟧\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"given_name\":\"⟦FF⟧⟦A4⟧@\""), std::string::npos) << json;
+  EXPECT_NE(S13pk({"show", "--csv", a}).out.find("⟦FF⟧⟦A4⟧@"), std::string::npos);
+
+  // Without a stamp: the given name edited after its placeholders, the
+  // surname given as shown.
+  const std::string kept =
+      "{\"file\":\"" + a + "\",\"surname\":\"⟦FF⟧⟦FF⟧\",\"given_name\":\"⟦FF⟧⟦A4⟧@x\"}";
+  const ProgramRun run = S13pk({"apply", "-"}, kept);
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  const Bytes after = ReadBytes(a);
+  EXPECT_EQ(FieldOf(after, FieldId::kSurname), (Bytes{0xFF, 0xFF, 0, 0, 0}));
+  EXPECT_EQ(FieldOf(after, FieldId::kGivenName), (Bytes{0xFF, 0xA4, 0x40, 0x78, 0}));
+
+  const ProgramRun dry =
+      S13pk({"apply", "--dry-run", "-"}, "{\"file\":\"" + b + "\",\"surname\":\"\"}");
+  EXPECT_NE(dry.out.find("surname: ⟦FF⟧⟦FF⟧ -> (empty)"), std::string::npos) << dry.out;
 }
 
 // The stale export: a text changed after the export (here by set) is not

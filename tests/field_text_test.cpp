@@ -224,13 +224,101 @@ TEST(FieldEncoder, EncodesEachKeystrokeAsAFreshEncoderDoes) {
   }
 }
 
-TEST(FieldEncoder, NeverBringsBackBytesTheReaderDropped) {
-  // A lead byte before a line feed takes the widened carriage return with it
-  // when the reader walks the hex text, so the display is "\nA"; a save of an
-  // edited text must not bring that stray byte back.
-  const Bytes corrupt = {0xA4, 0x0A, 0x41};
-  ASSERT_EQ(FieldBytesToDisplay(FieldId::kBiography, corrupt), "\nA");
-  EXPECT_EQ(Encode(FieldId::kBiography, corrupt, "\nAB"), (Bytes{0x0A, 0x41, 0x42}));
+// Each byte that is part of no character shows as a placeholder naming it
+// and is stored again while the placeholder stays, whatever else is edited.
+TEST(FieldEncoder, ShowsAndKeepsBytesThatAreNotBig5) {
+  struct Case {
+    const char* what;
+    FieldId field;
+    Bytes old_bytes;
+    std::string shown;
+    std::string edited;
+    Bytes stored;
+  };
+  const Case cases[] = {
+      {"two bytes of no character",
+       FieldId::kSurname,
+       {0xFF, 0xFF},
+       "⟦FF⟧⟦FF⟧",
+       "⟦FF⟧⟦FF⟧李",
+       {0xFF, 0xFF, 0xA7, 0xF5}},
+      {"a pair of no character before ASCII",
+       FieldId::kGivenName,
+       {0xFF, 0xA4, 0x40},
+       "⟦FF⟧⟦A4⟧@",
+       "x⟦FF⟧⟦A4⟧@",
+       {0x78, 0xFF, 0xA4, 0x40}},
+      {"a placeholder deleted",
+       FieldId::kGivenName,
+       {0xFF, 0xA4, 0x40},
+       "⟦FF⟧⟦A4⟧@",
+       "⟦A4⟧@",
+       {0xA4, 0x40}},
+      {"a lone lead byte at the end",
+       FieldId::kCourtesyName,
+       {0xA4, 0x40, 0xA4},
+       "一⟦A4⟧",
+       "一⟦A4⟧",
+       {0xA4, 0x40, 0xA4}},
+      // Pairs the reader takes whole that are no Big5 character.
+      {"pairs of no Big5 character",
+       FieldId::kSurname,
+       {0xC8, 0xA1, 0xFE, 0xFE},
+       "⟦C8⟧⟦A1⟧⟦FE⟧⟦FE⟧",
+       "⟦C8⟧⟦A1⟧⟦FE⟧⟦FE⟧",
+       {0xC8, 0xA1, 0xFE, 0xFE}},
+      {"one beside a character",
+       FieldId::kGivenName,
+       {0x81, 0x40, 0xA4, 0x40},
+       "⟦81⟧⟦40⟧一",
+       "⟦81⟧⟦40⟧二",
+       {0x81, 0x40, 0xA4, 0x47}},
+      // The lead byte takes the carriage return the reader adds before the
+      // line feed: it makes no character, and shows.
+      {"a lead byte before a line feed",
+       FieldId::kBiography,
+       {0xA4, 0x0A, 0x41},
+       "⟦A4⟧\r\nA",
+       "⟦A4⟧\r\nAB",
+       {0xA4, 0x0A, 0x41, 0x42}},
+      {"its placeholder deleted",
+       FieldId::kBiography,
+       {0xA4, 0x0A, 0x41},
+       "⟦A4⟧\r\nA",
+       "\r\nAB",
+       {0x0A, 0x41, 0x42}},
+  };
+  for (const Case& c : cases) {
+    for (const TextView view : {TextView::kSimplified, TextView::kTraditional}) {
+      EXPECT_EQ(FieldBytesToDisplay(c.field, c.old_bytes, view), c.shown) << c.what;
+      const FieldEncoder encoder(c.field, c.old_bytes, view);
+      EXPECT_EQ(encoder.old_display(), c.shown) << c.what;
+      const Result<std::vector<uint8_t>> encoded = encoder.Encode(c.edited);
+      ASSERT_TRUE(encoded.ok()) << c.what << ": " << encoded.error().reason;
+      EXPECT_EQ(encoded.value(), c.stored) << c.what;
+    }
+  }
+}
+
+// A placeholder is its one byte when the field's fit is checked: a name of
+// four such bytes fits, and the window's count sees four bytes.
+TEST(FieldEncoder, CountsAPlaceholderAsItsOneByte) {
+  const Bytes four = {0xFF, 0xFF, 0xFF, 0xFF};
+  const std::string shown = FieldBytesToDisplay(FieldId::kGivenName, four);
+  EXPECT_EQ(CountedText(FieldId::kGivenName, shown).size(), 4u);
+  const FieldEncoder encoder(FieldId::kGivenName, four, TextView::kSimplified);
+  const Result<std::vector<uint8_t>> edited = encoder.Encode("⟦FF⟧⟦FF⟧⟦FF⟧⟦FE⟧");
+  ASSERT_TRUE(edited.ok()) << edited.error().reason;
+  EXPECT_EQ(edited.value(), (Bytes{0xFF, 0xFF, 0xFF, 0xFE}));
+  const Result<std::vector<uint8_t>> over = encoder.Encode(shown + "⟦FF⟧");
+  ASSERT_FALSE(over.ok());
+  EXPECT_EQ(over.error().kind, ErrorKind::kTextTooLong);
+  // The brackets alone are no text Big5 stores, so none reads as a placeholder.
+  for (const char* bracket : {"⟦", "⟧", "⟦ff⟧"}) {
+    const Result<std::vector<uint8_t>> typed = encoder.Encode(bracket);
+    ASSERT_FALSE(typed.ok()) << bracket;
+    EXPECT_EQ(typed.error().kind, ErrorKind::kUnencodable) << bracket;
+  }
 }
 
 }  // namespace

@@ -247,6 +247,7 @@ class Form1Test : public QObject {
   void ctrlPageDownStepsThroughTheFolder();
   void folderPlaceCountsOfficerFilesAndFollowsTheFolder();
   void aBiographyShowsTheLineBreaksAndCarriageReturnsItStores();
+  void bytesThatAreNotBig5AreShownNamedAndKept();
 
  private:
   QString MakeOfficerFile(const QString& name, const Bytes& bytes) {
@@ -1888,6 +1889,31 @@ void Form1Test::aBiographyShowsTheLineBreaksAndCarriageReturnsItStores() {
   cursor.deleteChar();
   biography.erase(biography.begin() + 2);
   testing::PutField(file, FieldId::kBiography, biography);
+  SaveAndExpect(path, file);
+}
+
+// Bytes that are no Big5 character show as placeholders naming them, in the
+// box and its tooltip; each counts as its one byte, and an edit beside them
+// saves them as they were.
+void Form1Test::bytesThatAreNotBig5AreShownNamedAndKept() {
+  Bytes file = sample_;
+  testing::PutField(file, FieldId::kSurname, {0xFF, 0xFF});
+  testing::PutField(file, FieldId::kGivenName, {0xFF, 0xA4, 0x40});
+  Bytes biography = {0xFF, 0xFF};
+  biography.resize(500, 'x');
+  testing::PutField(file, FieldId::kBiography, biography);
+  file.at(575) = 0;  // the terminator at the field's last position
+  const QString path = MakeOfficerFile(QStringLiteral("not-big5.s13pk"), file);
+  ReadThroughDialog(path);
+  QCOMPARE(form_->Text1->text(), QStringLiteral("⟦FF⟧⟦FF⟧"));
+  QCOMPARE(form_->Text1->toolTip(), QStringLiteral("⟦FF⟧⟦FF⟧"));
+  QCOMPARE(form_->Text2->text(), QStringLiteral("⟦FF⟧⟦A4⟧@"));
+  QCOMPARE(form_->Label4->caption(), QStringLiteral("500"));
+  QCOMPARE(form_->Label4->foreColor(), kCyan);
+
+  form_->Text2->setText(QStringLiteral("⟦FF⟧⟦A4⟧@x"));
+  QCOMPARE(form_->Text2->toolTip(), QStringLiteral("⟦FF⟧⟦A4⟧@x"));
+  testing::PutField(file, FieldId::kGivenName, {0xFF, 0xA4, 0x40, 'x'});
   SaveAndExpect(path, file);
 }
 
