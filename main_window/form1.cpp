@@ -388,7 +388,9 @@ void Form1::Command1_Click() {
   if (session_.busy() || !MayLeaveEdits(NextStep::kReadAnotherFile)) return;
   const QString filter =
       Traditional(QStringLiteral("新武将文件 PK版")) + QStringLiteral("(*.s13pk)|*.s13pk");
-  const QString chosen = ShowFileDialog(this, false, QString(), filter);
+  // In the open file's folder: the next officer is most often beside it.
+  const QString chosen = ShowFileDialog(this, false, QString(), filter, std::nullopt, std::nullopt,
+                                        FolderOfFile(session_.CurrentFilePath()));
   // Cancelled: the file that is open stays open, edits and all.
   if (chosen.isEmpty()) return;
   OpenFile(chosen);

@@ -786,6 +786,9 @@ void Form1Test::cancellingTheDialogKeepsTheFile() {
   answers_ = {kAnswerNo};                // 不保存: the dialog comes next
   ReadThroughDialog(QString());          // cancel
   QVERIFY(dialog_requests_.size() > 1);  // the dialog was shown, and cancelled
+  // It started in the open file's folder, not the one the editor started in.
+  QCOMPARE(QFileInfo(dialog_requests_.last().initial_dir).canonicalFilePath(),
+           QFileInfo(path).canonicalPath());
   QCOMPARE(form_->session().CurrentFilePath(), path);
   QCOMPARE(form_->Text1->text(), QStringLiteral("张"));
   form_->Command2->click();
