@@ -16,13 +16,11 @@ void ShowArrow(CaptionButton* arrow, bool leads_nowhere, const QString& tip,
 }  // namespace
 
 FolderArrows MakeFolderArrows(QWidget* window, const std::function<void(int step)>& step) {
-  FolderArrows arrows;
-  arrows.previous =
-      MakeCaptionButton(window, QStringLiteral("<"), {2820, 165, 150, 255}, [step] { step(-1); });
-  arrows.place = MakeFixedLabel(window, QString(), {2985, 180, 735, 210}, kGreen, false,
-                                Qt::AlignCenter, WindowFont(8, false));
-  arrows.next =
-      MakeCaptionButton(window, QStringLiteral(">"), {3735, 165, 150, 255}, [step] { step(1); });
+  const FolderArrows arrows{
+      MakeCaptionButton(window, QStringLiteral("<"), {2820, 165, 150, 255}, [step] { step(-1); }),
+      MakeFixedLabel(window, QString(), {2985, 180, 735, 210}, kGreen, false, Qt::AlignCenter,
+                     WindowFont(8, false)),
+      MakeCaptionButton(window, QStringLiteral(">"), {3735, 165, 150, 255}, [step] { step(1); })};
   for (CaptionButton* arrow : {arrows.previous, arrows.next}) arrow->SetTabStop(false);
   return arrows;
 }

@@ -13,9 +13,9 @@
 namespace s13pk {
 
 struct FolderArrows {
-  CaptionButton* previous = nullptr;
-  CaptionLabel* place = nullptr;
-  CaptionButton* next = nullptr;
+  CaptionButton* previous;
+  CaptionLabel* place;
+  CaptionButton* next;
 };
 
 // Makes the three in the title bar; a press on an arrow calls step with -1

@@ -28,8 +28,7 @@
 namespace s13pk {
 namespace {
 
-constexpr int kClientWidthTwips = 5130;
-constexpr int kClientHeightTwips = 4695;
+constexpr QRect kClientTwips(0, 0, 5130, 4695);
 const char kTitle[] = "三国志13PK 新武将文件编辑器";
 const char kCredit[] = "s13pk editor 1.00";
 const char kNotOfficerFile[] = "这不是《三国志13》新武将文件！";
@@ -62,7 +61,8 @@ Form1::Form1(QWidget* parent, FileSystem& files)
 // Every caption is made in its traditional characters and its own font.
 void Form1::CreateControls() {
   setWindowIcon(ApplicationIcon());
-  const QRect client = TwipsToPixels(0, 0, kClientWidthTwips, kClientHeightTwips);
+  const QRect client = TwipsToPixels(kClientTwips.x(), kClientTwips.y(), kClientTwips.width(),
+                                     kClientTwips.height());
   // The layout has one size: a larger frame shows nothing more, a smaller
   // one hides the counter. Equal minimum and maximum sizes are also what
   // tells a window manager not to offer resizing.

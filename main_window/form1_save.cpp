@@ -119,11 +119,13 @@ void Form1::ReportSaveFailure(const Error& error) {
     case ErrorKind::kTextTooLong:
       ShowErrorMessage(QString::fromUtf8(kOverLimit));
       return;
+    // Another program changed the file under the save.
     case ErrorKind::kNotOfficerFile:
-      ShowFileError(QStringLiteral("文件已不是《三国志13》新武将文件，未保存："), path);
-      return;
     case ErrorKind::kConflict:
-      ShowFileError(QStringLiteral("文件在读取后已被其他程序修改，未保存："), path);
+      ShowFileError(error.kind == ErrorKind::kConflict
+                        ? QStringLiteral("文件在读取后已被其他程序修改，未保存：")
+                        : QStringLiteral("文件已不是《三国志13》新武将文件，未保存："),
+                    path);
       return;
     case ErrorKind::kNoMapping:
       ShowErrorMessage(QStringLiteral("无法载入简繁转换词典，未保存："), reason);
