@@ -34,6 +34,7 @@ const char kCredit[] = "s13pk editor 1.00";
 const char kNotOfficerFile[] = "这不是《三国志13》新武将文件！";
 const char kSaved[] = "已保存";
 const char kNotSaved[] = "未保存";
+
 // What the user sees on pointing at a field: the text as the game will
 // show it, or what keeps it from fitting.
 QString FieldTip(const FieldCheck& check) {
@@ -61,8 +62,7 @@ Form1::Form1(QWidget* parent, FileSystem& files)
 // Every caption is made in its traditional characters and its own font.
 void Form1::CreateControls() {
   setWindowIcon(ApplicationIcon());
-  const QRect client = TwipsToPixels(kClientTwips.x(), kClientTwips.y(), kClientTwips.width(),
-                                     kClientTwips.height());
+  const QRect client = PixelsOf(kClientTwips);
   // The layout has one size: a larger frame shows nothing more, a smaller
   // one hides the counter. Equal minimum and maximum sizes are also what
   // tells a window manager not to offer resizing.
@@ -105,7 +105,7 @@ void Form1::CreateControls() {
   Text4->setTabChangesFocus(true);
 
   Image1 = new QLabel(this);
-  Image1->setGeometry(TwipsToPixels(2310, 885, 1260, 1185));
+  Image1->setGeometry(PixelsOf({2310, 885, 1260, 1185}));
   Image1->setScaledContents(true);
   Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 

@@ -6,10 +6,6 @@
 namespace s13pk {
 namespace {
 
-QRect Pixels(QRect twips) {
-  return TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height());
-}
-
 // The caption is given as it is shown, and the font before it: a label that
 // sizes itself lays its caption out at each change, loading the glyphs it
 // measures.
@@ -17,7 +13,7 @@ template <typename Label>
 Label* SetUpCaption(Label* label, const QString& caption, QRect twips, Colorref color,
                     bool black_background, const std::optional<QFont>& font) {
   if (font) label->setFont(*font);
-  label->setGeometry(Pixels(twips));
+  label->setGeometry(PixelsOf(twips));
   label->setForeColor(color);
   if (black_background) {
     label->setAutoFillBackground(true);
@@ -31,6 +27,10 @@ Label* SetUpCaption(Label* label, const QString& caption, QRect twips, Colorref 
 }
 
 }  // namespace
+
+QRect PixelsOf(QRect twips) {
+  return TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height());
+}
 
 QRect Place(const TwipsRect& twips) {
   return {twips[0], twips[1], twips[2], twips[3]};
@@ -49,7 +49,7 @@ CaptionLabel* MakeFixedLabel(QWidget* parent, const QString& caption, QRect twip
                              const std::optional<QFont>& font) {
   CaptionLabel* label = MakeLabel(parent, caption, twips, color, black_background, font);
   label->setAutoSize(false);
-  label->setGeometry(Pixels(twips));
+  label->setGeometry(PixelsOf(twips));
   label->setAlignment(alignment);
   return label;
 }
@@ -61,7 +61,7 @@ CaptionButton* MakeCaptionButton(QWidget* parent, const QString& caption, QRect 
 }
 
 void StyleTextBox(QWidget* box, QRect twips) {
-  box->setGeometry(Pixels(twips));
+  box->setGeometry(PixelsOf(twips));
   QPalette colors = box->palette();
   const QColor text = ColorFromColorref(kSystemHighlight);
   colors.setColor(QPalette::Text, text);
@@ -82,7 +82,7 @@ QLineEdit* MakeNameBox(QWidget* parent, QRect twips) {
 
 QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect twips) {
   auto* button = new FocusButton(caption, parent);
-  button->setGeometry(Pixels(twips));
+  button->setGeometry(PixelsOf(twips));
   button->setFont(WindowFont(9, true));
   return button;
 }

@@ -19,6 +19,9 @@ namespace s13pk {
 // A place of the table of fields, as the controls take it.
 QRect Place(const TwipsRect& twips);
 
+// A place of the layout, in twips, in whole pixels of this screen.
+QRect PixelsOf(QRect twips);
+
 // A caption that sizes itself to its text, in its own font or the window's.
 // Presses go through it to the background that drags the window.
 CaptionLabel* MakeLabel(QWidget* parent, const QString& caption, QRect twips, Colorref color,
