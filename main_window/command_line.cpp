@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <span>
+
 namespace s13pk {
 namespace {
 
@@ -10,31 +12,23 @@ const char kDescription[] =
     "三國志13PK 新武將文件編輯器：以簡體字（或文件所存的繁體字）編輯武將的姓、名、字與列傳，"
     "並檢查每項是否放得下。";
 
-// Qt's documented options of QGuiApplication and QApplication, and whether
-// each takes a value.
-struct ToolkitOption {
-  const char* name;
-  bool takes_value;
-};
-constexpr ToolkitOption kToolkitOptions[] = {
-    {"-platform", true},        {"-platformpluginpath", true},
-    {"-platformtheme", true},   {"-plugin", true},
-    {"-qwindowgeometry", true}, {"-qwindowicon", true},
-    {"-qwindowtitle", true},    {"-display", true},
-    {"-geometry", true},        {"-style", true},
-    {"-stylesheet", true},      {"-session", true},
-    {"-reverse", false},        {"-widgetcount", false},
-    {"-nograb", false},         {"-dograb", false},
-    {"-sync", false},
-};
+// Qt's documented options of QGuiApplication and QApplication: those that
+// take a value, then those that take none.
+constexpr const char* kToolkitOptionsWithValue[] = {"-platform",        "-platformpluginpath",
+                                                    "-platformtheme",   "-plugin",
+                                                    "-qwindowgeometry", "-qwindowicon",
+                                                    "-qwindowtitle",    "-display",
+                                                    "-geometry",        "-style",
+                                                    "-stylesheet",      "-session"};
+constexpr const char* kToolkitFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
 
-const ToolkitOption* FindToolkitOption(const QString& argument) {
-  for (const ToolkitOption& option : kToolkitOptions) {
-    const QString name = QString::fromLatin1(option.name);
-    // Qt takes both -name and --name.
-    if (argument == name || argument == QLatin1Char('-') + name) return &option;
+// Qt takes both -name and --name.
+bool IsOneOf(const QString& argument, std::span<const char* const> names) {
+  for (const char* name : names) {
+    const QString option = QString::fromLatin1(name);
+    if (argument == option || argument == QLatin1Char('-') + option) return true;
   }
-  return nullptr;
+  return false;
 }
 
 }  // namespace
@@ -46,11 +40,10 @@ QStringList WithoutToolkitOptions(const QStringList& arguments) {
       kept << arguments.mid(i);  // everything after "--" is a file name
       break;
     }
-    const ToolkitOption* option = i > 0 ? FindToolkitOption(arguments[i]) : nullptr;
-    if (!option) {
+    if (i > 0 && IsOneOf(arguments[i], kToolkitOptionsWithValue)) {
+      ++i;  // and its value
+    } else if (i == 0 || !IsOneOf(arguments[i], kToolkitFlags)) {
       kept << arguments[i];
-    } else if (option->takes_value) {
-      ++i;
     }
   }
   return kept;

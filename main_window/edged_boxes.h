@@ -20,12 +20,10 @@ class EdgedLineEdit : public QLineEdit {
 
 class EdgedPlainTextEdit : public QPlainTextEdit {
  public:
-  explicit EdgedPlainTextEdit(QWidget* parent);
-
- protected:
-  bool event(QEvent* event) override;
+  explicit EdgedPlainTextEdit(QWidget* parent = nullptr);
 
  private:
+  bool event(QEvent* event) override;
   void HideFrameLine();
 };
 

@@ -212,6 +212,8 @@ Status EditSession::Read(const QString& path) {
 }
 
 Result<SaveOutcome> EditSession::Save(const AllowOverwriting& allow_overwriting) {
+  if (!AllFit()) return SaveOutcome::kTextsDoNotFit;
+  if (!HasFile()) return SaveOutcome::kNoFileOpen;
   FieldEdits edits;
   SaveOptions options;
   options.view = view_;

@@ -57,8 +57,10 @@ struct FieldCheck {
   std::optional<std::string> stored_form;
 };
 
-// Whether a save that succeeded wrote, or the user kept the file as it is.
-enum class SaveOutcome { kSaved, kKeptFileAsItIs };
+// What a save that did not fail came to: the file holds the texts, the user
+// kept the file as it is, or the save was refused before the file was
+// touched (a text that does not fit, no file open).
+enum class SaveOutcome { kSaved, kKeptFileAsItIs, kTextsDoNotFit, kNoFileOpen };
 
 // Tells its view by signals what changed, as a document tells its editor:
 // the view shows what the session says and need not remember when to look.
@@ -121,7 +123,9 @@ class EditSession : public QObject {
   Status Read(const QString& path);
 
   // Saves the edits into the open file: only the fields the user changed,
-  // each as typed in its view. Requires HasFile() and AllFit(), not busy().
+  // each as typed in its view. Refused while a text does not fit (see
+  // FieldsNotFitting), then without an open file: every text is stored as
+  // typed or none. Not while busy().
   // On success the read buffers follow the file, and a field the save did
   // not write shows what the file holds now (another program may have
   // changed it); a written field keeps its text as typed.

@@ -13,7 +13,7 @@ namespace s13pk {
 struct FolderPlace {
   int index = 0;
   int count = 0;
-  friend bool operator==(const FolderPlace&, const FolderPlace&) = default;
+  bool operator==(const FolderPlace&) const = default;
 };
 
 // True when the file at path is an officer file by its start: long enough

@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "main_window/background_drag.h"
+#include "main_window/box_text.h"
 #include "main_window/busy_wait.h"
 #include "main_window/edged_boxes.h"
 #include "main_window/failure_reason.h"
 #include "main_window/file_dialog.h"
+#include "main_window/folder_arrows.h"
+#include "main_window/folder_watch.h"
 #include "main_window/form1_text.h"
+#include "main_window/window_controls.h"
 #include "main_window/window_drops.h"
 #include "main_window/window_fonts.h"
 #include "main_window/window_shape.h"
@@ -24,107 +28,12 @@
 namespace s13pk {
 namespace {
 
-constexpr int kClientWidthTwips = 5130;
-constexpr int kClientHeightTwips = 4695;
-// How long a folder stays unchanged before its files are counted again: a
-// file being copied in is counted once it is whole.
-constexpr int kFolderSettleMs = 200;
-
+constexpr QRect kClientTwips(0, 0, 5130, 4695);
 const char kTitle[] = "三国志13PK 新武将文件编辑器";
 const char kCredit[] = "s13pk editor 1.00";
 const char kNotOfficerFile[] = "这不是《三国志13》新武将文件！";
 const char kSaved[] = "已保存";
 const char kNotSaved[] = "未保存";
-// Shows, in the text box, a 0x0D that the biography stores: a box breaks
-// the line at a carriage return, and its text would then store a line feed.
-// Drawn as the return arrow (which the CJK fonts have, unlike the control
-// picture U+240D), so it is seen and can be deleted like any character.
-constexpr char16_t kStoredCarriageReturn = u'\u21B5';
-
-// Display text has carriage return and line feed line breaks, and a lone
-// carriage return where the file stores a 0x0D; the text box has line feeds
-// alone and shows the 0x0D as kStoredCarriageReturn.
-std::string DisplayFromBox(const QString& plain) {
-  return QString(plain)
-      .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
-      .replace(QChar(kStoredCarriageReturn), QLatin1Char('\r'))
-      .toStdString();
-}
-
-QString BoxFromDisplay(const std::string& display) {
-  return QString::fromStdString(display)
-      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-      .replace(QLatin1Char('\r'), QChar(kStoredCarriageReturn));
-}
-
-// A caption in its own font, or the window's. The caption is given as it is
-// shown, and the font before it: a label that sizes itself lays its caption
-// out at each change, loading the glyphs it measures.
-template <typename Label>
-Label* SetUpCaption(Label* label, const QString& caption, QRect twips, Colorref color,
-                    bool black_background, const std::optional<QFont>& font) {
-  if (font) label->setFont(*font);
-  label->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-  label->setForeColor(color);
-  if (black_background) {
-    label->setAutoFillBackground(true);
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::Window, Qt::black);
-    label->setPalette(colors);
-  }
-  label->setAutoSize(true);
-  label->setCaption(caption);
-  return label;
-}
-
-CaptionLabel* MakeLabel(QWidget* parent, const QString& caption, QRect twips, Colorref color,
-                        bool black_background, const std::optional<QFont>& font = std::nullopt) {
-  auto* label = SetUpCaption(new CaptionLabel(QString(), parent), caption, twips, color,
-                             black_background, font);
-  // Captions lie over the background that drags the window: let presses through.
-  label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return label;
-}
-
-// A caption that acts when pressed, in the title's green and bold.
-CaptionButton* MakeCaptionButton(QWidget* parent, const QString& caption, QRect twips,
-                                 std::function<void()> action) {
-  return SetUpCaption(new CaptionButton(parent, std::move(action)), caption, twips, kGreen, false,
-                      WindowFont(9, true));
-}
-
-// A black box with an edge (see edged_boxes.h), the text in the highlight
-// colour.
-void StyleTextBox(QWidget* box, QRect twips) {
-  box->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-  QPalette colors = box->palette();
-  const QColor text = ColorFromColorref(kSystemHighlight);
-  colors.setColor(QPalette::Text, text);
-  colors.setColor(QPalette::Base, Qt::black);
-  // A box without focus shows no selection: a highlight left behind reads
-  // as text that the next keystroke would replace.
-  colors.setColor(QPalette::Inactive, QPalette::Highlight, Qt::black);
-  colors.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
-  box->setPalette(colors);
-}
-
-QRect Place(const TwipsRect& twips) {
-  return {twips[0], twips[1], twips[2], twips[3]};
-}
-
-QLineEdit* MakeNameBox(QWidget* parent, QRect twips) {
-  auto* box = new EdgedLineEdit(parent);
-  StyleTextBox(box, twips);
-  box->setAlignment(Qt::AlignCenter);
-  return box;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect twips) {
-  auto* button = new FocusButton(caption, parent);
-  button->setGeometry(TwipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-  button->setFont(WindowFont(9, true));
-  return button;
-}
 
 // What the user sees on pointing at a field: the text as the game will
 // show it, or what keeps it from fitting.
@@ -153,7 +62,7 @@ Form1::Form1(QWidget* parent, FileSystem& files)
 // Every caption is made in its traditional characters and its own font.
 void Form1::CreateControls() {
   setWindowIcon(ApplicationIcon());
-  const QRect client = TwipsToPixels(0, 0, kClientWidthTwips, kClientHeightTwips);
+  const QRect client = PixelsOf(kClientTwips);
   // The layout has one size: a larger frame shows nothing more, a smaller
   // one hides the counter. Equal minimum and maximum sizes are also what
   // tells a window manager not to offer resizing.
@@ -196,7 +105,7 @@ void Form1::CreateControls() {
   Text4->setTabChangesFocus(true);
 
   Image1 = new QLabel(this);
-  Image1->setGeometry(TwipsToPixels(2310, 885, 1260, 1185));
+  Image1->setGeometry(PixelsOf({2310, 885, 1260, 1185}));
   Image1->setScaledContents(true);
   Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -205,10 +114,8 @@ void Form1::CreateControls() {
 
   // The count ends just before the slash and grows to the left, with room
   // for four digits and more.
-  Label4 = MakeLabel(this, QStringLiteral("0"), {45, 4200, 645, 210}, kCyan, true);
-  Label4->setAutoSize(false);
-  Label4->setGeometry(TwipsToPixels(45, 4200, 645, 210));
-  Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label4 = MakeFixedLabel(this, QStringLiteral("0"), {45, 4200, 645, 210}, kCyan, true,
+                          Qt::AlignRight | Qt::AlignVCenter);
   Label5 = MakeLabel(this, QStringLiteral("/"), {750, 4200, 75, 210}, kWhite, true);
   Label6 = MakeLabel(this, QStringLiteral("500"), {960, 4200, 315, 210}, 0x000080FF, true);
   Label7 = MakeLabel(this, QString::fromUtf8(kCredit), {2265, 4230, 2415, 210}, 0x0000C000, true);
@@ -220,19 +127,10 @@ void Form1::CreateControls() {
   Label_View =
       MakeCaptionButton(this, QString(), {3990, 165, 555, 255}, [this] { SwitchTextView(); });
 
-  // The open file's place in its folder, between arrows that step to the
-  // previous and next file; shown while the file has a place. The arrows
-  // are kept out of the Tab order: Ctrl+PageUp and Ctrl+PageDown are theirs.
-  Label_Previous =
-      MakeCaptionButton(this, QStringLiteral("<"), {2820, 165, 150, 255}, [this] { StepFile(-1); });
-  Label_Place =
-      MakeLabel(this, QString(), {2985, 180, 735, 210}, kGreen, false, WindowFont(8, false));
-  Label_Place->setAutoSize(false);
-  Label_Place->setGeometry(TwipsToPixels(2985, 180, 735, 210));
-  Label_Place->setAlignment(Qt::AlignCenter);
-  Label_Next =
-      MakeCaptionButton(this, QStringLiteral(">"), {3735, 165, 150, 255}, [this] { StepFile(1); });
-  for (CaptionButton* arrow : {Label_Previous, Label_Next}) arrow->SetTabStop(false);
+  const FolderArrows arrows = MakeFolderArrows(this, [this](int step) { StepFile(step); });
+  Label_Previous = arrows.previous;
+  Label_Place = arrows.place;
+  Label_Next = arrows.next;
 
   controls_ = {{{Text1, Text1, Label1, Label1},
                 {Text2, Text2, Label2, Label2},
@@ -285,11 +183,7 @@ void Form1::ConnectEvents() {
   new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, [this] { StepFile(1); });
   new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, [this] { StepFile(-1); });
 
-  folder_changed_.setSingleShot(true);
-  folder_changed_.setInterval(kFolderSettleMs);
-  connect(&folder_watcher_, &QFileSystemWatcher::directoryChanged, &folder_changed_,
-          qOverload<>(&QTimer::start));
-  connect(&folder_changed_, &QTimer::timeout, this, [this] { FolderChanged(); });
+  new FolderWatch(this, session_);
 }
 
 void Form1::Form_Load() {
@@ -419,10 +313,7 @@ void Form1::StepFile(int step) {
 // A read that failed leaves the session as it was: the file that was open
 // stays open, with its title, fields and edits.
 void Form1::ShowReadResult(const Status& read, const QString& path) {
-  if (read.ok()) {
-    WatchFolder();
-    return;
-  }
+  if (read.ok()) return;
   switch (read.error().kind) {
     case ErrorKind::kNotOfficerFile:
       ShowFileError(QString::fromUtf8(kNotOfficerFile) + QStringLiteral("\n"), path);
@@ -442,11 +333,7 @@ void Form1::ShowReadResult(const Status& read, const QString& path) {
 void Form1::ShowFileInTitle() {
   const QString title = Label_title->caption();
   const std::optional<FolderPlace>& place = session_.place();
-  const QString place_text =
-      place ? QStringLiteral("%1/%2").arg(place->index + 1).arg(place->count) : QString();
-  Label_Place->setCaption(place_text);
-  for (CaptionLabel* arrow : {Label_Previous, Label_Next}) arrow->setVisible(place.has_value());
-  ShowFolderEnds();
+  ShowFolderPlace({Label_Previous, Label_Place, Label_Next}, place);
   setWindowFilePath(session_.CurrentFilePath());
   if (!session_.HasFile()) {
     setWindowTitle(title);
@@ -454,57 +341,8 @@ void Form1::ShowFileInTitle() {
   }
   // Qt shows the modified mark, an asterisk, at [*] while edits are unsaved.
   const QString name = QFileInfo(session_.CurrentFilePath()).fileName();
-  setWindowTitle(place ? QStringLiteral("%1[*] (%2) - %3").arg(name, place_text, title)
+  setWindowTitle(place ? QStringLiteral("%1[*] (%2) - %3").arg(name, PlaceText(place), title)
                        : QStringLiteral("%1[*] - %2").arg(name, title));
-}
-
-// An arrow that leads nowhere, at either end of the folder, is greyed and
-// says why a press does nothing.
-void Form1::ShowFolderEnds() {
-  const std::optional<FolderPlace>& place = session_.place();
-  const bool first = place && place->index == 0;
-  const bool last = place && place->index + 1 == place->count;
-  Label_Previous->setForeColor(first ? kSystemButtonShadow : kGreen);
-  Label_Next->setForeColor(last ? kSystemButtonShadow : kGreen);
-  Label_Previous->setToolTip(Traditional(first ? QStringLiteral("已是文件夹中的第一个文件")
-                                               : QStringLiteral("上一个文件")) +
-                             QStringLiteral(" (Ctrl+PageUp)"));
-  Label_Next->setToolTip(Traditional(last ? QStringLiteral("已是文件夹中的最后一个文件")
-                                          : QStringLiteral("下一个文件")) +
-                         QStringLiteral(" (Ctrl+PageDown)"));
-}
-
-// Not on Windows: a watch holds the folder open, and Windows then refuses
-// to rename the folders it lies in (a user tidying the game's folders
-// would be told one is in use). There the place follows the folder when
-// the window is activated again, as the user comes back from the file
-// manager, and at each step.
-void Form1::WatchFolder() {
-#ifndef Q_OS_WIN
-  const QString folder = QFileInfo(session_.CurrentFilePath()).absolutePath();
-  const QStringList watched = folder_watcher_.directories();
-  if (watched == QStringList{folder}) return;
-  if (!watched.isEmpty()) folder_watcher_.removePaths(watched);
-  folder_watcher_.addPath(folder);
-#endif
-}
-
-void Form1::FolderChanged() {
-  if (session_.busy()) {
-    folder_changed_.start();  // looked at once the read or save is over
-    return;
-  }
-  session_.RefreshPlace();
-}
-
-// Coming back to the window, the folder may have changed in ways it was not
-// told of (a file rewritten in place).
-void Form1::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && session_.HasFile() &&
-      !session_.busy()) {
-    FolderChanged();
-  }
 }
 
 void Form1::SetTextView(TextView view) {

@@ -5,12 +5,10 @@
 // does.
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -87,7 +85,6 @@ class Form1 : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void CreateControls();
@@ -109,9 +106,6 @@ class Form1 : public QWidget {
   void ShowSessionTexts();
   void ShowField(FieldId field, const std::string& text);
   void ShowFileInTitle();
-  void ShowFolderEnds();
-  void WatchFolder();
-  void FolderChanged();
   void ReportSaveFailure(const Error& error);
   void ReportFieldsNotFitting();
   void SwitchTextView();
@@ -138,11 +132,6 @@ class Form1 : public QWidget {
   bool showing_ = false;
   StatusPicture status_picture_ = StatusPicture::kIdle;
   std::function<void()> exit_action_;
-  // The open file's folder, for the place to follow files added, removed
-  // or broken there (but on Windows, see WatchFolder); a burst of changes
-  // is looked at once, when it is over.
-  QFileSystemWatcher folder_watcher_;
-  QTimer folder_changed_;
 };
 
 }  // namespace s13pk

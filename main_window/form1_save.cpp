@@ -27,22 +27,18 @@ QString FieldCaptions(const std::vector<FieldId>& fields) {
 
 }  // namespace
 
-// Saves the edits, after the checks that refuse a save: a field that does
-// not fit, and no file open. True once the file holds the texts.
+// Saves the edits, and says why a save was refused or failed. True once the
+// file holds the texts.
 bool Form1::Save() {
-  if (!session_.AllFit()) {
-    ReportFieldsNotFitting();
-    SetStatusPicture(StatusPicture::kIdle);
-    return false;
-  }
-  if (!session_.HasFile()) {
-    ShowErrorMessage(QString::fromUtf8(kReadFirst));
-    SetStatusPicture(StatusPicture::kIdle);
-    return false;
-  }
   const Result<SaveOutcome> saved = session_.Save(
       [this](const std::vector<FieldId>& fields) { return AllowOverwriting(fields); });
-  if (!saved.ok()) ReportSaveFailure(saved.error());
+  if (!saved.ok()) {
+    ReportSaveFailure(saved.error());
+  } else if (saved.value() == SaveOutcome::kTextsDoNotFit) {
+    ReportFieldsNotFitting();
+  } else if (saved.value() == SaveOutcome::kNoFileOpen) {
+    ShowErrorMessage(QString::fromUtf8(kReadFirst));
+  }
   const bool done = saved.ok() && saved.value() == SaveOutcome::kSaved;
   SetStatusPicture(done ? StatusPicture::kSaved : StatusPicture::kIdle);
   return done;
@@ -123,11 +119,13 @@ void Form1::ReportSaveFailure(const Error& error) {
     case ErrorKind::kTextTooLong:
       ShowErrorMessage(QString::fromUtf8(kOverLimit));
       return;
+    // Another program changed the file under the save.
     case ErrorKind::kNotOfficerFile:
-      ShowFileError(QStringLiteral("文件已不是《三国志13》新武将文件，未保存："), path);
-      return;
     case ErrorKind::kConflict:
-      ShowFileError(QStringLiteral("文件在读取后已被其他程序修改，未保存："), path);
+      ShowFileError(error.kind == ErrorKind::kConflict
+                        ? QStringLiteral("文件在读取后已被其他程序修改，未保存：")
+                        : QStringLiteral("文件已不是《三国志13》新武将文件，未保存："),
+                    path);
       return;
     case ErrorKind::kNoMapping:
       ShowErrorMessage(QStringLiteral("无法载入简繁转换词典，未保存："), reason);

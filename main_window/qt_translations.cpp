@@ -24,19 +24,19 @@ class MissingQtTexts final : public QTranslator {
                     int n) const override {
     Q_UNUSED(disambiguation);
     Q_UNUSED(n);
+    if (std::strcmp(context, "QAbstractFileIconProvider") != 0) return QString();
     struct Text {
-      const char* context;
       const char* source;
       const char* translation;
     };
     static constexpr Text kTexts[] = {
-        {"QAbstractFileIconProvider", "Folder", "資料夾"},
-        {"QAbstractFileIconProvider", "Drive", "磁碟機"},
-        {"QAbstractFileIconProvider", "File", "檔案"},
-        {"QAbstractFileIconProvider", "%1 File", "%1 檔案"},
+        {"Folder", "資料夾"},
+        {"Drive", "磁碟機"},
+        {"File", "檔案"},
+        {"%1 File", "%1 檔案"},
     };
     for (const Text& text : kTexts) {
-      if (std::strcmp(context, text.context) == 0 && std::strcmp(source, text.source) == 0) {
+      if (std::strcmp(source, text.source) == 0) {
         return QString::fromUtf8(text.translation);
       }
     }

@@ -9,10 +9,21 @@ namespace {
 
 constexpr int kFocusMarkWidth = 2;
 
+bool IsEnterKey(const QKeyEvent& event) {
+  return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
 bool IsPressKey(const QKeyEvent& event) {
-  const int key = event.key();
-  return (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+  return (IsEnterKey(event) || event.key() == Qt::Key_Space) &&
          (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Presses the control for a key that presses it, once however long the key
+// is held; true when it did, false for a key the control passes on.
+bool PressOnce(const QKeyEvent& event, bool presses, const std::function<void()>& press) {
+  if (!presses || event.isAutoRepeat()) return false;
+  press();
+  return true;
 }
 
 // A frame just inside the control's edge.
@@ -35,12 +46,9 @@ QColor FocusMarkColor() {
 FocusButton::FocusButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
 
 void FocusButton::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat()) {
-    animateClick();
-    return;
+  if (!PressOnce(*event, IsEnterKey(*event), [this] { animateClick(); })) {
+    QPushButton::keyPressEvent(event);
   }
-  QPushButton::keyPressEvent(event);
 }
 
 void FocusButton::paintEvent(QPaintEvent* event) {
@@ -74,14 +82,6 @@ void CaptionButton::mouseReleaseEvent(QMouseEvent* event) {
   CaptionLabel::mouseReleaseEvent(event);
 }
 
-void CaptionButton::keyPressEvent(QKeyEvent* event) {
-  if (IsPressKey(*event) && !event->isAutoRepeat()) {
-    action_();
-    return;
-  }
-  CaptionLabel::keyPressEvent(event);
-}
-
 // Underlined rather than framed: the caption fits its text closely, and a
 // frame would cross its characters.
 void CaptionButton::paintEvent(QPaintEvent* event) {
@@ -90,6 +90,10 @@ void CaptionButton::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(QRect(0, height() - kFocusMarkWidth, width(), kFocusMarkWidth),
                    FocusMarkColor());
+}
+
+void CaptionButton::keyPressEvent(QKeyEvent* event) {
+  if (!PressOnce(*event, IsPressKey(*event), action_)) CaptionLabel::keyPressEvent(event);
 }
 
 }  // namespace s13pk

@@ -10,19 +10,27 @@ namespace {
 // format: left to Qt's fallback, Windows picks by it (the dated serif
 // PMingLiU or SimSun for zh-TW and zh-CN, a Japanese font first for a
 // Chinese reader with another format).
-QStringList WindowFontFamilies() {
+constexpr const char* kChineseFamilies[] = {
 #ifdef _WIN32
-  // Windows' own (Vista and later), traditional first as the captions are;
-  // then the older faces every Chinese Windows has.
-  return {QStringLiteral("Tahoma"), QStringLiteral("Microsoft JhengHei UI"),
-          QStringLiteral("Microsoft YaHei UI"), QStringLiteral("PMingLiU"),
-          QStringLiteral("SimSun")};
+    // Windows' own (Vista and later), traditional first as the captions are;
+    // then the older faces every Chinese Windows has.
+    "Microsoft JhengHei UI",
+    "Microsoft YaHei UI",
+    "PMingLiU",
+    "SimSun",
 #else
-  // The fonts the Debian package depends on (one of them), then Noto CJK.
-  return {QStringLiteral("Tahoma"), QStringLiteral("WenQuanYi Micro Hei"),
-          QStringLiteral("AR PL UKai TW"), QStringLiteral("Noto Sans CJK TC"),
-          QStringLiteral("Noto Sans CJK SC")};
+    // The fonts the Debian package depends on (one of them), then Noto CJK.
+    "WenQuanYi Micro Hei",
+    "AR PL UKai TW",
+    "Noto Sans CJK TC",
+    "Noto Sans CJK SC",
 #endif
+};
+
+QStringList WindowFontFamilies() {
+  QStringList families = {QStringLiteral("Tahoma")};
+  for (const char* family : kChineseFamilies) families << QString::fromLatin1(family);
+  return families;
 }
 
 }  // namespace

@@ -249,6 +249,40 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::nullopt}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
+// A save stores every text as typed or none: one that does not fit, or no
+// file to save into, is refused before any work, the file untouched and the
+// edits kept. A text that does not fit is named first, with or without a file.
+TEST_F(EditSessionTest, SaveIsRefusedUntilEveryTextFitsAndAFileIsOpen) {
+  EditSession session;
+  int works = 0;
+  QObject::connect(&session, &EditSession::busyChanged, [&](bool busy) { works += busy; });
+  const auto outcome = [&] {
+    const Result<SaveOutcome> saved = session.Save(kNeverAsked);
+    EXPECT_TRUE(saved.ok());
+    return saved.ok() ? saved.value() : SaveOutcome::kSaved;
+  };
+  EXPECT_EQ(outcome(), SaveOutcome::kNoFileOpen);
+  session.Type(FieldId::kSurname, "诸葛亮");
+  EXPECT_EQ(outcome(), SaveOutcome::kTextsDoNotFit);
+  EXPECT_EQ(works, 0);
+
+  const QString path = SampleCopy();
+  ASSERT_TRUE(session.Read(path).ok());
+  session.Type(FieldId::kGivenName, "子");
+  session.Type(FieldId::kCourtesyName, "长坂");
+  EXPECT_EQ(outcome(), SaveOutcome::kTextsDoNotFit);
+  EXPECT_EQ(works, 1);  // the read's alone
+  EXPECT_EQ(Read(path), sample_);
+  EXPECT_EQ(session.Text(FieldId::kCourtesyName), "长坂");
+  EXPECT_EQ(session.UnsavedEdits(),
+            (std::vector<FieldId>{FieldId::kGivenName, FieldId::kCourtesyName}));
+
+  session.Type(FieldId::kCourtesyName, "长阪");
+  EXPECT_EQ(outcome(), SaveOutcome::kSaved);
+  EXPECT_NE(Read(path), sample_);
+  EXPECT_FALSE(session.HasUnsavedEdits());
+}
+
 TEST_F(EditSessionTest, SaveAsksAboutChangesOnDiskAndKeepsTheFileOnNo) {
   for (const bool overwrite : {false, true}) {
     EditSession session;

@@ -2,9 +2,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,6 +21,20 @@
 #include "main_window/forms_runtime.h"
 
 using namespace s13pk;
+
+#ifndef _WIN32
+namespace {
+
+// The user's configuration folder for the whole run: a fresh one, so that
+// whatever the dialog leaves there is seen. Set before Qt first looks for it.
+const QTemporaryDir& ConfigFolder() {
+  static const QTemporaryDir folder;
+  return folder;
+}
+const bool kConfigFolderSet = qputenv("XDG_CONFIG_HOME", ConfigFolder().path().toLocal8Bit());
+
+}  // namespace
+#endif
 
 class FileDialogTest : public QObject {
   Q_OBJECT
@@ -35,6 +51,8 @@ class FileDialogTest : public QObject {
   void startsInTheFolderOfTheFileGiven();
 #ifdef _WIN32
   void theSystemDialogHoldsItsChineseTexts();
+#else
+  void theToolkitsDialogLeavesNoSettings();
 #endif
 
  private:
@@ -142,6 +160,42 @@ void FileDialogTest::startsInTheFolderOfTheFileGiven() {
   // A folder that is gone leaves the choice to the dialog.
   QCOMPARE(FolderOfFile(dir.filePath(QStringLiteral("gone/趙雲.s13pk"))), std::nullopt);
 }
+
+#ifndef _WIN32
+// Qt's own dialog records its folders, history and view in the user's
+// configuration folder (QtProject.conf) each time one goes; the editor's
+// leaves nothing there, and still gives the file chosen.
+void FileDialogTest::theToolkitsDialogLeavesNoSettings() {
+  QVERIFY(kConfigFolderSet && ConfigFolder().isValid());
+  SetFileDialogRunner({});
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString officer = dir.filePath(QStringLiteral("趙雲.s13pk"));
+  QFile file(officer);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+
+  QTimer chooser;
+  QObject::connect(&chooser, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      chooser.stop();
+      dialog->selectFile(officer);
+      static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+    }
+  });
+  chooser.start(10);
+  FileDialogRequest request;
+  request.name_filters = NameFiltersFromPairs(QStringLiteral("新武將文件 PK版(*.s13pk)|*.s13pk"));
+  request.initial_dir = dir.path();
+  QString chosen;
+  QCOMPARE(RunSystemFileDialog(request, &chosen), FileDialogOutcome::kChosen);
+  QCOMPARE(chosen, officer);
+  const QStringList left =
+      QDir(ConfigFolder().path())
+          .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+}
+#endif
 
 #ifdef _WIN32
 namespace {

@@ -1726,7 +1726,8 @@ class HeldLockFileSystem final : public FileSystem {
 
 // While another program holds the file's lock, the window goes on handling
 // its events under a busy cursor, and the save goes through once the lock
-// is let go.
+// is let go. A file added to the folder meanwhile is counted once the save
+// is over (where the folder is watched).
 void Form1Test::windowKeepsRespondingWhileTheLockIsHeld() {
   const QString path = SampleCopy();
   HeldLockFileSystem files;
@@ -1743,16 +1744,22 @@ void Form1Test::windowKeepsRespondingWhileTheLockIsHeld() {
     ++ticks;
     const QCursor* cursor = QGuiApplication::overrideCursor();
     busy_cursor = busy_cursor || (cursor && cursor->shape() == Qt::BusyCursor);
-    if (ticks == 20) files.released = true;
+    if (ticks == 1) SampleCopy(QStringLiteral("0.s13pk"));
+    // Long after the folder's change has settled.
+    if (ticks == 50) files.released = true;
   });
   timer.start(10);
   form.Command2->click();
   QVERIFY(files.released);
-  QVERIFY(ticks >= 20);
+  QVERIFY(ticks >= 50);
   QVERIFY(busy_cursor);
   QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
   QCOMPARE(form.statusPicture(), StatusPicture::kSaved);
   QCOMPARE(testing::ReadBytes(path.toStdString())[22], uint8_t{0xB1});  // 張
+  QCOMPARE(form.Label_Place->caption(), QStringLiteral("1/1"));
+#ifndef _WIN32
+  QTRY_COMPARE(form.Label_Place->caption(), QStringLiteral("2/2"));
+#endif
 }
 
 void Form1Test::ctrlTSwitchesTheView() {
