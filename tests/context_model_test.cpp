@@ -125,5 +125,22 @@ TEST(ContextModel, LeavesNamesFieldsAndModernWordsToTheTables) {
   }
 }
 
+// A rarer word of modern text inside OpenCC's phrases gives way to the books
+// where neighbours inside the word speak for them, or their default is
+// overwhelming; not to neighbours beside it alone, nor to evidence that
+// only the era's names lend it (时钟: 時鍾繇).
+TEST(ContextModel, WeighsRarerModernWordsByTheirOwnCharacters) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"诸子，并为庶人。", "諸子，並為庶人。"},          // 并为: OpenCC 併為
+      {"便命车夫赶车出城。", "便命車夫趕車出城。"},      // 车夫: OpenCC 車伕
+      {"王后和国王一起出席。", "王后和國王一起出席。"},  // 后和 alone speaks of 後
+      {"时钟响了", "時鐘響了"},
+  };
+  for (const auto& [typed, stored] : cases) {
+    EXPECT_EQ(ToTraditional(typed), stored) << typed;
+    EXPECT_EQ(ToSimplified(stored), typed) << stored;
+  }
+}
+
 }  // namespace
 }  // namespace s13pk

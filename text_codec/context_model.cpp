@@ -109,7 +109,8 @@ std::optional<ContextChoice> ChooseInContext(std::span<const std::string> charac
     if (!PatternFits(pattern, at, characters.size())) continue;
     const std::optional<Rule> rule = Find(rules, ContextKey(characters, at, pattern));
     if (rule && (!best || rule->weight > best->weight)) {
-      best = ContextChoice{rule->form, rule->weight, pattern.before + pattern.after > 0};
+      best = ContextChoice{rule->form, rule->weight, pattern.before + pattern.after > 0,
+                           pattern.before, pattern.after};
     }
   }
   return best;

@@ -16,6 +16,8 @@ struct ContextChoice {
   std::string_view form;       // the traditional form, as Big5 stores it
   int weight = 0;              // the evidence for it (100 ln of the odds)
   bool by_neighbours = false;  // false: the character's default in the books
+  size_t before = 0;           // the neighbours the deciding rule reads:
+  size_t after = 0;            // so many characters before it and after it
 };
 
 // The form the books write characters[at] in, by the rule of most weight
