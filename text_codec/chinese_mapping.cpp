@@ -392,13 +392,13 @@ constexpr int kWeightOverModernWord = 600;
 
 // Over a rarer word of plain modern text (并为, 奸臣, 念经, but also 时钟,
 // 周末), the model's choice needs neighbours inside the word itself, which
-// weigh the word as typed (并为上柱国: 并为 is 並為 in the books, 358), not
+// weigh the word as typed (并为上柱国: 并为 is 並為 in the books, 398), not
 // only those beside it (王后和: 后和 speaks of 後, not of 王后), and more
-// weight than the books' names lend such a word (时钟 is 時鍾 there, 322,
+// weight than the books' names lend such a word (时钟 is 時鍾 there, 362,
 // from 時鍾繇; the tables take the name); or a default of the books so
 // strong that they hardly ever write OpenCC's form there (念经: the books
 // write 念 some thousand times to one 唸).
-constexpr int kWeightOverRareModernWord = 350;
+constexpr int kWeightOverRareModernWord = 380;
 constexpr int kDefaultOverRareModernWord = 900;
 
 // The word of plain modern text inside one of OpenCC's phrases where the
