@@ -113,7 +113,8 @@ TEST(ContextModel, LeavesNamesFieldsAndModernWordsToTheTables) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"云", "雲"},  // a given name: the tables' form
       {"子云", "子雲"},
-      {"赵云传云", "趙雲傳云"},          // a name and an era's word
+      {"赵云传云", "趙雲傳云"},                                          // a name and an era's word
+      {"拒袁绍，云遂随从，为先主主骑", "拒袁紹，雲遂隨從，為先主主騎"},  // 趙雲 by his name
       {"她的头发很长", "她的頭髮很長"},  // modern words inside OpenCC's phrases
       {"这家面馆的牛肉面很有名", "這家麵館的牛肉麵很有名"},
       {"产品是在中国制造的", "產品是在中國製造的"},

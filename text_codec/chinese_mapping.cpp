@@ -379,11 +379,12 @@ constexpr size_t kNameFieldCharacters = 2;
 constexpr int kWeightOverPhrase = 300;
 constexpr int kDefaultOverPhrase = 500;
 
-// The weight the model's choice needs over the form of a character alone
+// The odds the model's choice needs over the form of a character alone
 // (the era's default or OpenCC's first form): odds of the books under e to
 // 1, as 云 "says" over 雲 a cloud, or a name (云 alone is often 趙雲), are
-// too weak to change the tables' form.
-constexpr int kWeightOverCharacter = 100;
+// too weak to change the tables' form. The books' odds alone: the trust a
+// longer context earns says nothing against a name (，云遂隨從 of 趙雲).
+constexpr int kOddsOverCharacter = 100;
 
 // Over a common word of plain modern text inside one of OpenCC's phrases
 // (头发, 制作), the model's choice needs far more, and neighbours: the books
@@ -507,7 +508,7 @@ void ApplyContextModel(const std::vector<std::string>& typed, std::vector<std::s
     }
     if (!choice || choice->form == converted[i]) continue;
     if (sources[i] == FormSource::kPhrase && !OutweighsPhrase(*choice, typed, whole, i)) continue;
-    if (sources[i] == FormSource::kCharacter && choice->weight < kWeightOverCharacter) continue;
+    if (sources[i] == FormSource::kCharacter && choice->odds < kOddsOverCharacter) continue;
     changed.emplace_back(i, std::exchange(converted[i], std::string(choice->form)));
   }
   RevertWhereShownOtherwise(typed, converted, changed);

@@ -119,7 +119,12 @@ std::optional<ContextChoice> ChooseInContext(std::span<const std::string> charac
     const size_t neighbours = pattern.before + pattern.after;
     const int weight = rule->weight + kWeightPerNeighbour * static_cast<int>(neighbours);
     if (!best || weight > best->weight) {
-      best = ContextChoice{rule->form, weight, neighbours > 0, pattern.before, pattern.after};
+      best = ContextChoice{.form = rule->form,
+                           .weight = weight,
+                           .odds = rule->weight,
+                           .by_neighbours = neighbours > 0,
+                           .before = pattern.before,
+                           .after = pattern.after};
     }
   }
   return best;

@@ -14,8 +14,9 @@ namespace s13pk {
 
 struct ContextChoice {
   std::string_view form;       // the traditional form, as Big5 stores it
-  int weight = 0;              // the evidence for it (100 ln of the odds,
-                               // and 40 for each neighbour read)
+  int weight = 0;              // the evidence for it: odds, and 40 for each
+                               // neighbour the rule reads
+  int odds = 0;                // 100 ln of the odds the books give it
   bool by_neighbours = false;  // false: the character's default in the books
   size_t before = 0;           // the neighbours the deciding rule reads:
   size_t after = 0;            // so many characters before it and after it
