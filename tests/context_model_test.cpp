@@ -113,11 +113,29 @@ TEST(ContextModel, LeavesNamesFieldsAndModernWordsToTheTables) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"云", "雲"},  // a given name: the tables' form
       {"子云", "子雲"},
-      {"赵云传云", "趙雲傳云"},          // a name and an era's word
+      {"赵云传云", "趙雲傳云"},                                          // a name and an era's word
+      {"拒袁绍，云遂随从，为先主主骑", "拒袁紹，雲遂隨從，為先主主騎"},  // 趙雲 by his name
       {"她的头发很长", "她的頭髮很長"},  // modern words inside OpenCC's phrases
       {"这家面馆的牛肉面很有名", "這家麵館的牛肉麵很有名"},
       {"产品是在中国制造的", "產品是在中國製造的"},
       {"我们后来才知道", "我們後來才知道"},
+  };
+  for (const auto& [typed, stored] : cases) {
+    EXPECT_EQ(ToTraditional(typed), stored) << typed;
+    EXPECT_EQ(ToSimplified(stored), typed) << stored;
+  }
+}
+
+// A rarer word of modern text inside OpenCC's phrases gives way to the books
+// where neighbours inside the word speak for them, or their default is
+// overwhelming; not to neighbours beside it alone, nor to evidence that
+// only the era's names lend it (时钟: 時鍾繇).
+TEST(ContextModel, WeighsRarerModernWordsByTheirOwnCharacters) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"诸子，并为庶人。", "諸子，並為庶人。"},          // 并为: OpenCC 併為
+      {"便命车夫赶车出城。", "便命車夫趕車出城。"},      // 车夫: OpenCC 車伕
+      {"王后和国王一起出席。", "王后和國王一起出席。"},  // 后和 alone speaks of 後
+      {"时钟响了", "時鐘響了"},
   };
   for (const auto& [typed, stored] : cases) {
     EXPECT_EQ(ToTraditional(typed), stored) << typed;

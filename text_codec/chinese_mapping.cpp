@@ -66,17 +66,23 @@ bool IsEraWord(std::string_view word) {
 
 // The words of plain modern text inside OpenCC's phrases that hold a
 // character of more than one form (from a segmenter's word list), made at
-// build time, sorted: OpenCC's forms there are the modern text's.
+// build time, sorted: OpenCC's forms there are the modern text's. The
+// common ones among them are listed apart: they hold the model off most.
 // Pointers, not string_views: measuring tens of thousands of literals at
 // compile time outruns a compiler's budget for constant evaluation.
 constexpr const char* kModernWords[] = {
 #include "modern_words.inc"
 };
+constexpr const char* kCommonModernWords[] = {
+#include "common_modern_words.inc"
+};
 
-bool IsModernWord(std::string_view word) {
+// Whether word is one of the sorted words.
+template <size_t kCount>
+bool IsListed(const char* const (&words)[kCount], std::string_view word) {
   // Sorted by bytes as made, so searched where they lie, with nothing built.
   return std::binary_search(
-      std::begin(kModernWords), std::end(kModernWords), word,
+      std::begin(words), std::end(words), word,
       [](const auto& a, const auto& b) { return std::string_view(a) < std::string_view(b); });
 }
 
@@ -373,39 +379,71 @@ constexpr size_t kNameFieldCharacters = 2;
 constexpr int kWeightOverPhrase = 300;
 constexpr int kDefaultOverPhrase = 500;
 
-// The weight the model's choice needs over the form of a character alone
+// The odds the model's choice needs over the form of a character alone
 // (the era's default or OpenCC's first form): odds of the books under e to
 // 1, as 云 "says" over 雲 a cloud, or a name (云 alone is often 趙雲), are
-// too weak to change the tables' form.
-constexpr int kWeightOverCharacter = 100;
+// too weak to change the tables' form. The books' odds alone: the trust a
+// longer context earns says nothing against a name (，云遂隨從 of 趙雲).
+constexpr int kOddsOverCharacter = 100;
 
-// Over a word of plain modern text inside one of OpenCC's phrases (头发,
-// 制作), the model's choice needs far more, and neighbours: the books write
-// those words in their own sense, and modern text needs OpenCC's.
+// Over a common word of plain modern text inside one of OpenCC's phrases
+// (头发, 制作), the model's choice needs far more, and neighbours: the books
+// write those words in their own sense, and modern text needs OpenCC's.
 constexpr int kWeightOverModernWord = 600;
 
-// Whether the character at `at`, in one of OpenCC's phrases, stands in a
-// word of plain modern text inside that phrase.
-bool InModernWord(const std::vector<std::string>& typed, const std::vector<size_t>& word_begins,
-                  size_t at) {
+// Over a rarer word of plain modern text (并为, 奸臣, 念经, but also 时钟,
+// 周末), the model's choice needs neighbours inside the word itself, which
+// weigh the word as typed (并为上柱国: 并为 is 並為 in the books, 398), not
+// only those beside it (王后和: 后和 speaks of 後, not of 王后), and more
+// weight than the books' names lend such a word (时钟 is 時鍾 there, 362,
+// from 時鍾繇; the tables take the name); or a default of the books so
+// strong that they hardly ever write OpenCC's form there (念经: the books
+// write 念 some thousand times to one 唸).
+constexpr int kWeightOverRareModernWord = 380;
+constexpr int kDefaultOverRareModernWord = 900;
+
+// The word of plain modern text inside one of OpenCC's phrases where the
+// character at `at` stands (the common one, if one is), as positions
+// [begin, end) of typed.
+struct ModernWordAt {
+  bool found = false;
+  bool common = false;
+  size_t begin = 0;
+  size_t end = 0;
+};
+ModernWordAt InModernWord(const std::vector<std::string>& typed,
+                          const std::vector<size_t>& word_begins, size_t at) {
+  ModernWordAt found;
   size_t phrase_end = at + 1;
   while (phrase_end < typed.size() && word_begins[phrase_end] == word_begins[at]) ++phrase_end;
   for (size_t begin = word_begins[at]; begin <= at; ++begin) {
     std::string word = typed[begin];
     for (size_t end = begin + 1; end < phrase_end; ++end) {
       word += typed[end];
-      if (end >= at && IsModernWord(word)) return true;
+      if (end < at || !IsListed(kModernWords, word)) continue;
+      if (IsListed(kCommonModernWords, word)) return {true, true, begin, end + 1};
+      if (!found.found) found = {true, false, begin, end + 1};
     }
   }
-  return false;
+  return found;
+}
+
+// Whether the rule the model chose by reads a character of the word besides
+// the one at `at`.
+bool ReadsInsideWord(const ContextChoice& choice, const ModernWordAt& word, size_t at) {
+  return (choice.before > 0 && word.begin < at) || (choice.after > 0 && word.end > at + 1);
 }
 
 // Whether the context model's choice outweighs the form OpenCC's phrase
 // gave the character at `at` of typed.
 bool OutweighsPhrase(const ContextChoice& choice, const std::vector<std::string>& typed,
                      const ConvertedText& whole, size_t at) {
-  if (InModernWord(typed, whole.word_begins, at)) {
-    return choice.by_neighbours && choice.weight >= kWeightOverModernWord;
+  const ModernWordAt word = InModernWord(typed, whole.word_begins, at);
+  if (word.common) return choice.by_neighbours && choice.weight >= kWeightOverModernWord;
+  if (word.found) {
+    return choice.by_neighbours
+               ? choice.weight >= kWeightOverRareModernWord && ReadsInsideWord(choice, word, at)
+               : choice.weight >= kDefaultOverRareModernWord;
   }
   return choice.weight >= (choice.by_neighbours ? kWeightOverPhrase : kDefaultOverPhrase);
 }
@@ -470,7 +508,7 @@ void ApplyContextModel(const std::vector<std::string>& typed, std::vector<std::s
     }
     if (!choice || choice->form == converted[i]) continue;
     if (sources[i] == FormSource::kPhrase && !OutweighsPhrase(*choice, typed, whole, i)) continue;
-    if (sources[i] == FormSource::kCharacter && choice->weight < kWeightOverCharacter) continue;
+    if (sources[i] == FormSource::kCharacter && choice->odds < kOddsOverCharacter) continue;
     changed.emplace_back(i, std::exchange(converted[i], std::string(choice->form)));
   }
   RevertWhereShownOtherwise(typed, converted, changed);

@@ -94,6 +94,13 @@ std::optional<Rule> Find(std::string_view block, std::string_view key) {
   return std::nullopt;
 }
 
+// A rule that reads more neighbours is surer than its counts alone say (a
+// context seen a few times in the books, as 熙兄弟并, is seldom a chance):
+// each neighbour it reads adds this to its weight, in choosing between
+// rules and against the tables' forms. Chosen by measurement on the
+// held-out sentences and the modern ones.
+constexpr int kWeightPerNeighbour = 40;
+
 }  // namespace
 
 std::string_view ContextModelText() {
@@ -108,8 +115,16 @@ std::optional<ContextChoice> ChooseInContext(std::span<const std::string> charac
   for (const ContextPattern& pattern : kContextPatterns) {
     if (!PatternFits(pattern, at, characters.size())) continue;
     const std::optional<Rule> rule = Find(rules, ContextKey(characters, at, pattern));
-    if (rule && (!best || rule->weight > best->weight)) {
-      best = ContextChoice{rule->form, rule->weight, pattern.before + pattern.after > 0};
+    if (!rule) continue;
+    const size_t neighbours = pattern.before + pattern.after;
+    const int weight = rule->weight + kWeightPerNeighbour * static_cast<int>(neighbours);
+    if (!best || weight > best->weight) {
+      best = ContextChoice{.form = rule->form,
+                           .weight = weight,
+                           .odds = rule->weight,
+                           .by_neighbours = neighbours > 0,
+                           .before = pattern.before,
+                           .after = pattern.after};
     }
   }
   return best;

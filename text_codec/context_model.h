@@ -14,12 +14,17 @@ namespace s13pk {
 
 struct ContextChoice {
   std::string_view form;       // the traditional form, as Big5 stores it
-  int weight = 0;              // the evidence for it (100 ln of the odds)
+  int weight = 0;              // the evidence for it: odds, and 40 for each
+                               // neighbour the rule reads
+  int odds = 0;                // 100 ln of the odds the books give it
   bool by_neighbours = false;  // false: the character's default in the books
+  size_t before = 0;           // the neighbours the deciding rule reads:
+  size_t after = 0;            // so many characters before it and after it
 };
 
 // The form the books write characters[at] in, by the rule of most weight
-// that applies there; nothing when the model does not know the character.
+// that applies there (each neighbour a rule reads adding to its weight);
+// nothing when the model does not know the character.
 // Looks at most kContextReach characters to either side.
 std::optional<ContextChoice> ChooseInContext(std::span<const std::string> characters, size_t at);
 

@@ -15,11 +15,15 @@
 //                    that start inside a name and run past its end, as C++
 //                    string initialisers: a name gives way to them (关于吉祥
 //                    is 关于 and 吉祥, not 于吉).
+//   MODERN_WORDS.inc the words of the list inside OpenCC's phrases that hold
+//                    a character of more than one form, sorted, as C++
+//                    string initialisers; COMMON_MODERN_WORDS.inc those of
+//                    them the list counts kCommonModernWord times or more.
 // A form Big5 cannot store stops the build, as does a name in both tables.
 //
 //   make_era_tables WORDS PLACES NAMES OPENCC_DICTIONARIES WORD_FREQUENCIES
 //                   PHRASES.ocd2 CHARACTERS.ocd2 NAMES.inc WORDS.inc
-//                   ERA_WORDS.inc MODERN_WORDS.inc
+//                   ERA_WORDS.inc MODERN_WORDS.inc COMMON_MODERN_WORDS.inc
 #include <unicode/unistr.h>
 #include <opencc/Lexicon.hpp>
 #include <opencc/MarisaDict.hpp>
@@ -55,6 +59,14 @@ constexpr size_t kLongestWord = 8;
 // A word this frequent in the word list is a common one: 吉祥 (926), 禁止
 // (2582), 会议; rarer entries are mostly names and terms of art.
 constexpr long kCommonWord = 100;
+
+// A modern word this frequent in the word list is one of plain modern text's
+// everyday words (宣布 7604, 头发 3096, 制作 4804): the context model needs
+// the weight of many neighbours to take OpenCC's form from it. Below, the
+// list's frequencies tell everyday words (周末 654, 柜台 373) too poorly from
+// terms the books write otherwise (并为 3, 奸臣 285, 念经 193) to trust.
+// Chosen by measurement on the era's books and the modern sentences.
+constexpr long kCommonModernWord = 3000;
 
 using Entries = std::map<std::string, std::vector<std::string>>;  // sorted, as a lexicon must be
 
@@ -133,9 +145,9 @@ std::set<std::string> WordsRunningPastNames(const std::map<std::string, std::str
 
 // The words of the list (of any frequency) of two or more characters that
 // stand inside a phrase and hold a character of more than one form.
-std::set<std::string> ModernWordsInPhrases(const opencc::Lexicon& phrases,
-                                           const opencc::Lexicon& characters,
-                                           const std::string& word_list) {
+std::map<std::string, long> ModernWordsInPhrases(const opencc::Lexicon& phrases,
+                                                 const opencc::Lexicon& characters,
+                                                 const std::string& word_list) {
   std::set<std::string> one_to_many;
   for (const auto& entry : characters) {
     if (entry->NumValues() > 1) one_to_many.insert(entry->Key());
@@ -150,14 +162,14 @@ std::set<std::string> ModernWordsInPhrases(const opencc::Lexicon& phrases,
       }
     }
   }
-  std::set<std::string> words;
-  ForEachListedWord(word_list, [&](const std::string& word, long) {
+  std::map<std::string, long> words;  // and their frequencies
+  ForEachListedWord(word_list, [&](const std::string& word, long frequency) {
     if (!inside_phrases.contains(word)) return;
     const std::vector<std::string> characters_of = Characters(word);
     if (std::any_of(characters_of.begin(), characters_of.end(), [&](const std::string& character) {
           return one_to_many.contains(character);
         })) {
-      words.insert(word);
+      words[word] = std::max(words[word], frequency);
     }
   });
   return words;
@@ -181,13 +193,16 @@ void MakeTables(const std::vector<std::string>& arguments) {
   }
   s13pk::WriteBuildOutput(arguments[9], era_words);
   std::string modern_words = "// Made at build time by make_era_tables; do not edit.\n";
+  std::string common_modern_words = modern_words;
   const opencc::LexiconPtr opencc_characters =
       s13pk::LoadDictionary(arguments[3] + "/STCharacters.ocd2")->GetLexicon();
-  for (const std::string& word :
+  for (const auto& [word, frequency] :
        ModernWordsInPhrases(*opencc_phrases, *opencc_characters, arguments[4])) {
     modern_words += "\"" + word + "\",\n";
+    if (frequency >= kCommonModernWord) common_modern_words += "\"" + word + "\",\n";
   }
   s13pk::WriteBuildOutput(arguments[10], modern_words);
+  s13pk::WriteBuildOutput(arguments[11], common_modern_words);
 
   std::map<std::string, std::string> names;
   for (const std::string& path : {arguments[1], arguments[2]}) {
@@ -221,9 +236,9 @@ void MakeTables(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return s13pk::RunBuildTool(
-      argc, argv, "make_era_tables",
-      {"WORDS", "PLACES", "NAMES", "OPENCC_DICTIONARIES", "WORD_FREQUENCIES", "PHRASES.ocd2",
-       "CHARACTERS.ocd2", "NAMES.inc", "WORDS.inc", "ERA_WORDS.inc", "MODERN_WORDS.inc"},
-      MakeTables);
+  return s13pk::RunBuildTool(argc, argv, "make_era_tables",
+                             {"WORDS", "PLACES", "NAMES", "OPENCC_DICTIONARIES", "WORD_FREQUENCIES",
+                              "PHRASES.ocd2", "CHARACTERS.ocd2", "NAMES.inc", "WORDS.inc",
+                              "ERA_WORDS.inc", "MODERN_WORDS.inc", "COMMON_MODERN_WORDS.inc"},
+                             MakeTables);
 }
