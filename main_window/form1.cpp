@@ -423,7 +423,7 @@ void Form1::ShowReadResult(const Status& read, const QString& path) {
     WatchFolder();
     return;
   }
-  switch (read.error().kind) {
+  switch (read.error().kind()) {
     case ErrorKind::kNotOfficerFile:
       ShowFileError(QString::fromUtf8(kNotOfficerFile) + QStringLiteral("\n"), path);
       return;

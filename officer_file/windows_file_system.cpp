@@ -71,7 +71,7 @@ Status WindowsFailure(const std::string& what, DWORD error) {
     const std::string text = WindowsErrorText(error, true);
     if (!text.empty()) failure.reason = what + ": " + text;
   }
-  failure.windows_error = error;
+  failure.Get<FileAccessError>().windows_error = error;
   return Status::Failure(std::move(failure));
 }
 
@@ -266,7 +266,7 @@ class WindowsFileSystem final : public FileSystem {
     auto opened = std::make_unique<WindowsOpenFile>(handle);
     // A console, a pipe or a device (CON, NUL, COM1) opens too.
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
-      return Status::Failure(Error{ErrorKind::kNotRegularFile, "cannot open: not a regular file"});
+      return Status::Failure(Error{NotRegularFileError{}, "cannot open: not a regular file"});
     }
     *file = std::move(opened);
     return Status::Ok();
