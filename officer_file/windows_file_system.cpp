@@ -126,7 +126,7 @@ class WindowsOpenFile final : public OpenFile {
           }
           const DWORD error = ::GetLastError();
           if (error == ERROR_HANDLE_EOF) return size_t{0};
-          return WindowsFailure("read failed", error);
+          return WindowsFailure("read failed", error).error();
         });
   }
 
@@ -136,7 +136,7 @@ class WindowsOpenFile final : public OpenFile {
           OVERLAPPED at = At(position);
           DWORD put = 0;
           if (!::WriteFile(handle_, piece.data(), static_cast<DWORD>(piece.size()), &put, &at)) {
-            return WindowsFailure("write failed", ::GetLastError());
+            return WindowsFailure("write failed", ::GetLastError()).error();
           }
           return size_t{put};
         });
@@ -185,7 +185,7 @@ class WindowsOpenFile final : public OpenFile {
         CopyWhole(*this, [copy](uint64_t, std::span<const uint8_t> piece) -> Result<size_t> {
           DWORD put = 0;
           if (!::WriteFile(copy, piece.data(), static_cast<DWORD>(piece.size()), &put, nullptr)) {
-            return WindowsFailure("backup write failed", ::GetLastError());
+            return WindowsFailure("backup write failed", ::GetLastError()).error();
           }
           return size_t{put};
         });
