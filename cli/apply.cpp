@@ -229,10 +229,12 @@ class LineSaver {
         SaveOfficerFile(edit.file, planned.edits, &planned.before, options);
     LineOutcome outcome;
     if (!saved.ok()) {
-      if (backup_made.empty()) backup_made = saved.error().backup_made;
       outcome = FailedOn(Where(line), edit.file, saved.error(), "");
-      const auto& reached = saved.error().written_before_failure;
-      outcome.changes = saved.error().all_written || (reached && !reached->empty());
+      if (const auto* access = saved.error().GetIf<FileAccessError>()) {
+        if (backup_made.empty()) backup_made = access->backup_made;
+        const auto& reached = access->written_before_failure;
+        outcome.changes = access->all_written || (reached && !reached->empty());
+      }
       return outcome;
     }
     if (backup_made.empty()) backup_made = saved.value().backup_made;
@@ -354,7 +356,7 @@ class LineSaver {
     if (!request_.wait) {
       if (Status locked = opened->Lock(LockKind::kExclusive); !locked.ok()) {
         Error error = locked.error();
-        error.step = FileStep::kLock;
+        if (auto* access = error.GetIf<FileAccessError>()) access->step = FileStep::kLock;
         return Status::Failure(std::move(error));
       }
     }
@@ -365,8 +367,10 @@ class LineSaver {
     Status possible = CheckBackupPossible(backup.value());
     if (possible.ok()) return possible;
     Error error = possible.error();
-    error.step = FileStep::kBackup;
-    error.other_path = backup.value();
+    if (auto* access = error.GetIf<FileAccessError>()) {
+      access->step = FileStep::kBackup;
+      access->other_path = backup.value();
+    }
     return Status::Failure(std::move(error));
   }
 
@@ -573,7 +577,7 @@ int ReadJsonLines(const Reporter& report, const std::string& name, int descripto
     const size_t end = rest.find('\n');
     if (too_long[i]) {
       lines->push_back(
-          {numbers[i], Error{ErrorKind::kTextTooLong, Tr("the line is longer than 1 MiB")}});
+          {numbers[i], Error{TextTooLongError{}, Tr("the line is longer than 1 MiB")}});
     } else {
       lines->push_back({numbers[i], ParseEditLine(rest.substr(0, end))});
     }
@@ -635,16 +639,18 @@ int ReadEdits(const Reporter& report, const ApplyRequest& request,
               std::optional<InputEncoding> encoding, std::vector<NumberedEdit>* lines,
               std::optional<InputEncoding>* read_in) {
   const std::string name = InputName(request.edits);
-  Error failure;
-  const int descriptor = OpenInput(request.edits, &failure);
-  if (descriptor < 0) {
+  const Result<int> opened = OpenInput(request.edits);
+  if (!opened.ok()) {
     // Worded as show and list word a file they cannot open.
-    if (failure.kind == ErrorKind::kFileAccess && failure.step == FileStep::kUnknown) {
-      failure.step = FileStep::kOpen;
+    Error failure = opened.error();
+    auto* access = failure.GetIf<FileAccessError>();
+    if (access && access->step == FileStep::kUnknown) {
+      access->step = FileStep::kOpen;
       failure.reason = "cannot open: " + failure.reason;
     }
     return report.Fail(ExitStatusOf(failure), name, ErrorText(failure));
   }
+  const int descriptor = opened.value();
   const int status = IsCsv(request)
                          ? ReadCsvRows(report, name, descriptor, encoding, lines, read_in)
                          : ReadJsonLines(report, name, descriptor, encoding, lines, read_in);

@@ -16,7 +16,7 @@ Result<BackupRequest> ChooseBackup(const std::string& word,
       bare ? DefaultBackupControl() : ParseBackupControl(word);
   if (!control) {
     const char* environment = std::getenv("VERSION_CONTROL");
-    return Error{ErrorKind::kUsage,
+    return Error{UsageError{},
                  Fill(Tr("invalid backup type {1}; the types are none, off, numbered, t, "
                          "existing, nil, simple, never"),
                       {"'" + (bare && environment ? std::string(environment) : word) + "'"})};

@@ -141,25 +141,25 @@ void AddSet(CLI::App& app, SetRequest& request) {
 Status CheckSetRequest(const SetRequest& request) {
   if (request.file == "-") {
     return Status::Failure(Error{
-        ErrorKind::kUsage,
+        UsageError{},
         Tr("FILE cannot be standard input: set writes the file in place (name a file called - "
            "./-)")});
   }
   if (request.biography_file && request.biography_file->empty()) {
     return Status::Failure(
-        Error{ErrorKind::kUsage, Tr("--biography-file was given an empty path; name a file, or - "
-                                    "for standard input")});
+        Error{UsageError{}, Tr("--biography-file was given an empty path; name a file, or - "
+                               "for standard input")});
   }
   if (request.encoding && !request.biography_file) {
-    return Status::Failure(Error{
-        ErrorKind::kUsage, Tr("--encoding names the encoding of --biography-file, which was not "
-                              "given")});
+    return Status::Failure(
+        Error{UsageError{}, Tr("--encoding names the encoding of --biography-file, which was not "
+                               "given")});
   }
   const bool any =
       request.biography_file || std::any_of(request.texts.begin(), request.texts.end(),
                                             [](const auto& text) { return text.has_value(); });
   if (any) return Status::Ok();
-  return Status::Failure(Error{ErrorKind::kUsage, Tr("nothing to set; give at least one field")});
+  return Status::Failure(Error{UsageError{}, Tr("nothing to set; give at least one field")});
 }
 
 // Whether some command has the long option name (without its dashes) and

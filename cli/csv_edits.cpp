@@ -28,7 +28,7 @@ struct Columns {
 
 std::optional<Error> ReadHeader(const CsvRecord& header, Columns* columns,
                                 std::vector<std::string>* ignored) {
-  if (!header.problem.empty()) return Error{ErrorKind::kUsage, header.problem};
+  if (!header.problem.empty()) return Error{UsageError{}, header.problem};
   for (size_t i = 0; i < header.cells.size(); ++i) {
     const std::string& name = header.cells[i];
     size_t* column = nullptr;
@@ -42,31 +42,28 @@ std::optional<Error> ReadHeader(const CsvRecord& header, Columns* columns,
       continue;
     }
     if (*column != kNotGiven)
-      return Error{ErrorKind::kUsage, Fill(Tr("the column {1} is given twice"), {name})};
+      return Error{UsageError{}, Fill(Tr("the column {1} is given twice"), {name})};
     *column = i;
   }
   if (columns->file == kNotGiven) {
-    return Error{ErrorKind::kUsage,
-                 Fill(Tr("the header row has no file column; the columns are {1}"),
-                      {ColumnNames(Tr(", "))})};
+    return Error{UsageError{}, Fill(Tr("the header row has no file column; the columns are {1}"),
+                                    {ColumnNames(Tr(", "))})};
   }
   // A table that edits nothing is a mistake (a header row in another
   // language, a table for another program), not a batch to run.
   if (std::all_of(columns->fields.begin(), columns->fields.end(),
                   [](size_t column) { return column == kNotGiven; })) {
-    return Error{ErrorKind::kUsage,
-                 Fill(Tr("the header row has no field column; the columns are {1}"),
-                      {ColumnNames(Tr(", "))})};
+    return Error{UsageError{}, Fill(Tr("the header row has no field column; the columns are {1}"),
+                                    {ColumnNames(Tr(", "))})};
   }
   return std::nullopt;
 }
 
 Result<EditLine> ReadRow(const CsvRecord& row, const Columns& columns, size_t width) {
-  if (!row.problem.empty()) return Error{ErrorKind::kUsage, row.problem};
+  if (!row.problem.empty()) return Error{UsageError{}, row.problem};
   if (row.cells.size() != width) {
-    return Error{ErrorKind::kUsage,
-                 Fill(Tr("the row has {1} cells where the header row has {2}"),
-                      {std::to_string(row.cells.size()), std::to_string(width)})};
+    return Error{UsageError{}, Fill(Tr("the row has {1} cells where the header row has {2}"),
+                                    {std::to_string(row.cells.size()), std::to_string(width)})};
   }
   EditLine edit;
   edit.file = TextOfCell(row.cells[columns.file]);
@@ -79,10 +76,11 @@ Result<EditLine> ReadRow(const CsvRecord& row, const Columns& columns, size_t wi
     if (column == kNotGiven) continue;
     const std::string cell = TextOfCell(row.cells[column]);
     if (const Status text = CheckTextInput(cell); !text.ok()) {
-      return Error{
-          ErrorKind::kInvalidText,
-          Fill(Tr("{1}: not UTF-8 text or a NUL at byte offset {2}"),
-               {FieldName(field), std::to_string(text.error().byte_offset), FieldLabel(field)})};
+      InvalidTextError invalid = text.error().Get<InvalidTextError>();
+      invalid.field = field;
+      return Error{invalid, Fill(Tr("{1}: not UTF-8 text or a NUL at byte offset {2}"),
+                                 {FieldName(field), std::to_string(invalid.byte_offset),
+                                  FieldLabel(field)})};
     }
     edit.texts[FieldIndex(field)] = cell;
   }
@@ -109,7 +107,7 @@ CsvEdits ParseCsvEdits(std::string_view text) {
   CsvEdits edits;
   const std::vector<CsvRecord> records = ParseCsv(text);
   if (records.empty()) {
-    edits.header_problem = Error{ErrorKind::kUsage, Tr("no header row")};
+    edits.header_problem = Error{UsageError{}, Tr("no header row")};
     return edits;
   }
   Columns columns;

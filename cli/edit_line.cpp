@@ -104,24 +104,23 @@ Result<EditLine> ParseEditLine(std::string_view line) {
   // Checked before the JSON parser sees it, so that the message names the
   // byte as --biography-file does for its input.
   if (const Status text = CheckTextInput(line); !text.ok()) {
-    Error error{ErrorKind::kInvalidText, Fill(Tr("not UTF-8 text at byte offset {1}"),
-                                              {std::to_string(text.error().byte_offset)})};
-    error.byte_offset = text.error().byte_offset;
-    return error;
+    const InvalidTextError& invalid = text.error().Get<InvalidTextError>();
+    return Error{invalid, Fill(Tr("not UTF-8 text at byte offset {1}"),
+                               {std::to_string(invalid.byte_offset)})};
   }
   EditLineReader reader;
   const bool parsed = Json::sax_parse(line, &reader, Json::input_format_t::json, true);
   if (!parsed || !reader.problem.empty()) {
-    return Error{ErrorKind::kUsage, reader.problem.empty() ? Tr("not valid JSON") : reader.problem};
+    return Error{UsageError{}, reader.problem.empty() ? Tr("not valid JSON") : reader.problem};
   }
   if (auto problem = CheckEditedFileName(reader.edit.file)) return std::move(*problem);
   return std::move(reader.edit);
 }
 
 std::optional<Error> CheckEditedFileName(const std::string& file) {
-  if (file.empty()) return Error{ErrorKind::kUsage, Tr("\"file\" is empty")};
+  if (file.empty()) return Error{UsageError{}, Tr("\"file\" is empty")};
   if (const size_t nul = file.find('\0'); nul != std::string::npos) {
-    return Error{ErrorKind::kUsage,
+    return Error{UsageError{},
                  Fill(Tr("\"file\" holds a NUL (U+0000) at byte offset {1}; no file name can"),
                       {std::to_string(nul)})};
   }

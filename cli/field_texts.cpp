@@ -41,7 +41,7 @@ FieldEdits FieldEditsOf(const PerField<std::optional<std::string>>& texts,
 }
 
 int ExitStatusOf(const Error& error) {
-  switch (error.kind) {
+  switch (error.kind()) {
     case ErrorKind::kUsage:
       return kExitUsage;
     case ErrorKind::kNotOfficerFile:

@@ -243,7 +243,7 @@ std::string LooksLike(InputEncoding encoding) {
 }
 
 Error Refused(std::string reason) {
-  return Error{ErrorKind::kInvalidText, std::move(reason)};
+  return Error{InvalidTextError{}, std::move(reason)};
 }
 
 // Bytes given as GBK or Big5 that decoded: refused when they are UTF-8
@@ -270,13 +270,13 @@ std::optional<Error> CheckGivenLegacy(std::string_view text, InputEncoding given
 Result<std::optional<InputEncoding>> EncodingOption(const std::optional<std::string>& name) {
   if (!name) return std::optional<InputEncoding>();
   if (name->empty()) {
-    return Error{ErrorKind::kUsage,
+    return Error{UsageError{},
                  Tr("--encoding was given an empty name; the encodings are utf-8, gbk, gb18030 "
                     "and big5")};
   }
   const std::optional<InputEncoding> encoding = EncodingNamed(*name);
   if (!encoding) {
-    return Error{ErrorKind::kUsage,
+    return Error{UsageError{},
                  Fill(Tr("unknown encoding {1}; the encodings are utf-8, gbk, gb18030 and big5"),
                       {TerminalText(*name)})};
   }

@@ -88,9 +88,9 @@ Error SearchError(const std::error_code& error) {
 #else
   const std::string reason = SystemErrorText(system_error);
 #endif
-  Error failure{ErrorKind::kFileAccess, Fill(Tr("cannot search the folder: {1}"), {reason})};
-  failure.system_error = system_error;
-  return failure;
+  FileAccessError access;
+  access.system_error = system_error;
+  return Error{std::move(access), Fill(Tr("cannot search the folder: {1}"), {reason})};
 }
 
 // The files one operand stands for: itself, or the officer files in a
@@ -137,10 +137,10 @@ Operand FilesOf(const std::string& operand, bool implicit) {
     }
   }
   std::sort(paths.begin(), paths.end(), PathNaturallyBefore);
-  std::sort(found.failures.begin(), found.failures.end(),
-            [](const FolderFailure& a, const FolderFailure& b) {
-              return PathNaturallyBefore(PathOf(a.folder), PathOf(b.folder));
-            });
+  std::stable_sort(found.failures.begin(), found.failures.end(),
+                   [](const FolderFailure& a, const FolderFailure& b) {
+                     return PathNaturallyBefore(PathOf(a.folder), PathOf(b.folder));
+                   });
   for (const std::filesystem::path& path : paths) found.files.push_back(name(path));
   return found;
 }

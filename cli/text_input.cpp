@@ -51,9 +51,9 @@ int OpenPath(const std::string& path) {
 #endif
 
 Error SystemFailure(int system_error) {
-  Error error{ErrorKind::kFileAccess, SystemErrorText(system_error)};
-  error.system_error = system_error;
-  return error;
+  FileAccessError access;
+  access.system_error = system_error;
+  return Error{std::move(access), SystemErrorText(system_error)};
 }
 
 // Refuses, before reading a byte, anything but a regular file or a pipe: a
@@ -63,7 +63,7 @@ std::optional<Error> CheckKind(int descriptor) {
   if (fstat(descriptor, &status) != 0) return SystemFailure(errno);
   if (S_ISDIR(status.st_mode)) return SystemFailure(EISDIR);
   if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
-    return Error{ErrorKind::kNotRegularFile, Tr("not a regular file or a pipe")};
+    return Error{NotRegularFileError{}, Tr("not a regular file or a pipe")};
   }
   return std::nullopt;
 }
@@ -81,48 +81,42 @@ Result<std::string> ReadFrom(int descriptor, size_t cap, Overflow overflow) {
     filled += static_cast<size_t>(count);
   }
   if (filled > cap && overflow == Overflow::kRefuse) {
-    return Error{
-        ErrorKind::kTextTooLong,
-        Fill(Tr("longer than the {1} KiB that s13pk reads from it"), {std::to_string(cap / 1024)})};
+    return Error{TextTooLongError{}, Fill(Tr("longer than the {1} KiB that s13pk reads from it"),
+                                          {std::to_string(cap / 1024)})};
   }
   bytes.resize(std::min(filled, cap));
   return bytes;
 }
 
 Error ByteOffsetFailure(std::string_view text, size_t offset) {
-  Error error{ErrorKind::kInvalidText};
-  error.byte_offset = offset;
+  InvalidTextError invalid;
+  invalid.byte_offset = offset;
   if (text[offset] == '\0') {
-    error.reason = Fill(Tr("not text: a NUL byte at byte offset {1}"), {std::to_string(offset)});
-    return error;
+    return Error{invalid,
+                 Fill(Tr("not text: a NUL byte at byte offset {1}"), {std::to_string(offset)})};
   }
   char byte[8];
   std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[offset]));
-  error.reason =
-      Fill(Tr("not UTF-8 text: byte {1} at byte offset {2}"), {byte, std::to_string(offset)});
-  return error;
+  return Error{invalid, Fill(Tr("not UTF-8 text: byte {1} at byte offset {2}"),
+                             {byte, std::to_string(offset)})};
 }
 
 }  // namespace
 
-int OpenInput(const std::string& path, Error* failure) {
+Result<int> OpenInput(const std::string& path) {
   const int descriptor = path == "-" ? STDIN_FILENO : OpenPath(path);
-  if (descriptor < 0) {
-    *failure = SystemFailure(errno);
-    return -1;
-  }
+  if (descriptor < 0) return SystemFailure(errno);
   if (std::optional<Error> refused = CheckKind(descriptor)) {
     if (descriptor != STDIN_FILENO) close(descriptor);
-    *failure = *std::move(refused);
-    return -1;
+    return *std::move(refused);
   }
   return descriptor;
 }
 
 Result<std::string> ReadInput(const std::string& path, size_t cap, Overflow overflow) {
-  Error failure;
-  const int descriptor = OpenInput(path, &failure);
-  if (descriptor < 0) return failure;
+  const Result<int> opened = OpenInput(path);
+  if (!opened.ok()) return opened.error();
+  const int descriptor = opened.value();
   Result<std::string> input = ReadFrom(descriptor, cap, overflow);
   if (descriptor != STDIN_FILENO) close(descriptor);
   return input;

@@ -14,9 +14,9 @@ namespace s13pk {
 
 // Opens path, or takes standard input for "-", for reading: a regular file
 // or a pipe only. Returns the descriptor (the caller closes it unless it is
-// standard input), or -1 with *failure filled in: kFileAccess (with the
-// system's errno) or kNotRegularFile (neither a regular file nor a pipe).
-int OpenInput(const std::string& path, Error* failure);
+// standard input). Errors: kFileAccess (with the system's errno) or
+// kNotRegularFile (neither a regular file nor a pipe).
+Result<int> OpenInput(const std::string& path);
 
 // What to do with an input longer than the cap.
 enum class Overflow { kRefuse, kKeepCap };

@@ -50,7 +50,7 @@ std::string TextInView(FieldId field, const std::string& text, const FieldEncode
   if (encoded.ok()) return FieldBytesToDisplay(field, encoded.value(), to);
   // The mapping stops at a NUL; such a text stays as it is, for the save to
   // refuse by name.
-  if (encoded.error().kind == ErrorKind::kInvalidText) return text;
+  if (encoded.error().kind() == ErrorKind::kInvalidText) return text;
   if (to == TextView::kSimplified) return ToSimplified(text);
   return ToTraditional(text, RoleOf(field));
 }
@@ -118,16 +118,15 @@ FieldCheck EditSession::Check(FieldId field) const {
   const Result<std::vector<uint8_t>> encoded = Encoder(field, checked.view).Encode(checked.text);
   if (encoded.ok()) {
     check.stored_form = FieldBytesToDisplay(field, encoded.value(), TextView::kTraditional);
-  } else if (encoded.error().kind == ErrorKind::kUnencodable) {
-    check.unstorable = encoded.error().characters;
+  } else if (const auto* unencodable = encoded.error().GetIf<UnencodableError>()) {
+    check.unstorable = unencodable->characters;
     if (checked.view == TextView::kTraditional) {
       OfferTraditionalForms(check.unstorable, RoleOf(field));
     }
   }
   // Too long as typed, or as stored (a character can take more bytes in Big5).
-  const size_t stored_count = !encoded.ok() && encoded.error().kind == ErrorKind::kTextTooLong
-                                  ? std::max(encoded.error().byte_count, check.count)
-                                  : check.count;
+  const auto* too_long = encoded.ok() ? nullptr : encoded.error().GetIf<TextTooLongError>();
+  const size_t stored_count = too_long ? std::max(too_long->byte_count, check.count) : check.count;
   if (stored_count > limit) {
     check.bytes_over = stored_count - limit;
     check.over_at_least = stored_count > kLargestCountShown;
@@ -230,9 +229,9 @@ Result<SaveOutcome> EditSession::Save(const AllowOverwriting& allow_overwriting)
     RunWork([&, native = NativePath(path_)] {
       saved = SaveOfficerFile(native, edits, &saved_fields, options, files_);
     });
-    if (!saved->ok() && saved->error().kind == ErrorKind::kConflict) {
-      if (!allow_overwriting(saved->error().conflicts)) return SaveOutcome::kKeptFileAsItIs;
-      for (const FieldId field : saved->error().conflicts) {
+    if (const auto* conflict = saved->ok() ? nullptr : saved->error().GetIf<ConflictError>()) {
+      if (!allow_overwriting(conflict->fields)) return SaveOutcome::kKeptFileAsItIs;
+      for (const FieldId field : conflict->fields) {
         options.overwrite_changes_on_disk[FieldIndex(field)] = true;
       }
       continue;

@@ -314,7 +314,7 @@ void Form1::StepFile(int step) {
 // stays open, with its title, fields and edits.
 void Form1::ShowReadResult(const Status& read, const QString& path) {
   if (read.ok()) return;
-  switch (read.error().kind) {
+  switch (read.error().kind()) {
     case ErrorKind::kNotOfficerFile:
       ShowFileError(QString::fromUtf8(kNotOfficerFile) + QStringLiteral("\n"), path);
       return;

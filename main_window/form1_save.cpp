@@ -105,12 +105,13 @@ void Form1::ReportFieldsNotFitting() {
 void Form1::ReportSaveFailure(const Error& error) {
   const QString reason = FailureReasonText(error);
   const QString path = session_.CurrentFilePath();
-  const FieldId field = error.field.value_or(FieldId::kSurname);
-  switch (error.kind) {
+  const TextRefusal* refusal = error.Refusal();
+  const FieldId field = refusal ? refusal->field.value_or(FieldId::kSurname) : FieldId::kSurname;
+  switch (error.kind()) {
     case ErrorKind::kUnencodable:
       ShowErrorMessage(
           QStringLiteral("%1中以下字符无法存入游戏文件，未保存：").arg(FieldCaption(field)),
-          CharacterList(error.characters));
+          CharacterList(error.Get<UnencodableError>().characters));
       return;
     case ErrorKind::kInvalidText:
       ShowErrorMessage(

@@ -67,14 +67,14 @@ std::string FolderOf(const std::filesystem::path& file) {
 
 Error Exhausted(const std::string& path) {
   const std::string highest = path + ".~" + std::to_string(UINT64_MAX) + "~";
-  Error error{ErrorKind::kFileAccess, "cannot make the backup " + path +
-                                          ".~N~: the numbered backups have reached the highest "
-                                          "number there can be (" +
-                                          highest + "); move them away or make a simple backup"};
-  error.system_error = EOVERFLOW;
-  error.step = FileStep::kBackup;
-  error.other_path = highest;
-  return error;
+  FileAccessError exhausted;
+  exhausted.system_error = EOVERFLOW;
+  exhausted.step = FileStep::kBackup;
+  exhausted.other_path = highest;
+  return Error{std::move(exhausted), "cannot make the backup " + path +
+                                         ".~N~: the numbered backups have reached the highest "
+                                         "number there can be (" +
+                                         highest + "); move them away or make a simple backup"};
 }
 
 struct BackupName {
@@ -197,17 +197,21 @@ Status MakeBackup(OpenFile& file, const std::string& path, const BackupRequest& 
       *made = backup.path;
       return copied;
     }
-    if (!numbered || copied.error().system_error != EEXIST) {
+    const FileAccessError* access = copied.error().GetIf<FileAccessError>();
+    if (!numbered || !access || access->system_error != EEXIST) {
       Error error = copied.error();
-      error.step = FileStep::kBackup;
-      error.other_path = backup.path;
+      if (FileAccessError* at_backup = error.GetIf<FileAccessError>()) {
+        at_backup->step = FileStep::kBackup;
+        at_backup->other_path = backup.path;
+      }
       return Status::Failure(std::move(error));
     }
     numbers.Taken(path, backup.number);
   }
   Error error = Status::SystemFailure("cannot make the backup " + path + ".~N~", EEXIST).error();
-  error.step = FileStep::kBackup;
-  error.other_path = path + ".~N~";
+  FileAccessError& at_backup = error.Get<FileAccessError>();
+  at_backup.step = FileStep::kBackup;
+  at_backup.other_path = path + ".~N~";
   return Status::Failure(std::move(error));
 }
 

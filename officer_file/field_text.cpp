@@ -310,10 +310,11 @@ bool HasMoreCharactersThan(std::string_view text, size_t limit, bool biography) 
   return false;
 }
 
-Error FieldError(FieldId field, ErrorKind kind, std::string what) {
-  Error error{kind, "the " + std::string(FieldName(field)) + " " + std::move(what)};
-  error.field = field;
-  return error;
+// The refusal of the field's text: "the <field> <what>".
+template <typename Refusal>
+Error FieldError(FieldId field, Refusal refusal, const std::string& what) {
+  refusal.field = field;
+  return Error{std::move(refusal), "the " + std::string(FieldName(field)) + " " + what};
 }
 
 // "坂 (U+5742, try 阪), 😀 (U+1F600)".
@@ -403,15 +404,16 @@ Status CheckTextInput(std::string_view text) {
   const size_t nul = text.find('\0');
   const size_t ill_formed = FirstIllFormedByte(text.substr(0, nul));
   if (ill_formed == std::string_view::npos && nul == std::string_view::npos) return Status::Ok();
-  Error error{ErrorKind::kInvalidText};
+  InvalidTextError invalid;
+  std::string reason;
   if (ill_formed != std::string_view::npos) {
-    error.byte_offset = ill_formed;
-    error.reason = "not UTF-8 text (byte offset " + std::to_string(ill_formed) + ")";
+    invalid.byte_offset = ill_formed;
+    reason = "not UTF-8 text (byte offset " + std::to_string(ill_formed) + ")";
   } else {
-    error.byte_offset = nul;
-    error.reason = "a NUL character (byte offset " + std::to_string(nul) + ")";
+    invalid.byte_offset = nul;
+    reason = "a NUL character (byte offset " + std::to_string(nul) + ")";
   }
-  return Status::Failure(std::move(error));
+  return Status::Failure(Error{std::move(invalid), std::move(reason)});
 }
 
 FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view)
@@ -556,12 +558,12 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
   // fit, whatever it is. Checked first, so a pasted book costs no more than
   // a field's worth of text.
   if (HasMoreCharactersThan(display, limit, field_ == FieldId::kBiography)) {
-    return FieldError(field_, ErrorKind::kTextTooLong,
+    return FieldError(field_, TextTooLongError{},
                       "takes more than " + std::to_string(limit) + " bytes in Big5");
   }
   if (Status input = CheckTextInput(display); !input.ok()) {
     Error error = input.error();
-    error.field = field_;
+    error.Get<InvalidTextError>().field = field_;
     error.reason = "the " + std::string(FieldName(field_)) + ": " + error.reason;
     return error;
   }
@@ -609,18 +611,17 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
     for (const std::string& character : unencodable) {
       described.push_back(DescribeUnstorable(character, RoleOf(field_)));
     }
-    Error error =
-        FieldError(field_, ErrorKind::kUnencodable,
-                   "holds characters that Big5 cannot store: " + CharacterList(described));
-    error.characters = std::move(described);
-    return error;
+    const std::string what = "holds characters that Big5 cannot store: " + CharacterList(described);
+    UnencodableError unencodable;
+    unencodable.characters = std::move(described);
+    return FieldError(field_, std::move(unencodable), what);
   }
   if (bytes.size() > limit) {
-    Error error = FieldError(field_, ErrorKind::kTextTooLong,
-                             "takes " + std::to_string(bytes.size()) +
-                                 " bytes in Big5; the field holds " + std::to_string(limit));
-    error.byte_count = bytes.size();
-    return error;
+    TextTooLongError too_long;
+    too_long.byte_count = bytes.size();
+    return FieldError(field_, too_long,
+                      "takes " + std::to_string(bytes.size()) + " bytes in Big5; the field holds " +
+                          std::to_string(limit));
   }
   return bytes;
 }

@@ -44,8 +44,8 @@ std::string CountedText(FieldId field, std::string_view display);
 // feed or a line feed alone.
 bool SameFieldText(FieldId field, std::string_view a, std::string_view b);
 
-// Null when the text can be stored whole: else kInvalidText naming the first
-// NUL or ill-formed UTF-8 byte (its offset in error.byte_offset).
+// Ok when the text can be stored whole: else an InvalidTextError naming the
+// first NUL or ill-formed UTF-8 byte by its byte_offset (and no field).
 Status CheckTextInput(std::string_view text);
 
 // Encodes display text for one field against the field's old text bytes,

@@ -21,9 +21,10 @@ Status WriteInPieces(uint64_t offset, std::span<const uint8_t> bytes, const Writ
     const Result<size_t> put = write(offset + done, bytes.subspan(done));
     if (!put.ok()) return Status::Failure(put.error());
     if (put.value() == 0) {
-      Error error{ErrorKind::kFileAccess, "write failed: the disk took no bytes"};
-      error.write_took_nothing = true;
-      return Status::Failure(std::move(error));
+      FileAccessError took_nothing;
+      took_nothing.write_took_nothing = true;
+      return Status::Failure(
+          Error{std::move(took_nothing), "write failed: the disk took no bytes"});
     }
     done += put.value();
   }

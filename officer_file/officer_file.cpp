@@ -24,13 +24,12 @@ struct Head {
 // The status, a failure to use the file marked with the step it failed at,
 // so that a message can say what could not be done in any language.
 Status AtStep(FileStep step, Status status, const std::string& other_path = {}) {
-  if (status.ok() || status.error().kind != ErrorKind::kFileAccess ||
-      status.error().step != FileStep::kUnknown) {
-    return status;
-  }
+  const FileAccessError* access = status.ok() ? nullptr : status.error().GetIf<FileAccessError>();
+  if (!access || access->step != FileStep::kUnknown) return status;
   Error error = status.error();
-  error.step = step;
-  error.other_path = other_path;
+  FileAccessError& at_step = error.Get<FileAccessError>();
+  at_step.step = step;
+  at_step.other_path = other_path;
   return Status::Failure(std::move(error));
 }
 
@@ -53,22 +52,22 @@ bool CheckSignature(std::array<uint8_t, kSignatureLength>& signature_bytes,
 
 Status CheckOfficerFile(std::array<uint8_t, kSignatureLength>& signature_bytes,
                         const OfficerFields& fields, const Head& head) {
-  Error error{ErrorKind::kNotOfficerFile};
   if (head.length == 0) {
     // Said as such: "not SAN13ENTRY" would send the user looking for bytes
     // that are not there.
-    error.not_officer = NotOfficerCause::kEmpty;
-    error.reason = "the file is empty";
-  } else if (!CheckSignature(signature_bytes, fields, head)) {
-    error.not_officer = NotOfficerCause::kNoSignature;
-    error.reason = "its first ten bytes are not SAN13ENTRY";
-  } else if (head.length < kMinimumFileSize) {
-    error.not_officer = NotOfficerCause::kTooShort;
-    error.reason = "it is shorter than " + std::to_string(kMinimumFileSize) + " bytes";
-  } else {
-    return Status::Ok();
+    return Status::Failure(
+        Error{NotOfficerFileError{NotOfficerCause::kEmpty}, "the file is empty"});
   }
-  return Status::Failure(std::move(error));
+  if (!CheckSignature(signature_bytes, fields, head)) {
+    return Status::Failure(Error{NotOfficerFileError{NotOfficerCause::kNoSignature},
+                                 "its first ten bytes are not SAN13ENTRY"});
+  }
+  if (head.length < kMinimumFileSize) {
+    return Status::Failure(
+        Error{NotOfficerFileError{NotOfficerCause::kTooShort},
+              "it is shorter than " + std::to_string(kMinimumFileSize) + " bytes"});
+  }
+  return Status::Ok();
 }
 
 // The field's bytes in the file head, at the positions the tables give.
@@ -158,7 +157,7 @@ Error WriteFailed(Error error, const std::vector<Run>& runs, size_t completed) {
   }
   error.reason += completed == 0 ? "; no byte of the file was changed"
                                  : "; positions " + which + " had already been written";
-  error.written_before_failure = std::move(written);
+  error.Get<FileAccessError>().written_before_failure = std::move(written);
   return error;
 }
 
@@ -193,10 +192,8 @@ Status CheckConflicts(const OfficerFields& fields, const Head& head, const Plann
     }
   }
   if (conflicts.empty()) return Status::Ok();
-  Error error{ErrorKind::kConflict,
-              "changed in the file since it was read: " + FieldNames(conflicts)};
-  error.conflicts = std::move(conflicts);
-  return Status::Failure(std::move(error));
+  std::string reason = "changed in the file since it was read: " + FieldNames(conflicts);
+  return Status::Failure(Error{ConflictError{std::move(conflicts)}, std::move(reason)});
 }
 
 // The head as it must read after the runs are written into it.
@@ -239,7 +236,7 @@ Status WriteRuns(OpenFile& file, const Head& head, const std::vector<Run>& runs,
   if (status.ok()) {
     if (Status checked = CheckWritten(file, Written(head, runs)); !checked.ok()) {
       Error error = checked.error();
-      error.all_written = true;
+      error.Get<FileAccessError>().all_written = true;
       return Status::Failure(std::move(error));
     }
     status = AtStep(FileStep::kClose, file.Close());
@@ -247,8 +244,9 @@ Status WriteRuns(OpenFile& file, const Head& head, const std::vector<Run>& runs,
   if (!status.ok()) {
     Error error = WithReason(
         status.error(), status.reason() + "; the saved texts may not all have reached the disk");
-    error.maybe_not_on_disk = true;
-    error.all_written = true;
+    FileAccessError& access = error.Get<FileAccessError>();
+    access.maybe_not_on_disk = true;
+    access.all_written = true;
     return Status::Failure(std::move(error));
   }
   return Status::Ok();
@@ -290,18 +288,18 @@ std::string& OfficerTexts::Text(FieldId field) {
 
 Result<OfficerTexts> ReadOfficerFile(OfficerFields& fields, const std::string& path, TextView view,
                                      FileSystem& file_system) {
-  if (Status loaded = LoadMappings(view, false); !loaded.ok()) return loaded;
+  if (Status loaded = LoadMappings(view, false); !loaded.ok()) return loaded.error();
   std::unique_ptr<OpenFile> file;
   Status status = AtStep(FileStep::kOpen, file_system.Open(path, OpenMode::kReadOnly, &file));
   // A shared lock: a save in progress finishes before its bytes are read.
   if (status.ok()) status = AtStep(FileStep::kLock, file->Lock(LockKind::kShared));
   Head head;
   if (status.ok()) status = ReadHead(*file, &head);
-  if (!status.ok()) return status;
+  if (!status.ok()) return status.error();
   (void)file->Close();  // nothing was written, so a failing close loses nothing
 
   if (Status officer = CheckOfficerFile(fields.SignatureBytes, fields, head); !officer.ok()) {
-    return officer;
+    return officer.error();
   }
   FillReadBuffers(fields, head);
   OfficerTexts texts;
@@ -329,7 +327,7 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
   // Without the dictionaries a text would be written in the wrong characters.
   for (const FieldId field : kAllFields) {
     const TextView view = options.typed_in[FieldIndex(field)].value_or(options.view);
-    if (Status loaded = LoadMappings(view, true); !loaded.ok()) return loaded;
+    if (Status loaded = LoadMappings(view, true); !loaded.ok()) return loaded.error();
   }
   std::unique_ptr<OpenFile> file;
   Status refused_writing = Status::Ok();
@@ -343,7 +341,7 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
   }
   Head head;
   if (status.ok()) status = ReadHead(*file, &head);
-  if (!status.ok()) return status;
+  if (!status.ok()) return status.error();
 
   // Without the caller's read, the edits are encoded against the bytes on
   // disk, which then are the read.
@@ -355,10 +353,10 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
   const Result<PlannedBytes> planned = PlanSave(base, edits, options);
   if (!planned.ok()) return planned.error();
   if (Status conflicts = CheckConflicts(base, head, planned.value(), options); !conflicts.ok()) {
-    return conflicts;
+    return conflicts.error();
   }
   const std::vector<PlannedField> writes = PlannedFields(planned.value());
-  if (read_only && !writes.empty()) return refused_writing;
+  if (read_only && !writes.empty()) return refused_writing.error();
   SaveSummary summary;
   for (const PlannedField& plan : writes) summary.written[FieldIndex(plan.field)] = true;
   if (options.dry_run) return summary;
@@ -369,12 +367,12 @@ Result<SaveSummary> SaveOfficerFile(const std::string& path, const FieldEdits& e
             *file, path, options.backup,
             options.backup_numbers ? *options.backup_numbers : own_numbers, &summary.backup_made);
         !backed_up.ok()) {
-      return backed_up;
+      return backed_up.error();
     }
     if (Status written = WriteRuns(*file, head, ContiguousRuns(base, writes), options.sync);
         !written.ok()) {
       Error error = written.error();
-      error.backup_made = summary.backup_made;
+      error.Get<FileAccessError>().backup_made = summary.backup_made;
       return error;
     }
   }
@@ -395,7 +393,7 @@ Result<PlannedBytes> PlanSave(const OfficerFields& fields, const FieldEdits& edi
     const std::optional<std::string>& edit = edits[FieldIndex(field)];
     if (!edit) continue;
     const TextView view = options.typed_in[FieldIndex(field)].value_or(options.view);
-    if (Status loaded = LoadMappings(view, true); !loaded.ok()) return loaded;
+    if (Status loaded = LoadMappings(view, true); !loaded.ok()) return loaded.error();
     const std::span<const uint8_t> base = FieldTextBytes(field, FieldReadBytes(fields, field));
     const FieldEncoder encoder(field, base, view);
     // Unchanged: not one byte is written. Bytes that decode to nothing show
@@ -418,8 +416,8 @@ Result<PlannedBytes> PlanSave(const OfficerFields& fields, const FieldEdits& edi
   }
   if (refusals.empty()) return planned;
   Error first = std::move(refusals.front());
-  first.further_refusals.assign(std::make_move_iterator(refusals.begin() + 1),
-                                std::make_move_iterator(refusals.end()));
+  first.Refusal()->further_refusals.assign(std::make_move_iterator(refusals.begin() + 1),
+                                           std::make_move_iterator(refusals.end()));
   return first;
 }
 

@@ -34,7 +34,7 @@ ssize_t Retried(const Call& call) {
 // What a read or write call returned: how many bytes it moved, or the
 // failure its errno tells.
 Result<size_t> Moved(const char* what, ssize_t result) {
-  if (result < 0) return Result<size_t>(SystemFailure(what, errno));
+  if (result < 0) return SystemFailure(what, errno).error();
   return static_cast<size_t>(result);
 }
 
@@ -238,7 +238,7 @@ class PosixFileSystem final : public FileSystem {
     if (::fstat(descriptor, &info) != 0) return SystemFailure("cannot inspect", errno);
     if (S_ISDIR(info.st_mode)) return SystemFailure("cannot open", EISDIR);
     if (!S_ISREG(info.st_mode))
-      return Status::Failure(Error{ErrorKind::kNotRegularFile, "cannot open: not a regular file"});
+      return Status::Failure(Error{NotRegularFileError{}, "cannot open: not a regular file"});
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
       return SystemFailure("cannot open", errno);

@@ -71,7 +71,7 @@ Status WindowsFailure(const std::string& what, DWORD error) {
     const std::string text = WindowsErrorText(error, true);
     if (!text.empty()) failure.reason = what + ": " + text;
   }
-  failure.windows_error = error;
+  failure.Get<FileAccessError>().windows_error = error;
   return Status::Failure(std::move(failure));
 }
 
@@ -126,7 +126,7 @@ class WindowsOpenFile final : public OpenFile {
           }
           const DWORD error = ::GetLastError();
           if (error == ERROR_HANDLE_EOF) return size_t{0};
-          return WindowsFailure("read failed", error);
+          return WindowsFailure("read failed", error).error();
         });
   }
 
@@ -136,7 +136,7 @@ class WindowsOpenFile final : public OpenFile {
           OVERLAPPED at = At(position);
           DWORD put = 0;
           if (!::WriteFile(handle_, piece.data(), static_cast<DWORD>(piece.size()), &put, &at)) {
-            return WindowsFailure("write failed", ::GetLastError());
+            return WindowsFailure("write failed", ::GetLastError()).error();
           }
           return size_t{put};
         });
@@ -185,7 +185,7 @@ class WindowsOpenFile final : public OpenFile {
         CopyWhole(*this, [copy](uint64_t, std::span<const uint8_t> piece) -> Result<size_t> {
           DWORD put = 0;
           if (!::WriteFile(copy, piece.data(), static_cast<DWORD>(piece.size()), &put, nullptr)) {
-            return WindowsFailure("backup write failed", ::GetLastError());
+            return WindowsFailure("backup write failed", ::GetLastError()).error();
           }
           return size_t{put};
         });
@@ -266,7 +266,7 @@ class WindowsFileSystem final : public FileSystem {
     auto opened = std::make_unique<WindowsOpenFile>(handle);
     // A console, a pipe or a device (CON, NUL, COM1) opens too.
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
-      return Status::Failure(Error{ErrorKind::kNotRegularFile, "cannot open: not a regular file"});
+      return Status::Failure(Error{NotRegularFileError{}, "cannot open: not a regular file"});
     }
     *file = std::move(opened);
     return Status::Ok();

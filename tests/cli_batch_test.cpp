@@ -495,22 +495,23 @@ TEST_F(ChineseMessagesTest, WordsADisturbedSaveAndOtherFailuresFromTheirData) {
         std::pair{Disturbance::kReplaced, "替换了该文件"},
         std::pair{Disturbance::kResized, "原为 576 字节，后为 0 字节"},
         std::pair{Disturbance::kRewritten, "改动了该文件"}}) {
-    Error error{ErrorKind::kFileAccess, "another program did something"};
-    error.disturbance = disturbance;
-    error.size_when_locked = 576;
-    cases.emplace_back(error, said);
+    FileAccessError disturbed;
+    disturbed.disturbance = disturbance;
+    disturbed.size_when_locked = 576;
+    cases.emplace_back(Error{disturbed, "another program did something"}, said);
   }
-  cases.emplace_back(Error{ErrorKind::kNotRegularFile, "not a regular file"}, "不是普通文件");
-  Error took_nothing{ErrorKind::kFileAccess,
-                     "write failed: the disk took no bytes; positions 23-24 had already been "
-                     "written"};
+  cases.emplace_back(Error{NotRegularFileError{}, "not a regular file"}, "不是普通文件");
+  FileAccessError took_nothing;
   took_nothing.step = FileStep::kWrite;
   took_nothing.write_took_nothing = true;
   took_nothing.written_before_failure = {{23, 24}};
-  cases.emplace_back(took_nothing, "磁盘没有写入任何字节");
-  Error conflict{ErrorKind::kConflict, "changed in the file since it was read: surname"};
-  conflict.conflicts = {FieldId::kSurname, FieldId::kBiography};
-  cases.emplace_back(conflict, "姓，列传");
+  cases.emplace_back(Error{took_nothing,
+                           "write failed: the disk took no bytes; positions 23-24 had already "
+                           "been written"},
+                     "磁盘没有写入任何字节");
+  cases.emplace_back(Error{ConflictError{{FieldId::kSurname, FieldId::kBiography}},
+                           "changed in the file since it was read: surname"},
+                     "姓，列传");
   const std::vector<std::string> texts = WordedIn("zh_CN.UTF-8", [&cases] {
     std::vector<std::string> worded;
     for (const auto& [error, said] : cases) worded.push_back(ErrorText(error));

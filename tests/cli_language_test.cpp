@@ -44,13 +44,13 @@ FieldEdits SurnameAndBiography() {
 Error SaveFailure(const std::string& path, Fault fault, const SaveOptions& options = {}) {
   InstrumentedFileSystem file_system(fault);
   const auto saved = SaveOfficerFile(path, SurnameAndBiography(), nullptr, options, file_system);
-  return saved.ok() ? Error{ErrorKind::kUsage, "the save succeeded"} : saved.error();
+  return saved.ok() ? Error{UsageError{}, "the save succeeded"} : saved.error();
 }
 
 Error ReadFailure(const std::string& path) {
   OfficerFields fields = PositionedFields();
   const auto read = ReadOfficerFile(fields, path, TextView::kSimplified);
-  return read.ok() ? Error{ErrorKind::kUsage, "the read succeeded"} : read.error();
+  return read.ok() ? Error{UsageError{}, "the read succeeded"} : read.error();
 }
 
 std::string Sample(const TempDir& dir) {
@@ -104,21 +104,26 @@ class FailureWordingTest : public ::testing::TestWithParam<FailureCase> {
 TEST_P(FailureWordingTest, KeepsTheFactsInChinese) {
   const TempDir dir;
   const Error error = GetParam().fail(dir);
-  ASSERT_NE(error.kind, ErrorKind::kUsage) << error.reason;
+  ASSERT_NE(error.kind(), ErrorKind::kUsage) << error.reason;
   for (const auto& [locale, facts] : {std::pair{"zh_CN.UTF-8", GetParam().simplified},
                                       std::pair{"zh_TW.UTF-8", GetParam().traditional}}) {
     std::string text = WordedIn(locale, [&error] { return ErrorText(error); });
     for (const std::string& fact : facts) {
       EXPECT_NE(text.find(fact), std::string::npos) << locale << ": " << text;
     }
-    // The positions written, as the error carries them.
-    for (const PositionRange& run :
-         error.written_before_failure.value_or(std::vector<PositionRange>{})) {
-      const std::string positions = std::to_string(run.first) + "-" + std::to_string(run.last);
-      EXPECT_NE(text.find(positions), std::string::npos) << locale << ": " << text;
+    if (const auto* access = error.GetIf<FileAccessError>()) {
+      // The positions written, as the error carries them.
+      for (const PositionRange& run :
+           access->written_before_failure.value_or(std::vector<PositionRange>{})) {
+        const std::string positions = std::to_string(run.first) + "-" + std::to_string(run.last);
+        EXPECT_NE(text.find(positions), std::string::npos) << locale << ": " << text;
+      }
+      // Paths are no English.
+      if (!access->other_path.empty()) {
+        text.erase(text.find(access->other_path), access->other_path.size());
+      }
     }
-    // Paths and the signature are no English.
-    if (!error.other_path.empty()) text.erase(text.find(error.other_path), error.other_path.size());
+    // Nor is the signature.
     text = std::regex_replace(text, std::regex("SAN13ENTRY"), "");
     EXPECT_FALSE(std::regex_search(text, std::regex("[A-Za-z]{2,}"))) << locale << ": " << text;
   }
@@ -151,7 +156,7 @@ TEST_F(ChineseProgramTest, SaysTheSystemsReasonInUtf8WhateverTheCharacterSet) {
 // Dictionaries that cannot be loaded: said in Chinese, with OpenCC's own
 // reason, which names the file.
 TEST_F(ChineseProgramTest, SaysTheDictionariesAreMissingInChinese) {
-  const Error missing{ErrorKind::kNoMapping, "cannot load to_simplified.json: phrases.ocd2"};
+  const Error missing{NoMappingError{}, "cannot load to_simplified.json: phrases.ocd2"};
   const std::string text = WordedIn("zh_TW.UTF-8", [&missing] { return ErrorText(missing); });
   EXPECT_TRUE(text.starts_with("無法載入簡繁轉換詞典")) << text;
   EXPECT_NE(text.find("phrases.ocd2"), std::string::npos) << text;

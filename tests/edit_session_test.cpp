@@ -333,7 +333,7 @@ TEST_F(EditSessionTest, AFailedReadKeepsTheOpenFileAndItsEdits) {
   for (const QString& bad : {not_officer, missing}) {
     const Status read = session.Read(bad);
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error().kind,
+    EXPECT_EQ(read.error().kind(),
               bad == missing ? ErrorKind::kFileAccess : ErrorKind::kNotOfficerFile);
     EXPECT_EQ(session.CurrentFilePath(), path);
     EXPECT_EQ(session.Text(FieldId::kSurname), "張");

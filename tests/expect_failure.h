@@ -17,7 +17,7 @@ template <typename T>
                                             const Result<T>& result) {
   if (result.ok()) return ::testing::AssertionFailure() << "it succeeded";
   const Error& error = result.error();
-  if (error.kind != kind) {
+  if (error.kind() != kind) {
     return ::testing::AssertionFailure() << "a failure of another kind: " << error.reason;
   }
   if (error.reason.find(part) == std::string::npos) {

@@ -75,16 +75,17 @@ TEST_F(FaultTest, FileReplacedTruncatedOrRewrittenWhileSavingIsReported) {
     const auto result = testing::SaveAll(path, texts_, {}, interfering);
     ASSERT_FALSE(result.ok()) << said;
     const Error& error = result.error();
-    EXPECT_EQ(error.kind, ErrorKind::kFileAccess);
+    ASSERT_EQ(error.kind(), ErrorKind::kFileAccess) << error.reason;
     EXPECT_NE(error.reason.find(said), std::string::npos) << error.reason;
     // What happened, as data, for a caller that words it in another language.
-    EXPECT_EQ(error.disturbance, disturbance) << error.reason;
+    const FileAccessError& access = error.Get<FileAccessError>();
+    EXPECT_EQ(access.disturbance, disturbance) << error.reason;
     // The bytes were written all the same: a batch counts the file as written.
-    EXPECT_TRUE(error.all_written) << said;
+    EXPECT_TRUE(access.all_written) << said;
     if (disturbance == Disturbance::kResized) {
-      EXPECT_EQ(error.size_when_locked, size_before);
-      EXPECT_EQ(error.size_after_writes, std::filesystem::file_size(path));
-      EXPECT_NE(error.reason.find(std::to_string(error.size_after_writes) + "):"),
+      EXPECT_EQ(access.size_when_locked, size_before);
+      EXPECT_EQ(access.size_after_writes, std::filesystem::file_size(path));
+      EXPECT_NE(error.reason.find(std::to_string(access.size_after_writes) + "):"),
                 std::string::npos)
           << error.reason;
     }
@@ -118,7 +119,7 @@ TEST_F(FaultTest, DirectoryAndFifoAreRefusedWithoutWaiting) {
   const std::string fifo = dir_.Path("pipe.s13pk");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_TRUE(testing::FailedWith(ErrorKind::kNotRegularFile, ReadOfficerFile(fields_, fifo)));
-  EXPECT_EQ(testing::SaveAll(fifo, texts_).error().kind, ErrorKind::kNotRegularFile);
+  EXPECT_EQ(testing::SaveAll(fifo, texts_).error().kind(), ErrorKind::kNotRegularFile);
 }
 
 TEST_F(FaultTest, HugeSparseFileIsReadAndSavedTouchingOnlyTheFields) {

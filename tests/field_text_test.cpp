@@ -118,14 +118,17 @@ TEST(FieldEncoder, RefusesWhatWouldNotBeStoredWhole) {
     const Result<std::vector<uint8_t>> encoded =
         FieldEncoder(c.field, {}, TextView::kSimplified).Encode(c.text);
     ASSERT_FALSE(encoded.ok()) << c.name;
-    EXPECT_EQ(encoded.error().kind, c.kind) << c.name << ": " << encoded.error().reason;
-    EXPECT_EQ(encoded.error().field, c.field) << c.name;
-    EXPECT_EQ(encoded.error().characters, c.characters) << c.name;
+    ASSERT_EQ(encoded.error().kind(), c.kind) << c.name << ": " << encoded.error().reason;
+    EXPECT_EQ(encoded.error().Refusal()->field, c.field) << c.name;
+    const auto* unencodable = encoded.error().GetIf<UnencodableError>();
+    EXPECT_EQ(unencodable ? unencodable->characters : std::vector<UnstorableCharacter>{},
+              c.characters)
+        << c.name;
     EXPECT_NE(encoded.error().reason.find(FieldName(c.field)), std::string::npos) << c.name;
   }
   const Result<std::vector<uint8_t>> gbk =
       FieldEncoder(FieldId::kBiography, {}, TextView::kSimplified).Encode("ab\xD6\xD0");
-  EXPECT_EQ(gbk.error().byte_offset, 2u);
+  EXPECT_EQ(gbk.error().Get<InvalidTextError>().byte_offset, 2u);
   EXPECT_NE(gbk.error().reason.find("not UTF-8 text"), std::string::npos);
 }
 
@@ -171,7 +174,7 @@ TEST(FieldEncoder, CountsALineBreakAsTheOneByteItIsStoredAs) {
   const Result<std::vector<uint8_t>> over =
       FieldEncoder(FieldId::kBiography, {}, TextView::kSimplified).Encode(text + "\r\n");
   ASSERT_FALSE(over.ok());
-  EXPECT_EQ(over.error().kind, ErrorKind::kTextTooLong);
+  EXPECT_EQ(over.error().kind(), ErrorKind::kTextTooLong);
 }
 
 // The encoder keeps what it worked out for the last keystroke; whatever came
@@ -312,12 +315,12 @@ TEST(FieldEncoder, CountsAPlaceholderAsItsOneByte) {
   EXPECT_EQ(edited.value(), (Bytes{0xFF, 0xFF, 0xFF, 0xFE}));
   const Result<std::vector<uint8_t>> over = encoder.Encode(shown + "⟦FF⟧");
   ASSERT_FALSE(over.ok());
-  EXPECT_EQ(over.error().kind, ErrorKind::kTextTooLong);
+  EXPECT_EQ(over.error().kind(), ErrorKind::kTextTooLong);
   // The brackets alone are no text Big5 stores, so none reads as a placeholder.
   for (const char* bracket : {"⟦", "⟧", "⟦ff⟧"}) {
     const Result<std::vector<uint8_t>> typed = encoder.Encode(bracket);
     ASSERT_FALSE(typed.ok()) << bracket;
-    EXPECT_EQ(typed.error().kind, ErrorKind::kUnencodable) << bracket;
+    EXPECT_EQ(typed.error().kind(), ErrorKind::kUnencodable) << bracket;
   }
 }
 

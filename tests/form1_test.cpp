@@ -935,11 +935,11 @@ void Form1Test::failureReasonText() {
   QFETCH(bool, nothing_written);
   QFETCH(bool, write_took_nothing);
   QFETCH(QString, shown);
-  Error error{ErrorKind::kFileAccess, reason.toStdString()};
-  error.system_error = system_error;
-  if (nothing_written) error.written_before_failure.emplace();
-  error.write_took_nothing = write_took_nothing;
-  QCOMPARE(FailureReasonText(error), shown);
+  FileAccessError access;
+  access.system_error = system_error;
+  if (nothing_written) access.written_before_failure.emplace();
+  access.write_took_nothing = write_took_nothing;
+  QCOMPARE(FailureReasonText(Error{access, reason.toStdString()}), shown);
 }
 
 // A save that another program disturbed is worded from what it did, the
@@ -957,10 +957,11 @@ void Form1Test::disturbedSaveReasonText_data() {
 void Form1Test::disturbedSaveReasonText() {
   QFETCH(int, disturbance);
   QFETCH(QString, said);
-  Error error{ErrorKind::kFileAccess, "another program did something while it was being saved"};
-  error.disturbance = static_cast<Disturbance>(disturbance);
-  error.size_when_locked = 576;
-  error.size_after_writes = 1 << 20;
+  FileAccessError disturbed;
+  disturbed.disturbance = static_cast<Disturbance>(disturbance);
+  disturbed.size_when_locked = 576;
+  disturbed.size_after_writes = 1 << 20;
+  const Error error{disturbed, "another program did something while it was being saved"};
   const QString shown = FailureReasonText(error);
   QVERIFY2(shown.contains(said), qPrintable(shown));
   QVERIFY2(!shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(shown));

@@ -72,7 +72,7 @@ TEST_F(ReadTest, RejectsShortFilesWhateverAnEarlierReadLeft) {
                                     std::pair{size_t{575}, NotOfficerCause::kTooShort}}) {
     const auto read = Read(OfficerBytes(size), "short.s13pk");
     ASSERT_TRUE(FailedWith(ErrorKind::kNotOfficerFile, read)) << size;
-    EXPECT_EQ(read.error().not_officer, cause) << size;
+    EXPECT_EQ(read.error().Get<NotOfficerFileError>().cause, cause) << size;
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {
   Result<OfficerTexts> outcome = ReadOfficerFile(fields_, missing);
   // The fact, not the system's wording of it (Windows words its own code).
   ASSERT_TRUE(FailedWith(ErrorKind::kFileAccess, outcome));
-  EXPECT_EQ(outcome.error().system_error, ENOENT) << outcome.error().reason;
+  EXPECT_EQ(outcome.error().Get<FileAccessError>().system_error, ENOENT) << outcome.error().reason;
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a read must not create the file";
 
   std::filesystem::create_directory(dir_.Path("folder.s13pk"));

@@ -75,7 +75,7 @@ Result<SaveSummary> SaveAll(const std::string& path, const OfficerTexts& texts,
 
 template <typename T>
 bool FailedWith(ErrorKind kind, const Result<T>& result) {
-  return !result.ok() && result.error().kind == kind;
+  return !result.ok() && result.error().kind() == kind;
 }
 
 template <typename T>

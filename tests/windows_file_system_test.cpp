@@ -78,7 +78,8 @@ TEST_P(RefusedFileTest, SaveIsRefusedWithTheSystemsReasonAndChangesNothing) {
   const Result<SaveSummary> saved = testing::SaveAll(path, texts_);
   holder.reset();
   ASSERT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, saved));
-  EXPECT_EQ(saved.error().system_error, GetParam().system_error) << saved.error().reason;
+  EXPECT_EQ(saved.error().Get<FileAccessError>().system_error, GetParam().system_error)
+      << saved.error().reason;
   EXPECT_EQ(std::filesystem::exists(std::filesystem::u8path(path)), existed)
       << "a save must never create a file";
   if (std::filesystem::is_regular_file(std::filesystem::u8path(path))) {
@@ -162,7 +163,7 @@ TEST_F(WindowsFileSystemTest, SaveWaitsForAnotherHoldersLockThenGivesUp) {
   const auto start = std::chrono::steady_clock::now();
   const Result<SaveSummary> timed_out = testing::SaveAll(path, OfficerTexts{"赵", "云", "", ""});
   ASSERT_TRUE(testing::FailedWith(ErrorKind::kFileAccess, timed_out));
-  EXPECT_EQ(timed_out.error().system_error, EWOULDBLOCK);
+  EXPECT_EQ(timed_out.error().Get<FileAccessError>().system_error, EWOULDBLOCK);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
   stuck.Release();
   EXPECT_EQ(testing::ValueOf(ReadOfficerFile(fields_, path)), texts_);

@@ -99,14 +99,39 @@ TEST_F(WriteTest, RefusesTextsThatDoNotFitAndWritesNothing) {
   for (const Case& c : cases) {
     const std::string path = MakeFile(before);
     const auto result = SaveAll(path, c.texts);
-    EXPECT_EQ(result.error().kind, c.error) << result.error().reason;
-    EXPECT_EQ(result.error().field, c.field) << result.error().reason;
+    ASSERT_EQ(result.error().kind(), c.error) << result.error().reason;
+    EXPECT_EQ(result.error().Refusal()->field, c.field) << result.error().reason;
     EXPECT_NE(result.error().reason.find(FieldName(c.field)), std::string::npos)
         << result.error().reason;
     EXPECT_EQ(ReadBytes(path), before);
   }
   const auto slope = SaveAll(MakeFile(before), {"", "", "", "长坂坡"});
-  EXPECT_EQ(slope.error().characters, (std::vector<UnstorableCharacter>{{"坂", 0x5742, "阪"}}));
+  EXPECT_EQ(slope.error().Get<UnencodableError>().characters,
+            (std::vector<UnstorableCharacter>{{"坂", 0x5742, "阪"}}));
+}
+
+// Every refused text is reported at once, each refusal with its own facts:
+// the first in field order, the others after it.
+TEST_F(WriteTest, ReportsEveryRefusedFieldWithItsOwnFacts) {
+  const Bytes before = OfficerBytes(700);
+  const std::string path = MakeFile(before);
+  const auto result = SaveAll(path, {"欧阳子", "云😀", "", std::string("a\0b", 3)});
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(ReadBytes(path), before);
+  const Error& first = result.error();
+  ASSERT_EQ(first.kind(), ErrorKind::kTextTooLong) << first.reason;
+  EXPECT_EQ(first.Refusal()->field, FieldId::kSurname);
+  EXPECT_EQ(first.Get<TextTooLongError>().byte_count, 6u);
+  const std::vector<Error>& further = first.Refusal()->further_refusals;
+  ASSERT_EQ(further.size(), 2u);
+  ASSERT_EQ(further[0].kind(), ErrorKind::kUnencodable) << further[0].reason;
+  EXPECT_EQ(further[0].Refusal()->field, FieldId::kGivenName);
+  EXPECT_EQ(further[0].Get<UnencodableError>().characters,
+            (std::vector<UnstorableCharacter>{{"😀", 0x1F600, ""}}));
+  ASSERT_EQ(further[1].kind(), ErrorKind::kInvalidText) << further[1].reason;
+  EXPECT_EQ(further[1].Refusal()->field, FieldId::kBiography);
+  EXPECT_EQ(further[1].Get<InvalidTextError>().byte_offset, 1u);
+  for (const Error& refusal : further) EXPECT_TRUE(refusal.Refusal()->further_refusals.empty());
 }
 
 TEST_F(WriteTest, FitsExactlyAtTheLimit) {
@@ -125,16 +150,16 @@ TEST_F(WriteTest, RefusesAFileThatIsNoLongerAnOfficerFile) {
   Bytes replaced = OfficerBytes(700);
   replaced[0] = 'X';
   const std::string replaced_path = MakeFile(replaced);
-  EXPECT_EQ(SaveAll(replaced_path, texts).error().kind, ErrorKind::kNotOfficerFile);
+  EXPECT_EQ(SaveAll(replaced_path, texts).error().kind(), ErrorKind::kNotOfficerFile);
   EXPECT_EQ(ReadBytes(replaced_path), replaced);
 
   const Bytes truncated = OfficerBytes(300);
   const std::string truncated_path = MakeFile(truncated, "truncated.s13pk");
-  EXPECT_EQ(SaveAll(truncated_path, texts).error().kind, ErrorKind::kNotOfficerFile);
+  EXPECT_EQ(SaveAll(truncated_path, texts).error().kind(), ErrorKind::kNotOfficerFile);
   EXPECT_EQ(ReadBytes(truncated_path), truncated) << "a save must not lengthen a file";
 
   const std::string missing = dir_.Path("deleted.s13pk");
-  EXPECT_EQ(SaveAll(missing, texts).error().kind, ErrorKind::kFileAccess);
+  EXPECT_EQ(SaveAll(missing, texts).error().kind(), ErrorKind::kFileAccess);
   EXPECT_FALSE(std::filesystem::exists(missing)) << "a save must not recreate a file";
 }
 
@@ -155,10 +180,11 @@ TEST_F(WriteTest, ReportsAFailingDiskAndWhatReachedTheFile) {
        {InstrumentedFileSystem::Fault::kSync, InstrumentedFileSystem::Fault::kClose}) {
     InstrumentedFileSystem failing(fault);
     const auto failed = SaveAll(MakeFile(before), texts, {}, failing);
-    EXPECT_EQ(failed.error().kind, ErrorKind::kFileAccess);
-    EXPECT_TRUE(failed.error().all_written) << "every byte was written before it failed";
+    ASSERT_EQ(failed.error().kind(), ErrorKind::kFileAccess);
+    EXPECT_TRUE(failed.error().Get<FileAccessError>().all_written)
+        << "every byte was written before it failed";
   }
-  EXPECT_FALSE(result.error().all_written);
+  EXPECT_FALSE(result.error().Get<FileAccessError>().all_written);
 }
 
 // A write the system reports done without taking a byte (no error code):
@@ -173,9 +199,9 @@ TEST(WriteInPiecesTest, AWriteThatTakesNothingFailsWithoutAnErrorCode) {
         return Result<size_t>(offered.size() == 1 ? piece.size() / 2 : 0);
       });
   ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.error().kind, ErrorKind::kFileAccess);
-  EXPECT_TRUE(status.error().write_took_nothing);
-  EXPECT_EQ(status.error().system_error, 0);
+  ASSERT_EQ(status.error().kind(), ErrorKind::kFileAccess);
+  EXPECT_TRUE(status.error().Get<FileAccessError>().write_took_nothing);
+  EXPECT_EQ(status.error().Get<FileAccessError>().system_error, 0);
   EXPECT_EQ(offered, (std::vector<size_t>{10, 5}));
 }
 
@@ -257,7 +283,7 @@ TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
   ASSERT_FALSE(edits[3]) << "the biography was not edited";
   const Result<SaveSummary> refused = SaveOfficerFile(path, edits, &fields_);
   ASSERT_TRUE(FailedWith(ErrorKind::kConflict, refused));
-  EXPECT_EQ(refused.error().conflicts, std::vector<FieldId>{FieldId::kGivenName});
+  EXPECT_EQ(refused.error().Get<ConflictError>().fields, std::vector<FieldId>{FieldId::kGivenName});
   EXPECT_EQ(ReadBytes(path), changed) << "a conflict writes nothing";
 
   SaveOptions overwrite;
@@ -328,7 +354,7 @@ TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
   const Result<SaveSummary> timed_out =
       SaveOfficerFile(path, Edit(FieldId::kSurname, "赵"), nullptr);
   ASSERT_TRUE(FailedWith(ErrorKind::kFileAccess, timed_out));
-  EXPECT_EQ(timed_out.error().system_error, EWOULDBLOCK);
+  EXPECT_EQ(timed_out.error().Get<FileAccessError>().system_error, EWOULDBLOCK);
   EXPECT_EQ(ReadBytes(path), locked);
   ::close(stuck);
 

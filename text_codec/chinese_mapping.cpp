@@ -556,7 +556,7 @@ std::string MappingDataDirectory() {
 Status LoadMapping(Mapping mapping) {
   const std::string& error = Loaded(mapping).error;
   if (error.empty()) return Status::Ok();
-  return Status::Failure(Error{ErrorKind::kNoMapping, error});
+  return Status::Failure(Error{NoMappingError{}, error});
 }
 
 std::string MapChinese(Mapping mapping, std::string_view utf8) {

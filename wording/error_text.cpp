@@ -59,7 +59,7 @@ std::string CharacterName(const UnstorableCharacter& c) {
 
 // What another program did to the file during a save. Each message is
 // the core's English reason, so English needs no catalogue.
-std::string DisturbanceText(const Error& error) {
+std::string DisturbanceText(const FileAccessError& error) {
   switch (error.disturbance) {
     case Disturbance::kNone:
       break;
@@ -133,7 +133,7 @@ const char* StepPattern(FileStep step) {
   return "cannot use the file: {1}";
 }
 
-std::string FailureCause(const Error& error) {
+std::string FailureCause(const FileAccessError& error, const std::string& reason) {
   // The lock is waited for a few seconds only: then someone still holds it.
   if (error.step == FileStep::kLock && error.system_error == EWOULDBLOCK) {
     const std::string held =
@@ -154,11 +154,11 @@ std::string FailureCause(const Error& error) {
     }
   }
   return error.system_error != 0 ? SystemErrorText(error.system_error, error.windows_error)
-                                 : error.reason;
+                                 : reason;
 }
 
 // What a failed save did to the file, to follow its cause.
-std::string WhatReachedTheFile(const Error& error) {
+std::string WhatReachedTheFile(const FileAccessError& error) {
   if (error.maybe_not_on_disk) return Tr("; the saved texts may not all have reached the disk");
   if (!error.written_before_failure) return "";
   if (error.written_before_failure->empty()) return Tr("; no byte of the file was changed");
@@ -172,15 +172,21 @@ std::string WhatReachedTheFile(const Error& error) {
 
 // The failure in the user's language from its data; "" in English, where
 // the core's reason says as much.
-std::string FileAccessText(const Error& error) {
+// Each kind in the user's language from its facts; "" where the core's
+// English reason stands (in English, or where a language has no wording).
+std::string KindText(const FileAccessError& error, const std::string& reason) {
   if (error.disturbance != Disturbance::kNone) return DisturbanceText(error);
   const std::string text =
-      Translated(StepPattern(error.step), {FailureCause(error), error.other_path});
+      Translated(StepPattern(error.step), {FailureCause(error, reason), error.other_path});
   return text.empty() ? "" : text + WhatReachedTheFile(error);
 }
 
-std::string NotOfficerText(const Error& error) {
-  switch (error.not_officer) {
+std::string KindText(const NotRegularFileError&, const std::string&) {
+  return Translated("not a regular file", {});
+}
+
+std::string NotOfficerText(const NotOfficerFileError& error) {
+  switch (error.cause) {
     case NotOfficerCause::kNoSignature:
       break;
     case NotOfficerCause::kTooShort:
@@ -190,6 +196,55 @@ std::string NotOfficerText(const Error& error) {
       return Translated("not an officer file: the file is empty", {});
   }
   return Translated("not an officer file: its first ten bytes are not SAN13ENTRY", {});
+}
+
+std::string KindText(const NotOfficerFileError& error, const std::string& reason) {
+  const std::string text = NotOfficerText(error);
+  // A read says only why; a save's reason starts with what.
+  if (text.empty() && !reason.starts_with("not an officer file")) {
+    return "not an officer file: " + reason;
+  }
+  return text;
+}
+
+std::string KindText(const TextTooLongError& error, const std::string&) {
+  if (!error.field) return "";  // a line of apply's input, not a field
+  const std::string limit = std::to_string(FieldTextLimit(*error.field));
+  return error.byte_count > 0
+             ? Fill(Tr("the {1} takes {2} bytes in Big5; the field holds {3}"),
+                    {FieldLabel(*error.field), std::to_string(error.byte_count), limit})
+             : Fill(Tr("the {1} takes more than {2} bytes in Big5"),
+                    {FieldLabel(*error.field), limit});
+}
+
+std::string KindText(const UnencodableError& error, const std::string&) {
+  if (!error.field) return "";
+  return Fill(Tr("the {1} holds characters that Big5 cannot store: {2}"),
+              {FieldLabel(*error.field), CharacterNames(error.characters)});
+}
+
+std::string KindText(const InvalidTextError& error, const std::string&) {
+  if (!error.field) return "";
+  return Translated("the {1}: not UTF-8 text, or a NUL, at byte offset {2}",
+                    {FieldLabel(*error.field), std::to_string(error.byte_offset)});
+}
+
+std::string KindText(const ConflictError& error, const std::string&) {
+  if (error.fields.empty()) return "";
+  std::string fields;
+  for (const FieldId changed : error.fields) {
+    fields += (fields.empty() ? "" : Tr(", ")) + FieldLabel(changed);
+  }
+  return Translated("changed in the file since it was read: {1}", {fields});
+}
+
+std::string KindText(const NoMappingError&, const std::string& reason) {
+  // The reason is OpenCC's, which names the file; it has no other language.
+  return Translated("the simplified and traditional dictionaries cannot be loaded ({1})", {reason});
+}
+
+std::string KindText(const UsageError&, const std::string&) {
+  return "";  // the command line words its requests itself
 }
 
 }  // namespace
@@ -223,72 +278,16 @@ std::string CharacterNames(const std::vector<UnstorableCharacter>& characters) {
 }
 
 std::string FailureCauseText(const Error& error) {
-  switch (error.kind) {
-    case ErrorKind::kFileAccess: {
-      if (error.disturbance != Disturbance::kNone) break;
-      // Without the catalogues the core's English reason says it whole.
-      if (Translated(StepPattern(error.step), {}).empty()) return error.reason;
-      return FailureCause(error) + WhatReachedTheFile(error);
-    }
-    default:
-      break;
-  }
-  return ErrorText(error);
+  const FileAccessError* access = error.GetIf<FileAccessError>();
+  if (!access || access->disturbance != Disturbance::kNone) return ErrorText(error);
+  // Without the catalogues the core's English reason says it whole.
+  if (Translated(StepPattern(access->step), {}).empty()) return error.reason;
+  return FailureCause(*access, error.reason) + WhatReachedTheFile(*access);
 }
 
 std::string ErrorText(const Error& error) {
-  const std::string field = error.field ? FieldLabel(*error.field) : "";
-  std::string text;
-  switch (error.kind) {
-    case ErrorKind::kTextTooLong:
-      if (!error.field) break;  // a line of apply's input, not a field
-      text = error.byte_count > 0 ? Fill(Tr("the {1} takes {2} bytes in Big5; the field holds {3}"),
-                                         {field, std::to_string(error.byte_count),
-                                          std::to_string(FieldTextLimit(*error.field))})
-                                  : Fill(Tr("the {1} takes more than {2} bytes in Big5"),
-                                         {field, std::to_string(FieldTextLimit(*error.field))});
-      break;
-    case ErrorKind::kUnencodable:
-      if (!error.field) break;
-      text = Fill(Tr("the {1} holds characters that Big5 cannot store: {2}"),
-                  {field, CharacterNames(error.characters)});
-      break;
-    case ErrorKind::kInvalidText:
-      if (error.field) {
-        text = Translated("the {1}: not UTF-8 text, or a NUL, at byte offset {2}",
-                          {field, std::to_string(error.byte_offset)});
-      }
-      break;
-    case ErrorKind::kNotOfficerFile:
-      text = NotOfficerText(error);
-      // A read says only why; a save's reason starts with what.
-      if (text.empty() && !error.reason.starts_with("not an officer file")) {
-        text = "not an officer file: " + error.reason;
-      }
-      break;
-    case ErrorKind::kFileAccess:
-      text = FileAccessText(error);
-      break;
-    case ErrorKind::kNotRegularFile:
-      text = Translated("not a regular file", {});
-      break;
-    case ErrorKind::kConflict:
-      if (!error.conflicts.empty()) {
-        std::string fields;
-        for (const FieldId changed : error.conflicts) {
-          fields += (fields.empty() ? "" : Tr(", ")) + FieldLabel(changed);
-        }
-        text = Translated("changed in the file since it was read: {1}", {fields});
-      }
-      break;
-    case ErrorKind::kNoMapping:
-      // The reason is OpenCC's, which names the file; it has no other language.
-      text = Translated("the simplified and traditional dictionaries cannot be loaded ({1})",
-                        {error.reason});
-      break;
-    case ErrorKind::kUsage:
-      break;
-  }
+  const std::string text =
+      std::visit([&](const auto& facts) { return KindText(facts, error.reason); }, error.facts);
   return text.empty() ? error.reason : text;
 }
 

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_REQUIRE(!testing::FailedWith(ErrorKind::kFileAccess, outcome));
   if (!(outcome).ok()) {
     const auto refused = testing::SaveAll("officer", {"赵", "", "", ""}, {}, files);
-    FUZZ_REQUIRE(refused.error().kind == ErrorKind::kNotOfficerFile);
+    FUZZ_REQUIRE(refused.error().kind() == ErrorKind::kNotOfficerFile);
     FUZZ_REQUIRE(files.files["officer"] == original);
     return 0;
   }
@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t>& saved = files.files["officer"];
   if (!unedited.ok()) {
     // Only a biography of 501 bytes without a terminator may be refused.
-    FUZZ_REQUIRE(unedited.error().kind == ErrorKind::kTextTooLong);
-    FUZZ_REQUIRE(unedited.error().field == FieldId::kBiography);
+    FUZZ_REQUIRE(unedited.error().kind() == ErrorKind::kTextTooLong);
+    FUZZ_REQUIRE(unedited.error().Refusal()->field == FieldId::kBiography);
     texts.biography.clear();
   }
   // Saving what was read writes no byte at all, clean field or not.

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_REQUIRE(FieldBytesToDisplay(field, bytes, view) == display);
       }
     } else {
-      FUZZ_REQUIRE(encoded.error().field == field);
+      FUZZ_REQUIRE(encoded.error().Refusal()->field == field);
     }
     const Result<std::vector<uint8_t>> unedited = encoder.Encode(encoder.old_display());
     if (old_bytes.size() <= FieldTextLimit(field)) {
