@@ -123,7 +123,7 @@ void Form1::ReportSaveFailure(const Error& error) {
     // Another program changed the file under the save.
     case ErrorKind::kNotOfficerFile:
     case ErrorKind::kConflict:
-      ShowFileError(error.kind == ErrorKind::kConflict
+      ShowFileError(error.kind() == ErrorKind::kConflict
                         ? QStringLiteral("文件在读取后已被其他程序修改，未保存：")
                         : QStringLiteral("文件已不是《三国志13》新武将文件，未保存："),
                     path);
