@@ -9,14 +9,14 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/command_help.h"
-#include "cli/commands.h"
-#include "cli/help_text.h"
-#include "wording/messages.h"
+#include "cli/commands/commands.h"
+#include "cli/help/command_help.h"
+#include "cli/help/help_text.h"
+#include "cli/help/top_level_help.h"
+#include "cli/help/usage_error_text.h"
 #include "cli/options.h"
 #include "cli/output_text.h"
-#include "cli/top_level_help.h"
-#include "cli/usage_error_text.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {

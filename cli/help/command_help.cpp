@@ -1,6 +1,6 @@
-#include "cli/command_help.h"
+#include "cli/help/command_help.h"
 
-#include "cli/help_text.h"
+#include "cli/help/help_text.h"
 #include "wording/messages.h"
 
 namespace s13pk {

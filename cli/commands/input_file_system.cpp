@@ -1,4 +1,4 @@
-#include "cli/input_file_system.h"
+#include "cli/commands/input_file_system.h"
 
 #include <algorithm>
 #include <cstring>

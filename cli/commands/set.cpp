@@ -1,13 +1,13 @@
 // set: saves the texts given into one file, and nothing else. The save
 // reads the fields under the file's lock and encodes against those bytes,
 // so no read before it is needed, and none could go stale.
-#include "cli/backup_choice.h"
-#include "cli/commands.h"
+#include "cli/commands/backup_choice.h"
+#include "cli/commands/commands.h"
+#include "cli/commands/refusals.h"
+#include "cli/edits/field_texts.h"
+#include "cli/edits/input_encoding.h"
+#include "cli/edits/text_input.h"
 #include "wording/error_text.h"
-#include "cli/field_texts.h"
-#include "cli/input_encoding.h"
-#include "cli/refusals.h"
-#include "cli/text_input.h"
 
 namespace s13pk {
 

@@ -1,13 +1,13 @@
-#include "cli/input_encoding.h"
+#include "cli/edits/input_encoding.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "cli/csv.h"
-#include "wording/messages.h"
+#include "cli/edits/csv.h"
 #include "cli/output_text.h"
 #include "text_codec/code_page.h"
 #include "text_codec/utf8.h"
+#include "wording/messages.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/edit_line.h"
+#include "cli/edits/edit_line.h"
 
 namespace s13pk {
 

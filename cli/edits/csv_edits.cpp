@@ -1,14 +1,14 @@
-#include "cli/csv_edits.h"
+#include "cli/edits/csv_edits.h"
 
 #include <algorithm>
 
 #include "cli/cli.h"
-#include "cli/csv.h"
-#include "wording/error_text.h"
-#include "cli/export_stamp.h"
-#include "cli/field_texts.h"
-#include "wording/messages.h"
+#include "cli/edits/csv.h"
+#include "cli/edits/export_stamp.h"
+#include "cli/edits/field_texts.h"
 #include "officer_file/field_text.h"
+#include "wording/error_text.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {

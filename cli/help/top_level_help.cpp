@@ -1,8 +1,8 @@
-#include "cli/top_level_help.h"
+#include "cli/help/top_level_help.h"
 
-#include "cli/help_text.h"
-#include "wording/messages.h"
+#include "cli/help/help_text.h"
 #include "cli/options.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {

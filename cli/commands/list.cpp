@@ -12,15 +12,15 @@
 #include <system_error>
 #include <variant>
 
-#include "cli/commands.h"
-#include "cli/csv.h"
-#include "cli/field_texts.h"
-#include "cli/help_text.h"
-#include "cli/input_file_system.h"
-#include "cli/json_output.h"
-#include "cli/ordered_work.h"
+#include "cli/commands/commands.h"
+#include "cli/commands/input_file_system.h"
+#include "cli/commands/ordered_work.h"
+#include "cli/edits/csv.h"
+#include "cli/edits/field_texts.h"
+#include "cli/edits/json_output.h"
+#include "cli/edits/text_input.h"
+#include "cli/help/help_text.h"
 #include "cli/output_text.h"
-#include "cli/text_input.h"
 #include "officer_file/field_text.h"
 #include "officer_file/file_access.h"
 #include "text_codec/natural_order.h"

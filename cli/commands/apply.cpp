@@ -15,24 +15,24 @@
 #include <utility>
 #include <variant>
 
-#include "cli/backup_choice.h"
-#include "cli/commands.h"
-#include "cli/csv.h"
-#include "cli/csv_edits.h"
-#include "cli/edit_line.h"
-#include "wording/error_text.h"
-#include "cli/export_stamp.h"
-#include "cli/field_texts.h"
-#include "cli/input_encoding.h"
-#include "cli/line_reader.h"
-#include "wording/messages.h"
-#include "cli/ordered_work.h"
+#include "cli/commands/backup_choice.h"
+#include "cli/commands/commands.h"
+#include "cli/commands/ordered_work.h"
+#include "cli/commands/refusals.h"
+#include "cli/edits/csv.h"
+#include "cli/edits/csv_edits.h"
+#include "cli/edits/edit_line.h"
+#include "cli/edits/export_stamp.h"
+#include "cli/edits/field_texts.h"
+#include "cli/edits/input_encoding.h"
+#include "cli/edits/line_reader.h"
+#include "cli/edits/text_input.h"
 #include "cli/output_text.h"
-#include "cli/refusals.h"
-#include "cli/text_input.h"
 #include "officer_file/backup.h"
 #include "officer_file/field_text.h"
 #include "text_codec/asc2hex.h"
+#include "wording/error_text.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/windows_console.h"
+#include "cli/windows/windows_console.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "cli/windows_command_line.h"
+#include "cli/windows/windows_command_line.h"
 #include "text_codec/wide_text.h"
 
 namespace s13pk {

@@ -1,4 +1,4 @@
-#include "cli/usage_error_text.h"
+#include "cli/help/usage_error_text.h"
 
 #include "wording/messages.h"
 

@@ -1,4 +1,4 @@
-#include "cli/text_input.h"
+#include "cli/edits/text_input.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "cli/cli.h"
+#include "officer_file/field_text.h"
 #include "wording/error_text.h"
 #include "wording/messages.h"
-#include "officer_file/field_text.h"
 
 #ifdef _WIN32
 #include <io.h>

@@ -1,7 +1,7 @@
-#include "cli/refusals.h"
+#include "cli/commands/refusals.h"
 
-#include "wording/error_text.h"
 #include "cli/reporter.h"
+#include "wording/error_text.h"
 
 namespace s13pk {
 

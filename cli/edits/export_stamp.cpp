@@ -1,4 +1,4 @@
-#include "cli/export_stamp.h"
+#include "cli/edits/export_stamp.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "cli/line_reader.h"
+#include "cli/edits/line_reader.h"
 
 #include <unistd.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/status.h"
-#include "cli/input_encoding.h"
+#include "cli/edits/input_encoding.h"
 
 namespace s13pk {
 

@@ -1,4 +1,4 @@
-#include "cli/csv.h"
+#include "cli/edits/csv.h"
 
 #include "wording/messages.h"
 

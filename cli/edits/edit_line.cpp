@@ -1,13 +1,13 @@
-#include "cli/edit_line.h"
+#include "cli/edits/edit_line.h"
 
 #include <nlohmann/json.hpp>
 
 #include <set>
 
 #include "cli/cli.h"
-#include "cli/export_stamp.h"
-#include "wording/messages.h"
+#include "cli/edits/export_stamp.h"
 #include "officer_file/field_text.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {

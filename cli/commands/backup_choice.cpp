@@ -1,4 +1,4 @@
-#include "cli/backup_choice.h"
+#include "cli/commands/backup_choice.h"
 
 #include <cstdlib>
 

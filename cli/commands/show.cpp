@@ -4,19 +4,19 @@
 #include <optional>
 #include <sstream>
 
-#include "cli/commands.h"
-#include "cli/csv.h"
-#include "cli/csv_edits.h"
-#include "wording/error_text.h"
-#include "cli/export_stamp.h"
-#include "cli/field_texts.h"
-#include "cli/help_text.h"
-#include "cli/input_file_system.h"
-#include "cli/json_output.h"
-#include "wording/messages.h"
-#include "cli/ordered_work.h"
+#include "cli/commands/commands.h"
+#include "cli/commands/input_file_system.h"
+#include "cli/commands/ordered_work.h"
+#include "cli/edits/csv.h"
+#include "cli/edits/csv_edits.h"
+#include "cli/edits/export_stamp.h"
+#include "cli/edits/field_texts.h"
+#include "cli/edits/json_output.h"
+#include "cli/edits/text_input.h"
+#include "cli/help/help_text.h"
 #include "cli/output_text.h"
-#include "cli/text_input.h"
+#include "wording/error_text.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {

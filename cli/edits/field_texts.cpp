@@ -1,4 +1,4 @@
-#include "cli/field_texts.h"
+#include "cli/edits/field_texts.h"
 
 #include <algorithm>
 
