@@ -62,7 +62,7 @@ std::string Labelled(const std::string& file, const OfficerTexts& texts) {
            TerminalText(texts.Text(field)) + "\n";
   }
   out += "  " + Label(FieldId::kBiography) + "\n";
-  for (const std::string_view line : Lines(texts.biography)) {
+  for (const std::string_view line : Lines(texts.Text(FieldId::kBiography))) {
     out += "    " + TerminalText(line) + "\n";
   }
   return out;
