@@ -18,7 +18,6 @@
 #include "cli/commands/backup_choice.h"
 #include "cli/commands/commands.h"
 #include "cli/commands/ordered_work.h"
-#include "cli/commands/refusals.h"
 #include "cli/edits/csv.h"
 #include "cli/edits/csv_edits.h"
 #include "cli/edits/edit_line.h"

@@ -11,17 +11,19 @@
 
 namespace s13pk {
 
-struct ShowRequest {
+// How show and list print what they read: JSON lines, a CSV table or
+// lines for a terminal, the texts mapped or as the file stores them.
+struct PrintChoice {
   bool json = false;
   bool csv = false;
   TextView view = TextView::kSimplified;
+};
+
+struct ShowRequest : PrintChoice {
   std::vector<std::string> files;
 };
 
-struct ListRequest {
-  bool json = false;
-  bool csv = false;
-  TextView view = TextView::kSimplified;
+struct ListRequest : PrintChoice {
   std::vector<std::string> paths;  // files and folders; none for the current folder
 };
 

@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cli/edits/field_texts.h"
+#include "cli/edits/text_input.h"
+#include "cli/reporter.h"
+
 namespace s13pk {
 namespace {
+
+// An officer file is read only as far as its fields; 64 KiB holds any.
+constexpr size_t kOfficerInputCap = 64 * 1024;
 
 class InputFile : public OpenFile {
  public:
@@ -34,6 +41,19 @@ Status InputFileSystem::Open(const std::string&, OpenMode mode, std::unique_ptr<
   if (mode != OpenMode::kReadOnly) return Status::Failure("standard input cannot be written");
   *file = std::make_unique<InputFile>(bytes_);
   return Status::Ok();
+}
+
+StandardInput ReadStandardInput(const std::vector<std::string>& files) {
+  StandardInput input;
+  if (std::find(files.begin(), files.end(), "-") == files.end()) return input;
+  Result<std::string> bytes = ReadInput("-", kOfficerInputCap, Overflow::kKeepCap);
+  if (bytes.ok()) {
+    input.file_system.emplace(std::move(bytes).value());
+  } else {
+    input.status = ExitStatusOf(bytes.error());
+    input.message = MessageLine(InputName("-"), bytes.error().reason);
+  }
+  return input;
 }
 
 }  // namespace s13pk

@@ -3,7 +3,9 @@
 // path it could open or read at an offset.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "officer_file/file_access.h"
 
@@ -19,5 +21,18 @@ class InputFileSystem : public FileSystem {
  private:
   std::string bytes_;
 };
+
+// The officer file on standard input, for a command whose files may name
+// "-": read once, before the work starts, however often "-" is named (a
+// pipe can be read once), and only its first 64 KiB, which hold any
+// officer file's fields.
+struct StandardInput {
+  std::optional<InputFileSystem> file_system;  // the bytes, when they were read
+  int status = 0;                              // else the failure's exit status
+  std::string message;                         // and its message line
+};
+
+// Reads standard input when files name "-"; else leaves it alone.
+StandardInput ReadStandardInput(const std::vector<std::string>& files);
 
 }  // namespace s13pk

@@ -30,9 +30,6 @@
 namespace s13pk {
 namespace {
 
-// An officer file is read only as far as its fields; 64 KiB holds any.
-constexpr size_t kOfficerInputCap = 64 * 1024;
-
 // Paths as the core takes them: UTF-8 on Windows, the system's bytes
 // elsewhere.
 std::filesystem::path PathOf(const std::string& text) {
@@ -183,11 +180,6 @@ ListedFile ListFile(const ListRequest& request, const std::string& file, FileSys
   return listed;
 }
 
-std::string NotUtf8Warning(const std::string& file) {
-  return MessageLine(file, Tr("warning: the file name is not UTF-8; the output has U+FFFD in "
-                              "place of each byte that is not"));
-}
-
 std::string Usage(size_t bytes) {
   return std::to_string(bytes) + "/" + std::to_string(FieldTextLimit(FieldId::kBiography));
 }
@@ -253,17 +245,7 @@ int List(const Reporter& report, const ListRequest& request) {
     return !(identity ? seen.insert(*identity) : seen.insert(file)).second;
   });
 
-  // Standard input is read once, however often "-" is named.
-  std::optional<InputFileSystem> standard_input;
-  std::optional<Error> standard_input_failure;
-  if (std::find(files.begin(), files.end(), "-") != files.end()) {
-    Result<std::string> input = ReadInput("-", kOfficerInputCap, Overflow::kKeepCap);
-    if (input.ok()) {
-      standard_input.emplace(std::move(input).value());
-    } else {
-      standard_input_failure = input.error();
-    }
-  }
+  StandardInput standard_input = ReadStandardInput(files);
 
   int output_failure = kExitDone;
   if (request.csv) {
@@ -273,10 +255,10 @@ int List(const Reporter& report, const ListRequest& request) {
   const std::function<ListedFile(size_t)> work = [&](size_t i) {
     const std::string& file = files[i];
     if (file != "-") return ListFile(request, file, SystemFileSystem());
-    if (standard_input) return ListFile(request, file, *standard_input);
+    if (standard_input.file_system) return ListFile(request, file, *standard_input.file_system);
     ListedFile failed;
-    failed.status = ExitStatusOf(*standard_input_failure);
-    failed.err = MessageLine(InputName("-"), standard_input_failure->reason);
+    failed.status = standard_input.status;
+    failed.err = standard_input.message;
     return failed;
   };
   const std::function<bool(size_t, ListedFile &&)> emit = [&](size_t, ListedFile&& listed) {

@@ -3,7 +3,6 @@
 // so no read before it is needed, and none could go stale.
 #include "cli/commands/backup_choice.h"
 #include "cli/commands/commands.h"
-#include "cli/commands/refusals.h"
 #include "cli/edits/field_texts.h"
 #include "cli/edits/input_encoding.h"
 #include "cli/edits/text_input.h"

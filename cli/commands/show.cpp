@@ -21,9 +21,6 @@
 namespace s13pk {
 namespace {
 
-// An officer file is read only as far as its fields; 64 KiB holds any.
-constexpr size_t kOfficerInputCap = 64 * 1024;
-
 struct ShownFile {
   int status = kExitDone;
   std::string out;
@@ -66,11 +63,6 @@ std::string Labelled(const std::string& file, const OfficerTexts& texts) {
     out += "    " + TerminalText(line) + "\n";
   }
   return out;
-}
-
-std::string NotUtf8Warning(const std::string& file) {
-  return MessageLine(file, Tr("warning: the file name is not UTF-8; the output has U+FFFD in "
-                              "place of each byte that is not"));
 }
 
 // The texts as JSON and CSV carry them, and the stamp of what the file held.
@@ -136,21 +128,7 @@ ShownFile ShowFile(const ShowRequest& request, const std::string& file, FileSyst
 }  // namespace
 
 int Show(const Reporter& report, const ShowRequest& request) {
-  // Standard input is read once, before the threads start, however often
-  // "-" is named.
-  std::optional<InputFileSystem> standard_input;
-  std::string standard_input_failure;
-  int standard_input_status = kExitDone;
-  if (std::find(request.files.begin(), request.files.end(), "-") != request.files.end()) {
-    Result<std::string> input = ReadInput("-", kOfficerInputCap, Overflow::kKeepCap);
-    if (input.ok()) {
-      standard_input.emplace(std::move(input).value());
-    } else {
-      standard_input_status = ExitStatusOf(input.error());
-      standard_input_failure = MessageLine(InputName("-"), input.error().reason);
-    }
-  }
-
+  StandardInput standard_input = ReadStandardInput(request.files);
   int first_failure = kExitDone;
   bool printed_any = false;
   if (request.csv) {
@@ -160,8 +138,8 @@ int Show(const Reporter& report, const ShowRequest& request) {
   const std::function<ShownFile(size_t)> work = [&](size_t i) {
     const std::string& file = request.files[i];
     if (file != "-") return ShowFile(request, file, SystemFileSystem());
-    if (standard_input) return ShowFile(request, file, *standard_input);
-    return ShownFile{standard_input_status, "", standard_input_failure};
+    if (standard_input.file_system) return ShowFile(request, file, *standard_input.file_system);
+    return ShownFile{standard_input.status, "", standard_input.message};
   };
   int output_failure = kExitDone;
   const std::function<bool(size_t, ShownFile &&)> print = [&](size_t, ShownFile&& shown) {

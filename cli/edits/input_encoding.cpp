@@ -10,9 +10,6 @@
 #include "wording/messages.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include "text_codec/wide_text.h"
