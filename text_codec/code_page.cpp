@@ -14,6 +14,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "text_codec/wide_text.h"
 #endif
 
 namespace s13pk {
@@ -219,5 +221,44 @@ bool IsCodePage936Pair(unsigned char lead, unsigned char trail) {
   });
   return pairs[lead][trail];
 }
+
+std::optional<unsigned> SystemAnsiCodePage() {
+#ifdef _WIN32
+  // The system locale's, not GetACP(): the program's manifest makes its own
+  // code page UTF-8.
+  DWORD code_page = 0;
+  if (::GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                       reinterpret_cast<LPWSTR>(&code_page),
+                       sizeof code_page / sizeof(wchar_t)) == 0 ||
+      code_page == 0) {
+    return std::nullopt;
+  }
+  // A code page of one byte a character holds no Chinese text: a file that
+  // is not UTF-8 there came from elsewhere, and is better refused with the
+  // encoding it looks like than read as accented letters.
+  CPINFO info{};
+  if (!::GetCPInfo(code_page, &info) || info.MaxCharSize < 2) return std::nullopt;
+  return static_cast<unsigned>(code_page);
+#else
+  return std::nullopt;
+#endif
+}
+
+#ifdef _WIN32
+DecodedText DecodeWithWindowsTable(unsigned code_page, std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int length = static_cast<int>(bytes.size());
+  const int needed =
+      ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+  if (needed <= 0) {
+    const auto non_ascii = std::find_if(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return {{}, non_ascii == bytes.end() ? 0 : static_cast<size_t>(non_ascii - bytes.begin())};
+  }
+  std::wstring wide(static_cast<size_t>(needed), L'\0');
+  ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(), needed);
+  return {Utf8FromWide(wide)};
+}
+#endif
 
 }  // namespace s13pk

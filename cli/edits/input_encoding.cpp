@@ -9,34 +9,8 @@
 #include "text_codec/utf8.h"
 #include "wording/messages.h"
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include "text_codec/wide_text.h"
-#endif
-
 namespace s13pk {
 namespace {
-
-#ifdef _WIN32
-// Another ANSI code page than the two Chinese ones, through Windows' own
-// table; where it fails is not said, so the first byte that is not ASCII
-// stands for it.
-DecodedText DecodeWithWindows(unsigned code_page, std::string_view bytes) {
-  if (bytes.empty()) return {};
-  const int length = static_cast<int>(bytes.size());
-  const int needed =
-      ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
-  if (needed <= 0) {
-    const auto non_ascii = std::find_if(
-        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    return {{}, non_ascii == bytes.end() ? 0 : static_cast<size_t>(non_ascii - bytes.begin())};
-  }
-  std::wstring wide(static_cast<size_t>(needed), L'\0');
-  ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(), needed);
-  return {Utf8FromWide(wide)};
-}
-#endif
 
 // GB18030 by ICU's table. A build whose ICU carries only the tables the
 // officer files need (the Windows one) reads GBK by its table instead,
@@ -49,7 +23,7 @@ DecodedText DecodeGb18030(std::string_view bytes) {
                         .value_or(DecodedText{{}, 0});
 #ifdef _WIN32
   if (!gbk.ok()) {
-    if (DecodedText windows = DecodeWithWindows(54936, bytes); windows.ok()) return windows;
+    if (DecodedText windows = DecodeWithWindowsTable(54936, bytes); windows.ok()) return windows;
   }
 #endif
   return gbk;
@@ -160,7 +134,7 @@ DecodedText DecodeStrictly(InputEncoding encoding, std::string_view bytes) {
     return DecodeStrictly(*known, bytes);
   }
 #ifdef _WIN32
-  return DecodeWithWindows(*code_page, bytes);
+  return DecodeWithWindowsTable(*code_page, bytes);
 #else
   return {{}, 0};
 #endif
@@ -202,28 +176,6 @@ bool LooksLikeUtf16(std::string_view bytes) {
   if (HasUtf16ByteOrderMark(bytes)) return true;
   const auto zeros = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
   return bytes.size() >= 2 && zeros * 8 >= bytes.size();
-}
-
-std::optional<unsigned> SystemAnsiCodePage() {
-#ifdef _WIN32
-  // The system locale's, not GetACP(): the program's manifest makes its own
-  // code page UTF-8.
-  DWORD code_page = 0;
-  if (::GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
-                       reinterpret_cast<LPWSTR>(&code_page),
-                       sizeof code_page / sizeof(wchar_t)) == 0 ||
-      code_page == 0) {
-    return std::nullopt;
-  }
-  // A code page of one byte a character holds no Chinese text: a file that
-  // is not UTF-8 there came from elsewhere, and is better refused with the
-  // encoding it looks like than read as accented letters.
-  CPINFO info{};
-  if (!::GetCPInfo(code_page, &info) || info.MaxCharSize < 2) return std::nullopt;
-  return static_cast<unsigned>(code_page);
-#else
-  return std::nullopt;
-#endif
 }
 
 namespace {

@@ -68,13 +68,6 @@ bool HasUtf16ByteOrderMark(std::string_view bytes);
 // text).
 bool LooksLikeUtf16(std::string_view bytes);
 
-// The code page Windows programs read unmarked text in (the system
-// locale's ANSI code page), where it is one that holds Chinese text: one
-// of several bytes a character (936, 950, also 932 and 949). Nothing for a
-// code page of one byte a character, and on other systems, which have no
-// such code page.
-std::optional<unsigned> SystemAnsiCodePage();
-
 // --encoding's NAME as the encoding it names, nothing when it was not
 // given; a usage error (kUsage) for an empty or unknown name.
 Result<std::optional<InputEncoding>> EncodingOption(const std::optional<std::string>& name);

@@ -10,45 +10,23 @@
 #include <optional>
 
 #include "cli/cli.h"
+#include "cli/windows/windows_console.h"
 #include "officer_file/field_text.h"
 #include "wording/error_text.h"
 #include "wording/messages.h"
-
-#ifdef _WIN32
-#include <io.h>
-
-#include <filesystem>
-
-#include "text_codec/wide_text.h"
-#endif
 
 namespace s13pk {
 namespace {
 
 constexpr size_t kBiographyInputCap = 64 * 1024;
 
+int OpenPath(const std::string& path) {
 #ifdef _WIN32
-// Through the wide call, so that any name arrives whatever the code page;
-// in binary mode, which Windows does not take by default. Windows refuses
-// to open a folder as "access denied": it is said what it is instead.
-int OpenPath(const std::string& path) {
-  std::wstring wide;
-  if (!WideFromUtf8(path, &wide)) {
-    errno = ENOENT;
-    return -1;
-  }
-  const int descriptor = _wopen(wide.c_str(), O_RDONLY | O_BINARY);
-  std::error_code ignored;
-  if (descriptor < 0 && errno == EACCES && std::filesystem::is_directory(wide, ignored)) {
-    errno = EISDIR;
-  }
-  return descriptor;
-}
+  return OpenWideForReading(path);
 #else
-int OpenPath(const std::string& path) {
   return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-}
 #endif
+}
 
 Error SystemFailure(int system_error) {
   Error error{ErrorKind::kFileAccess, SystemErrorText(system_error)};

@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "cli/windows/windows_command_line.h"
@@ -152,6 +154,20 @@ ConsoleForUtf8::~ConsoleForUtf8() {
   std::cerr.flush();
   if (previous_output_ != nullptr) std::cout.rdbuf(previous_output_);
   if (previous_error_ != nullptr) std::cerr.rdbuf(previous_error_);
+}
+
+int OpenWideForReading(const std::string& path) {
+  std::wstring wide;
+  if (!WideFromUtf8(path, &wide)) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int descriptor = _wopen(wide.c_str(), O_RDONLY | O_BINARY);
+  std::error_code ignored;
+  if (descriptor < 0 && errno == EACCES && std::filesystem::is_directory(wide, ignored)) {
+    errno = EISDIR;
+  }
+  return descriptor;
 }
 
 }  // namespace s13pk

@@ -1,6 +1,6 @@
 // What a Windows console program does for itself that a POSIX shell and
 // terminal do for the program: its arguments, wildcards and its text on a
-// console.
+// console; and opening a file by its name whatever the code page.
 #pragma once
 
 #include <memory>
@@ -41,6 +41,13 @@ class ConsoleStreamBuffer : public std::streambuf {
   void* console_;
   std::string held_;
 };
+
+// Opens the file at path (UTF-8) for reading, as open() does elsewhere:
+// through the wide call, so that any name arrives whatever the code page;
+// in binary mode, which Windows does not take by default. Windows refuses
+// to open a folder as "access denied": it is said what it is instead.
+// Returns the descriptor, or -1 with errno set.
+int OpenWideForReading(const std::string& path);
 
 // Whether the handle is a console (not a file, pipe or NUL).
 bool IsConsole(void* handle);
