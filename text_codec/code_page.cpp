@@ -36,19 +36,20 @@ ConverterPtr OpenConverter(CodePage page, Purpose purpose) {
   UErrorCode status = U_ZERO_ERROR;
   ConverterPtr converter(ucnv_open(IcuName(page), &status));
   if (U_FAILURE(status)) return nullptr;
+  UConverter* const opened = converter.get();
   switch (purpose) {
-    case Purpose::kEncodeWithQuestionMark:
-      ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    case Purpose::kDecode:
       break;
+    case Purpose::kEncodeWithQuestionMark:
+      ucnv_setSubstChars(opened, "?", 1, &status);
+      break;
+    // The strict ones stop at the first character or byte they cannot
+    // convert, which the caller then reports.
     case Purpose::kEncodeStrict:
-      ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                            &status);
+      ucnv_setFromUCallBack(opened, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
       break;
     case Purpose::kDecodeStrict:
-      ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
-      break;
-    case Purpose::kDecode:
+      ucnv_setToUCallBack(opened, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
       break;
   }
   return U_SUCCESS(status) ? std::move(converter) : nullptr;
