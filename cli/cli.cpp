@@ -10,9 +10,8 @@
 #include <ostream>
 
 #include "cli/commands/commands.h"
-#include "cli/help/command_help.h"
+#include "cli/help/help_pages.h"
 #include "cli/help/help_text.h"
-#include "cli/help/top_level_help.h"
 #include "cli/help/usage_error_text.h"
 #include "cli/options.h"
 #include "cli/output_text.h"
