@@ -38,6 +38,7 @@
 #include "officer_file/field_text.h"
 #include "text_codec/era_corpus.h"
 #include "text_codec/gb2big.h"
+#include "text_codec/opencc_config.h"
 #include "text_codec/utf8.h"
 
 namespace s13pk {
@@ -62,14 +63,7 @@ constexpr const char* kSystems[] = {"this build", "s2t", "s2tw"};
 
 class Measure {
  public:
-  explicit Measure(const std::string& dictionaries) {
-    const opencc::LexiconPtr characters =
-        LoadDictionaryFile(dictionaries + "/STCharacters.ocd2")->GetLexicon();
-    for (const auto& entry : *characters) {
-      if (entry->NumValues() < 2) continue;
-      auto& forms = forms_[entry->Key()];
-      for (const std::string& value : entry->Values()) forms.insert(value);
-    }
+  explicit Measure(const std::string& dictionaries) : forms_(OneToManyCharacters(dictionaries)) {
     to_simplified_ = config_.NewFromFile(dictionaries + "/t2s.json");
     to_taiwan_ = config_.NewFromFile(dictionaries + "/t2tw.json");
     s2t_ = config_.NewFromFile(dictionaries + "/s2t.json");
@@ -111,7 +105,9 @@ class Measure {
       std::array<size_t, 3> sentence_errors{};
       for (size_t i = 0; i < typed.size(); ++i) {
         const auto forms = forms_.find(typed[i]);
-        if (forms == forms_.end() || !forms->second.contains(original[i])) continue;
+        if (forms == forms_.end() ||
+            std::ranges::find(forms->second, original[i]) == forms->second.end())
+          continue;
         ++tally.decisions;
         const bool in_name = original[i] == "于" && (yu_is_a_name || IsYuOfAName(original, i));
         for (size_t system = 0; system < 3; ++system) {
@@ -132,14 +128,6 @@ class Measure {
   }
 
  private:
-  static opencc::MarisaDictPtr LoadDictionaryFile(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw std::runtime_error("cannot read " + path);
-    opencc::MarisaDictPtr dictionary = opencc::MarisaDict::NewFromFile(file);
-    std::fclose(file);
-    return dictionary;
-  }
-
   bool SameWord(const std::string& stored, const std::string& original, bool yu_in_name) const {
     if (stored == original) return true;
     if (to_taiwan_->Convert(stored) == to_taiwan_->Convert(original)) return true;
@@ -169,7 +157,7 @@ class Measure {
   opencc::ConverterPtr to_taiwan_;
   opencc::ConverterPtr s2t_;
   opencc::ConverterPtr s2tw_;
-  std::map<std::string, std::set<std::string>> forms_;
+  DictionaryEntries forms_;
 };
 
 void PrintRow(const std::string& name, const Tally& tally) {

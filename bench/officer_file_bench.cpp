@@ -107,14 +107,10 @@ void BM_WriteDirectBaseline(benchmark::State& state) {
     std::array<uint8_t, 576> head{};
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     benchmark::DoNotOptimize(::pread(fd, head.data(), head.size(), 0));
-    const std::array<std::pair<size_t, const std::string*>, 4> fields = {
-        {{22, &texts.surname},
-         {27, &texts.given_name},
-         {57, &texts.courtesy_name},
-         {75, &texts.biography}}};
-    for (const auto& [offset, text] : fields) {
+    for (const FieldRow& field : kFieldTable) {
+      const size_t offset = static_cast<size_t>(field.first_position) - 1;
       const std::string big5 =
-          EncodeCodePage(CodePage::k950, MapChinese(Mapping::kToTraditional, *text));
+          EncodeCodePage(CodePage::k950, MapChinese(Mapping::kToTraditional, texts.Text(field.id)));
       std::copy(big5.begin(), big5.end(), head.begin() + static_cast<long>(offset));
     }
     benchmark::DoNotOptimize(::pwrite(fd, &head[22], 10, 22));

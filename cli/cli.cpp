@@ -9,14 +9,13 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/command_help.h"
-#include "cli/commands.h"
-#include "cli/help_text.h"
-#include "wording/messages.h"
+#include "cli/commands/commands.h"
+#include "cli/help/help_pages.h"
+#include "cli/help/help_text.h"
+#include "cli/help/usage_error_text.h"
 #include "cli/options.h"
 #include "cli/output_text.h"
-#include "cli/top_level_help.h"
-#include "cli/usage_error_text.h"
+#include "wording/messages.h"
 
 namespace s13pk {
 namespace {
@@ -83,20 +82,24 @@ void AddOperand(CLI::App& command, const char* name, Target& target, const char*
   command.add_option(name, target, description)->type_name(name)->required();
 }
 
+// --json, --csv (not with --json) and --traditional, as show and list take
+// them: options holds their help in that order.
+void AddPrintChoice(CLI::App& command, const OptionHelp* const (&options)[3], PrintChoice& choice) {
+  CLI::Option* json = AddFlag(command, *options[0], choice.json);
+  AddFlag(command, *options[1], choice.csv)->excludes(json);
+  AddTraditional(command, *options[2], choice.view);
+}
+
 void AddShow(CLI::App& app, ShowRequest& request) {
   CLI::App* show = AddCommand(app, "show", "Print the four texts of officer files");
-  CLI::Option* json = AddFlag(*show, kShowJson, request.json);
-  AddFlag(*show, kShowCsv, request.csv)->excludes(json);
-  AddTraditional(*show, kShowTraditional, request.view);
+  AddPrintChoice(*show, kShowOptions, request);
   AddOperand(*show, "FILE", request.files, Tr("Officer files; - for standard input"));
 }
 
 void AddList(CLI::App& app, ListRequest& request) {
   CLI::App* list =
       AddCommand(app, "list", "List officer files, one a line: the names and the biography's size");
-  CLI::Option* json = AddFlag(*list, kListJson, request.json);
-  AddFlag(*list, kListCsv, request.csv)->excludes(json);
-  AddTraditional(*list, kListTraditional, request.view);
+  AddPrintChoice(*list, kListOptions, request);
   list->add_option("PATH", request.paths,
                    Tr("Officer files, and folders searched (with their subfolders) for *.s13pk; "
                       "the current folder when none is given"))

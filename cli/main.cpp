@@ -4,7 +4,7 @@
 #include "wording/messages.h"
 
 #ifdef _WIN32
-#include "cli/windows_console.h"
+#include "cli/windows/windows_console.h"
 #endif
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {

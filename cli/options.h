@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "cli/help_text.h"
+#include "cli/help/help_text.h"
 #include "officer_file/field_layout.h"
 
 namespace s13pk {

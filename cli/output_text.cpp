@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "cli/json_output.h"
+#include "cli/edits/json_output.h"
 #include "text_codec/utf8.h"
 
 namespace s13pk {

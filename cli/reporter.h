@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/output_text.h"
 #include "wording/error_text.h"
 #include "wording/messages.h"
-#include "cli/output_text.h"
 
 namespace s13pk {
 
@@ -17,6 +17,27 @@ namespace s13pk {
 inline std::string MessageLine(const std::string& where, const std::string& message) {
   return "s13pk: " + (where.empty() ? "" : TerminalText(where) + ": ") + TerminalText(message) +
          "\n";
+}
+
+// The warning of JSON and CSV output whose file name had bytes that are not
+// UTF-8.
+inline std::string NotUtf8Warning(const std::string& file) {
+  return MessageLine(file, Tr("warning: the file name is not UTF-8; the output has U+FFFD in "
+                              "place of each byte that is not"));
+}
+
+// Message lines, at where, for each refusal a save gave after its first
+// (the error's further_refusals); "" when there is none. A save refuses
+// every field whose text it cannot store, not only the first: someone
+// fixing a file or a batch wants every refused text at once.
+inline std::string OtherRefusals(const std::string& where, const Error& first) {
+  const TextRefusal* refused = first.Refusal();
+  if (!refused) return "";
+  std::string messages;
+  for (const Error& refusal : refused->further_refusals) {
+    messages += MessageLine(where, ErrorText(refusal));
+  }
+  return messages;
 }
 
 // Keeps status as *first_failure when it is the first failure of a command's

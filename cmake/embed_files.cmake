@@ -42,10 +42,9 @@ ${entries}
 namespace s13pk {
 namespace {
 
+// A file: its name, and where its bytes begin and end.
 struct Span {
-  const char* name;
-  const char* begin;
-  const char* end;
+  const char *name, *begin, *end;
 };
 
 }  // namespace

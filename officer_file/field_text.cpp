@@ -270,11 +270,11 @@ std::vector<int> AlignWithOld(std::span<const uint64_t> old_codes,
                               std::vector<uint64_t>& table) {
   const size_t n = old_codes.size();
   const size_t m = new_codes.size();
+  const std::vector<int> middle = LongestCommonSubsequence(
+      old_codes.subspan(head, n - head - tail), new_codes.subspan(head, m - head - tail), table);
   std::vector<int> kept(m, -1);
   for (size_t j = 0; j < head; ++j) kept[j] = static_cast<int>(j);
   for (size_t k = 0; k < tail; ++k) kept[m - 1 - k] = static_cast<int>(n - 1 - k);
-  const std::vector<int> middle = LongestCommonSubsequence(
-      old_codes.subspan(head, n - head - tail), new_codes.subspan(head, m - head - tail), table);
   for (size_t j = 0; j < middle.size(); ++j) {
     if (middle[j] >= 0) kept[head + j] = static_cast<int>(head) + middle[j];
   }

@@ -268,24 +268,6 @@ Status OpenForSaving(FileSystem& file_system, const std::string& path,
 
 }  // namespace
 
-const std::string& OfficerTexts::Text(FieldId field) const {
-  switch (field) {
-    case FieldId::kSurname:
-      return surname;
-    case FieldId::kGivenName:
-      return given_name;
-    case FieldId::kCourtesyName:
-      return courtesy_name;
-    case FieldId::kBiography:
-      break;
-  }
-  return biography;
-}
-
-std::string& OfficerTexts::Text(FieldId field) {
-  return const_cast<std::string&>(std::as_const(*this).Text(field));
-}
-
 Result<OfficerTexts> ReadOfficerFile(OfficerFields& fields, const std::string& path, TextView view,
                                      FileSystem& file_system) {
   if (Status loaded = LoadMappings(view, false); !loaded.ok()) return loaded.error();

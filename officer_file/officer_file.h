@@ -17,16 +17,13 @@ namespace s13pk {
 // default), or in the file's own traditional characters, unmapped.
 enum class TextView { kSimplified, kTraditional };
 
-// The four texts as display text (UTF-8; biography line breaks as carriage
-// return and line feed).
+// The texts of a file as display text (UTF-8; biography line breaks as
+// carriage return and line feed), one per row of kFieldTable.
 struct OfficerTexts {
-  std::string surname;
-  std::string given_name;
-  std::string courtesy_name;
-  std::string biography;
+  PerField<std::string> texts;  // indexed by FieldIndex
 
-  const std::string& Text(FieldId field) const;
-  std::string& Text(FieldId field);
+  const std::string& Text(FieldId field) const { return texts[FieldIndex(field)]; }
+  std::string& Text(FieldId field) { return texts[FieldIndex(field)]; }
   friend bool operator==(const OfficerTexts&, const OfficerTexts&) = default;
 };
 

@@ -33,13 +33,17 @@ void MakeSample(const std::vector<std::string>& arguments) {
   for (const int16_t position : fields.BiographyPositions) bytes[position - 1] = 0;
   s13pk::WriteBuildOutput(
       path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  const s13pk::OfficerTexts texts{"赵", "云", "子龙",
-                                  "常山真定人。身长八尺，姿颜雄伟。\r\n"
-                                  "初从公孙瓒，后归刘备，为主骑。\r\n"
-                                  "长阪之战，怀抱后主，保护甘夫人，皆得免难。\r\n"
-                                  "汉水之役，大开营门，偃旗息鼓，曹军疑有伏兵而退。"};
+  using s13pk::FieldId;
   s13pk::FieldEdits edits;
-  for (const auto field : s13pk::kAllFields) edits[s13pk::FieldIndex(field)] = texts.Text(field);
+  // By field, not by place: a field added to the table leaves these alone.
+  edits[s13pk::FieldIndex(FieldId::kSurname)] = "赵";
+  edits[s13pk::FieldIndex(FieldId::kGivenName)] = "云";
+  edits[s13pk::FieldIndex(FieldId::kCourtesyName)] = "子龙";
+  edits[s13pk::FieldIndex(FieldId::kBiography)] =
+      "常山真定人。身长八尺，姿颜雄伟。\r\n"
+      "初从公孙瓒，后归刘备，为主骑。\r\n"
+      "长阪之战，怀抱后主，保护甘夫人，皆得免难。\r\n"
+      "汉水之役，大开营门，偃旗息鼓，曹军疑有伏兵而退。";
   const auto saved = s13pk::SaveOfficerFile(path, edits, nullptr);
   if (!saved.ok()) throw std::runtime_error(path + ": " + saved.error().reason);
 }

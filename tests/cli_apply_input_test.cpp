@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/csv_edits.h"
-#include "cli/edit_line.h"
-#include "cli/field_texts.h"
-#include "cli/line_reader.h"
+#include "cli/edits/csv_edits.h"
+#include "cli/edits/edit_line.h"
+#include "cli/edits/field_texts.h"
+#include "cli/edits/line_reader.h"
 
 namespace s13pk {
 namespace {

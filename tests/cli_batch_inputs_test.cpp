@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/csv_edits.h"
-#include "cli/input_encoding.h"
+#include "cli/edits/csv_edits.h"
+#include "cli/edits/input_encoding.h"
 #include "tests/run_s13pk.h"
 #include "tests/test_files.h"
 

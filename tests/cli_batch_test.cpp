@@ -19,13 +19,13 @@
 #include <thread>
 
 #include "cli/cli.h"
-#include "cli/csv_edits.h"
-#include "wording/error_text.h"
-#include "wording/messages.h"
+#include "cli/edits/csv_edits.h"
 #include "tests/chinese_locales.h"
 #include "tests/run_program.h"
 #include "tests/run_s13pk.h"
 #include "tests/test_files.h"
+#include "wording/error_text.h"
+#include "wording/messages.h"
 
 namespace s13pk::testing {
 namespace {

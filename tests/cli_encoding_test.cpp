@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/input_encoding.h"
+#include "cli/edits/input_encoding.h"
 #include "tests/run_s13pk.h"
 #include "tests/test_files.h"
 #include "text_codec/code_page.h"

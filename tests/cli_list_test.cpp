@@ -15,8 +15,8 @@
 #endif
 
 #include "cli/cli.h"
-#include "cli/csv.h"
-#include "cli/help_text.h"
+#include "cli/edits/csv.h"
+#include "cli/help/help_text.h"
 #include "tests/run_s13pk.h"
 #include "tests/test_files.h"
 

@@ -8,7 +8,7 @@
 #include <regex>
 #include <sstream>
 
-#include "cli/help_text.h"
+#include "cli/help/help_text.h"
 #include "tests/test_files.h"
 
 namespace s13pk {

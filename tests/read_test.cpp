@@ -35,11 +35,12 @@ TEST_F(ReadTest, ReadsTheSampleFile) {
   Result<OfficerTexts> outcome = ReadOfficerFile(fields_, S13PK_SAMPLE_FILE);
   ASSERT_TRUE((outcome).ok());
   const OfficerTexts& texts = ValueOf(outcome);
-  EXPECT_EQ(texts.surname, "赵");
-  EXPECT_EQ(texts.given_name, "云");
-  EXPECT_EQ(texts.courtesy_name, "子龙");
-  EXPECT_TRUE(texts.biography.starts_with("常山真定人。")) << texts.biography;
-  EXPECT_NE(texts.biography.find("\r\n"), std::string::npos);
+  EXPECT_EQ(texts.Text(FieldId::kSurname), "赵");
+  EXPECT_EQ(texts.Text(FieldId::kGivenName), "云");
+  EXPECT_EQ(texts.Text(FieldId::kCourtesyName), "子龙");
+  EXPECT_TRUE(texts.Text(FieldId::kBiography).starts_with("常山真定人。"))
+      << texts.Text(FieldId::kBiography);
+  EXPECT_NE(texts.Text(FieldId::kBiography).find("\r\n"), std::string::npos);
 }
 
 TEST_F(ReadTest, AcceptsOnlyTheExactSignature) {
@@ -94,25 +95,25 @@ TEST_F(ReadTest, ReadsEachFieldUpToItsTerminator) {
            {0xB6, 0xB3, 0xA4, 0xA4, 0x41});  // 雲中, and a non-zero fifth byte
   PutField(bytes, FieldId::kBiography, {0x41, 0x0A, 0x42});
   const OfficerTexts texts = ReadTexts(MakeFile(bytes));
-  EXPECT_EQ(texts.surname, "赵");
-  EXPECT_EQ(texts.given_name, "云中");
-  EXPECT_EQ(texts.courtesy_name, "");
-  EXPECT_EQ(texts.biography, "A\r\nB");
+  EXPECT_EQ(texts.Text(FieldId::kSurname), "赵");
+  EXPECT_EQ(texts.Text(FieldId::kGivenName), "云中");
+  EXPECT_EQ(texts.Text(FieldId::kCourtesyName), "");
+  EXPECT_EQ(texts.Text(FieldId::kBiography), "A\r\nB");
 }
 
 TEST_F(ReadTest, ShowsAllOf501BytesWithoutATerminator) {
   Bytes bytes = OfficerBytes(1024);
   PutField(bytes, FieldId::kBiography, Bytes(501, 'x'));
-  EXPECT_EQ(ReadTexts(MakeFile(bytes)).biography, std::string(501, 'x'));
+  EXPECT_EQ(ReadTexts(MakeFile(bytes)).Text(FieldId::kBiography), std::string(501, 'x'));
 }
 
 TEST_F(ReadTest, NeverShowsBytesAnEarlierFileLeftInTheBuffer) {
   Bytes long_biography = OfficerBytes(1024);
   PutField(long_biography, FieldId::kBiography, Bytes(300, 'L'));
-  ASSERT_EQ(ReadTexts(MakeFile(long_biography)).biography.size(), 300u);
+  ASSERT_EQ(ReadTexts(MakeFile(long_biography)).Text(FieldId::kBiography).size(), 300u);
   Bytes short_biography = OfficerBytes(1024, 2);
   PutField(short_biography, FieldId::kBiography, BytesOf("short"));
-  EXPECT_EQ(ReadTexts(MakeFile(short_biography)).biography, "short");
+  EXPECT_EQ(ReadTexts(MakeFile(short_biography)).Text(FieldId::kBiography), "short");
 }
 
 TEST_F(ReadTest, ReportsFilesThatCannotBeRead) {

@@ -185,8 +185,8 @@ TEST_F(WindowsFileSystemTest, ConcurrentSavesOfDifferentFieldsKeepBoth) {
   first.join();
   second.join();
   const OfficerTexts after = testing::ValueOf(ReadOfficerFile(fields_, path));
-  EXPECT_EQ(after.courtesy_name, "子19");
-  EXPECT_EQ(after.biography, "第19");
+  EXPECT_EQ(after.Text(FieldId::kCourtesyName), "子19");
+  EXPECT_EQ(after.Text(FieldId::kBiography), "第19");
 }
 
 }  // namespace

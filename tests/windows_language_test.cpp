@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/windows_console.h"
+#include "cli/windows/windows_console.h"
 #include "officer_file/officer_file.h"
 #include "tests/run_s13pk.h"
 #include "text_codec/wide_text.h"

@@ -142,7 +142,7 @@ TEST_F(WriteTest, FitsExactlyAtTheLimit) {
   const Bytes after = ReadBytes(path);
   EXPECT_EQ(after[576 - 1], 0);
   EXPECT_NE(after[575 - 1], 0);
-  EXPECT_EQ(ReadTexts(path).biography, biography);
+  EXPECT_EQ(ReadTexts(path).Text(FieldId::kBiography), biography);
 }
 
 TEST_F(WriteTest, RefusesAFileThatIsNoLongerAnOfficerFile) {
@@ -208,7 +208,7 @@ TEST(WriteInPiecesTest, AWriteThatTakesNothingFailsWithoutAnErrorCode) {
 TEST_F(WriteTest, WritesWithoutSyncWhenAskedTo) {
   const std::string path = MakeFile(OfficerBytes(700));
   ASSERT_TRUE(SaveAll(path, {"赵", "", "", ""}, {.sync = false}).ok());
-  EXPECT_EQ(ReadTexts(path).surname, "赵");
+  EXPECT_EQ(ReadTexts(path).Text(FieldId::kSurname), "赵");
 }
 
 FieldEdits Edit(FieldId field, const std::string& text) {
@@ -247,10 +247,10 @@ TEST_F(WriteTest, WritesOnlyTheFieldsTheUserChanged) {
   PutField(with_returns, FieldId::kBiography, BytesOf("A\r\nB\rC"));
   WriteBytes(path, with_returns);
   const OfficerTexts read = ReadTexts(path);
-  ASSERT_EQ(read.biography, "A\r\r\nB\rC");
+  ASSERT_EQ(read.Text(FieldId::kBiography), "A\r\r\nB\rC");
   EXPECT_FALSE(EditedFields(fields_, read, TextView::kSimplified)[3]);
   const Result<SaveSummary> unchanged =
-      SaveOfficerFile(path, Edit(FieldId::kBiography, read.biography), nullptr);
+      SaveOfficerFile(path, Edit(FieldId::kBiography, read.Text(FieldId::kBiography)), nullptr);
   ASSERT_TRUE(unchanged.ok());
   EXPECT_FALSE(unchanged.value().written[3]);
   EXPECT_EQ(ReadBytes(path), with_returns);
@@ -277,8 +277,8 @@ TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
   PutField(changed, FieldId::kBiography, {0x41, 0});
   WriteBytes(path, changed);
 
-  texts.given_name = "龙";
-  texts.surname = "张";
+  texts.Text(FieldId::kGivenName) = "龙";
+  texts.Text(FieldId::kSurname) = "张";
   const FieldEdits edits = EditedFields(fields_, texts, TextView::kSimplified);
   ASSERT_FALSE(edits[3]) << "the biography was not edited";
   const Result<SaveSummary> refused = SaveOfficerFile(path, edits, &fields_);
@@ -298,8 +298,8 @@ TEST_F(WriteTest, AskedBeforeOverwritingAFieldChangedOnDiskSinceTheRead) {
   // next save finds no conflict.
   EXPECT_FALSE(EditedFields(fields_, texts, TextView::kSimplified)[1]);
   EXPECT_EQ(RecordedText(fields_, FieldId::kBiography, TextView::kSimplified), "A");
-  texts.biography = "A";
-  texts.given_name = "云";
+  texts.Text(FieldId::kBiography) = "A";
+  texts.Text(FieldId::kGivenName) = "云";
   const FieldEdits given_name_only = EditedFields(fields_, texts, TextView::kSimplified);
   EXPECT_FALSE(given_name_only[3]);
   EXPECT_TRUE(SaveOfficerFile(path, given_name_only, &fields_).ok());
@@ -331,7 +331,8 @@ int ExitStatusOf(pid_t child) {
 
 TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
   const std::string path = MakeFile(ReadBytes(S13PK_SAMPLE_FILE));
-  ASSERT_TRUE(ReadTexts(path).given_name == "云");  // loads the dictionaries before forking
+  ASSERT_TRUE(ReadTexts(path).Text(FieldId::kGivenName) ==
+              "云");  // loads the dictionaries before forking
 
   // While another holder has the field bytes locked, a save waits.
   const int holder = ::open(path.c_str(), O_RDWR);
@@ -345,7 +346,7 @@ TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
   EXPECT_EQ(ReadBytes(path), before) << "saved while the file was locked";
   ::close(holder);
   EXPECT_EQ(ExitStatusOf(waiting), 0);
-  EXPECT_EQ(ReadTexts(path).surname, "张");
+  EXPECT_EQ(ReadTexts(path).Text(FieldId::kSurname), "张");
 
   // A holder that never lets go makes the save fail after a while, not hang.
   const int stuck = ::open(path.c_str(), O_RDWR);
@@ -369,8 +370,8 @@ TEST_F(WriteTest, SavesWaitForAnotherSavesLockAndLoseNoUpdate) {
   EXPECT_EQ(ExitStatusOf(first), 0);
   EXPECT_EQ(ExitStatusOf(second), 0);
   const OfficerTexts after = ReadTexts(path);
-  EXPECT_EQ(after.surname, surnames.back());
-  EXPECT_EQ(after.biography, biographies.back());
+  EXPECT_EQ(after.Text(FieldId::kSurname), surnames.back());
+  EXPECT_EQ(after.Text(FieldId::kBiography), biographies.back());
 }
 #endif
 

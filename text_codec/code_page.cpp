@@ -13,10 +13,9 @@
 #include "text_codec/utf8.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
+
+#include "text_codec/wide_text.h"
 #endif
 
 namespace s13pk {
@@ -37,19 +36,20 @@ ConverterPtr OpenConverter(CodePage page, Purpose purpose) {
   UErrorCode status = U_ZERO_ERROR;
   ConverterPtr converter(ucnv_open(IcuName(page), &status));
   if (U_FAILURE(status)) return nullptr;
+  UConverter* const opened = converter.get();
   switch (purpose) {
-    case Purpose::kEncodeWithQuestionMark:
-      ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    case Purpose::kDecode:
       break;
+    case Purpose::kEncodeWithQuestionMark:
+      ucnv_setSubstChars(opened, "?", 1, &status);
+      break;
+    // The strict ones stop at the first character or byte they cannot
+    // convert, which the caller then reports.
     case Purpose::kEncodeStrict:
-      ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                            &status);
+      ucnv_setFromUCallBack(opened, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
       break;
     case Purpose::kDecodeStrict:
-      ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
-      break;
-    case Purpose::kDecode:
+      ucnv_setToUCallBack(opened, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
       break;
   }
   return U_SUCCESS(status) ? std::move(converter) : nullptr;
@@ -222,5 +222,44 @@ bool IsCodePage936Pair(unsigned char lead, unsigned char trail) {
   });
   return pairs[lead][trail];
 }
+
+std::optional<unsigned> SystemAnsiCodePage() {
+#ifdef _WIN32
+  // The system locale's, not GetACP(): the program's manifest makes its own
+  // code page UTF-8.
+  DWORD code_page = 0;
+  if (::GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                       reinterpret_cast<LPWSTR>(&code_page),
+                       sizeof code_page / sizeof(wchar_t)) == 0 ||
+      code_page == 0) {
+    return std::nullopt;
+  }
+  // A code page of one byte a character holds no Chinese text: a file that
+  // is not UTF-8 there came from elsewhere, and is better refused with the
+  // encoding it looks like than read as accented letters.
+  CPINFO info{};
+  if (!::GetCPInfo(code_page, &info) || info.MaxCharSize < 2) return std::nullopt;
+  return static_cast<unsigned>(code_page);
+#else
+  return std::nullopt;
+#endif
+}
+
+#ifdef _WIN32
+DecodedText DecodeWithWindowsTable(unsigned code_page, std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int length = static_cast<int>(bytes.size());
+  const int needed =
+      ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+  if (needed <= 0) {
+    const auto non_ascii = std::find_if(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return {{}, non_ascii == bytes.end() ? 0 : static_cast<size_t>(non_ascii - bytes.begin())};
+  }
+  std::wstring wide(static_cast<size_t>(needed), L'\0');
+  ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), length, wide.data(), needed);
+  return {Utf8FromWide(wide)};
+}
+#endif
 
 }  // namespace s13pk

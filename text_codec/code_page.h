@@ -54,4 +54,16 @@ const char* CodePageConverterName(CodePage page);
 // True when the two bytes form one character of code page 936.
 bool IsCodePage936Pair(unsigned char lead, unsigned char trail);
 
+// The code page Windows programs read unmarked text in (the system
+// locale's ANSI code page), where it is one that holds Chinese text: one
+// of several bytes a character (936, 950, also 932 and 949). Nothing for a
+// code page of one byte a character, and on other systems, which have no
+// such code page.
+std::optional<unsigned> SystemAnsiCodePage();
+
+// Decodes the bytes with Windows' own table of the code page (Windows only:
+// other systems have none). Where it fails is not said, so the first byte
+// that is not ASCII stands for it.
+DecodedText DecodeWithWindowsTable(unsigned code_page, std::string_view bytes);
+
 }  // namespace s13pk

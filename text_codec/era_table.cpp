@@ -8,17 +8,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "text_codec/utf8.h"
+
 namespace s13pk {
-namespace {
-
-// Code points of well-formed UTF-8: the bytes that start one.
-size_t CharacterCount(const std::string& text) {
-  size_t count = 0;
-  for (const char byte : text) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-  return count;
-}
-
-}  // namespace
 
 std::vector<EraEntry> ReadEraTable(const std::string& path) {
   std::ifstream input(path, std::ios::binary);
@@ -36,7 +28,7 @@ std::vector<EraEntry> ReadEraTable(const std::string& path) {
     }
     EraEntry entry{line.substr(0, tab), line.substr(tab + 1)};
     if (entry.simplified.empty() ||
-        CharacterCount(entry.simplified) != CharacterCount(entry.traditional)) {
+        CountCharacters(entry.simplified) != CountCharacters(entry.traditional)) {
       throw std::runtime_error(where() + "the two forms differ in their number of characters");
     }
     if (!seen.insert(entry.simplified).second) {
@@ -48,7 +40,7 @@ std::vector<EraEntry> ReadEraTable(const std::string& path) {
 }
 
 bool IsOneCharacter(const std::string& form) {
-  return CharacterCount(form) == 1;
+  return CountCharacters(form) == 1;
 }
 
 bool Big5Stores(const std::string& utf8) {

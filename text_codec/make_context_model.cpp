@@ -43,6 +43,7 @@
 #include "text_codec/era_corpus.h"
 #include "text_codec/era_table.h"
 #include "text_codec/opencc_config.h"
+#include "text_codec/utf8.h"
 
 namespace {
 
@@ -53,38 +54,24 @@ constexpr size_t kMostForms = 8;
 
 using Counts = std::array<uint32_t, kMostForms>;
 
-std::vector<std::string> Characters(std::string_view text) {
-  std::vector<std::string> characters;
-  for (const char byte : text) {
-    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) characters.emplace_back();
-    characters.back() += byte;
-  }
-  return characters;
-}
-
 int Weight(uint32_t most, uint32_t rest) {
   return static_cast<int>(std::lround(100.0 * std::log((most + 0.25) / (rest + 0.25))));
 }
 
 class Learner {
  public:
-  explicit Learner(const std::string& dictionaries) {
-    const opencc::LexiconPtr characters =
-        s13pk::LoadDictionary(dictionaries + "/STCharacters.ocd2")->GetLexicon();
-    for (const auto& entry : *characters) {
-      if (entry->NumValues() < 2) continue;
-      std::vector<std::string>& forms = forms_[entry->Key()];
-      for (const std::string& value : entry->Values()) forms.push_back(value);
-    }
+  explicit Learner(const std::string& dictionaries)
+      : forms_(s13pk::OneToManyCharacters(dictionaries)) {
     to_simplified_ = config_.NewFromFile(dictionaries + "/t2s.json");
     to_taiwan_ = config_.NewFromFile(dictionaries + "/t2tw.json");
   }
 
   void Learn(std::string_view sentence) {
-    const std::vector<std::string> book = Characters(sentence);
+    const std::vector<std::string> book = s13pk::SplitCharacters(sentence);
     const std::vector<std::string> typed =
-        Characters(to_simplified_->Convert(std::string(sentence)));
-    const std::vector<std::string> stored = Characters(to_taiwan_->Convert(std::string(sentence)));
+        s13pk::SplitCharacters(to_simplified_->Convert(std::string(sentence)));
+    const std::vector<std::string> stored =
+        s13pk::SplitCharacters(to_taiwan_->Convert(std::string(sentence)));
     if (typed.size() != book.size() || stored.size() != book.size()) return;
     for (size_t i = 0; i < typed.size(); ++i) {
       const auto forms = forms_.find(typed[i]);
@@ -142,10 +129,10 @@ class Learner {
     const size_t first_tab = key.find('\t');
     const size_t second_tab = key.find('\t', first_tab + 1);
     const std::string character = key.substr(0, first_tab);
-    const std::vector<std::string> before =
-        Characters(std::string_view(key).substr(first_tab + 1, second_tab - first_tab - 1));
-    const std::vector<std::string> after =
-        Characters(std::string_view(key).substr(second_tab + 1, key.size() - second_tab - 2));
+    const std::vector<std::string> before = s13pk::SplitCharacters(
+        std::string_view(key).substr(first_tab + 1, second_tab - first_tab - 1));
+    const std::vector<std::string> after = s13pk::SplitCharacters(
+        std::string_view(key).substr(second_tab + 1, key.size() - second_tab - 2));
     for (const ContextPattern& pattern : kContextPatterns) {
       if (pattern.before > before.size() || pattern.after > after.size() ||
           (pattern.before == before.size() && pattern.after == after.size())) {

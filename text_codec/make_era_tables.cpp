@@ -44,6 +44,7 @@
 #include "base/build_tool.h"
 #include "text_codec/era_table.h"
 #include "text_codec/opencc_config.h"
+#include "text_codec/utf8.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ constexpr long kCommonWord = 100;
 // Chosen by measurement on the era's books and the modern sentences.
 constexpr long kCommonModernWord = 3000;
 
-using Entries = std::map<std::string, std::vector<std::string>>;  // sorted, as a lexicon must be
+using Entries = s13pk::DictionaryEntries;
 
 std::vector<EraEntry> ReadStorable(const std::string& path) {
   std::vector<EraEntry> entries = s13pk::ReadEraTable(path);
@@ -78,28 +79,6 @@ std::vector<EraEntry> ReadStorable(const std::string& path) {
     }
   }
   return entries;
-}
-
-void WriteDictionary(const Entries& entries, const std::string& path) {
-  opencc::LexiconPtr lexicon(new opencc::Lexicon);
-  for (const auto& [key, values] : entries) {
-    lexicon->Add(opencc::DictEntryFactory::New(key, values));
-  }
-  const opencc::TextDict text(lexicon);
-  FILE* output = std::fopen(path.c_str(), "wb");
-  if (!output) throw std::runtime_error("cannot write " + path);
-  opencc::MarisaDict::NewFromDict(text)->SerializeToFile(output);
-  if (std::fclose(output) != 0) throw std::runtime_error("cannot write " + path);
-}
-
-// The characters of a UTF-8 text, each as its own string.
-std::vector<std::string> Characters(const std::string& text) {
-  std::vector<std::string> characters;
-  for (const char byte : text) {
-    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) characters.emplace_back();
-    characters.back() += byte;
-  }
-  return characters;
 }
 
 // Calls take with each word of the word list (a segmenter's dictionary of
@@ -123,14 +102,14 @@ std::set<std::string> WordsRunningPastNames(const std::map<std::string, std::str
                                             const std::string& word_list) {
   std::set<std::string> name_ends;
   for (const auto& [name, traditional] : names) {
-    const std::vector<std::string> characters = Characters(name);
+    const std::vector<std::string> characters = s13pk::SplitCharacters(name);
     std::string end;
     for (size_t i = characters.size(); i-- > 1;) name_ends.insert(end = characters[i] + end);
   }
   std::set<std::string> words;
   ForEachListedWord(word_list, [&](const std::string& word, long frequency) {
     if (frequency < kCommonWord) return;
-    const std::vector<std::string> characters = Characters(word);
+    const std::vector<std::string> characters = s13pk::SplitCharacters(word);
     if (characters.size() > kLongestWord) return;
     std::string start;
     for (size_t i = 0; i + 1 < characters.size(); ++i) {
@@ -154,7 +133,7 @@ std::map<std::string, long> ModernWordsInPhrases(const opencc::Lexicon& phrases,
   }
   std::set<std::string> inside_phrases;
   for (const auto& entry : phrases) {
-    const std::vector<std::string> characters_of = Characters(entry->Key());
+    const std::vector<std::string> characters_of = s13pk::SplitCharacters(entry->Key());
     for (size_t begin = 0; begin < characters_of.size(); ++begin) {
       std::string word = characters_of[begin];
       for (size_t end = begin + 1; end < characters_of.size(); ++end) {
@@ -165,7 +144,7 @@ std::map<std::string, long> ModernWordsInPhrases(const opencc::Lexicon& phrases,
   std::map<std::string, long> words;  // and their frequencies
   ForEachListedWord(word_list, [&](const std::string& word, long frequency) {
     if (!inside_phrases.contains(word)) return;
-    const std::vector<std::string> characters_of = Characters(word);
+    const std::vector<std::string> characters_of = s13pk::SplitCharacters(word);
     if (std::any_of(characters_of.begin(), characters_of.end(), [&](const std::string& character) {
           return one_to_many.contains(character);
         })) {
@@ -185,8 +164,8 @@ void MakeTables(const std::vector<std::string>& arguments) {
   for (const EraEntry& word : words) {
     (IsOneCharacter(word.simplified) ? characters : phrases)[word.simplified] = {word.traditional};
   }
-  WriteDictionary(phrases, arguments[5]);
-  WriteDictionary(characters, arguments[6]);
+  s13pk::WriteDictionary(phrases, arguments[5]);
+  s13pk::WriteDictionary(characters, arguments[6]);
   std::string era_words = "// Made at build time by make_era_tables; do not edit.\n";
   for (const EraEntry& word : words) {
     if (!IsOneCharacter(word.simplified)) era_words += "\"" + word.simplified + "\",\n";

@@ -73,15 +73,9 @@ void MakeDictionary(const std::vector<std::string>& arguments) {
     }
   }
   for (const auto& [traditional, simplified] : era) entries[traditional] = simplified;
-  opencc::LexiconPtr lexicon(new opencc::Lexicon);
-  for (const auto& [key, value] : entries) {
-    lexicon->Add(opencc::DictEntryFactory::New(key, value));
-  }
-  const opencc::TextDict text(lexicon);
-  FILE* output = std::fopen(arguments[2].c_str(), "wb");
-  if (!output) throw std::runtime_error("cannot write " + arguments[2]);
-  opencc::MarisaDict::NewFromDict(text)->SerializeToFile(output);
-  if (std::fclose(output) != 0) throw std::runtime_error("cannot write " + arguments[2]);
+  s13pk::DictionaryEntries dictionary;
+  for (auto& [key, value] : entries) dictionary[key] = {std::move(value)};
+  s13pk::WriteDictionary(dictionary, arguments[2]);
 }
 
 }  // namespace

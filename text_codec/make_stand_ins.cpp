@@ -6,21 +6,22 @@
 // the order the file lists them.
 //
 //   make_stand_ins UNIHAN_VARIANTS.txt OUTPUT.inc
-#include <unicode/ucnv.h>
-#include <unicode/ustring.h>
+
+#include <unicode/umachine.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/build_tool.h"
+#include "text_codec/era_table.h"
+#include "text_codec/utf8.h"
 
 namespace {
 
@@ -35,22 +36,7 @@ constexpr std::array<const char*, 5> kKinds = {
 // Whether Big5 (Windows code page 950, as the codec has it) stores the
 // character.
 bool Big5Stores(UChar32 character) {
-  static const std::unique_ptr<UConverter, void (*)(UConverter*)> converter = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, void (*)(UConverter*)> opened(
-        ucnv_open("windows-950-2000", &status), ucnv_close);
-    ucnv_setFromUCallBack(opened.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU has no table of code page 950");
-    return opened;
-  }();
-  UChar text[2];
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF32(text, 2, &length, &character, 1, &status);
-  char bytes[8];
-  ucnv_fromUChars(converter.get(), bytes, sizeof bytes, text, length, &status);
-  return U_SUCCESS(status);
+  return s13pk::Big5Stores(s13pk::Utf8Of(static_cast<char32_t>(character)));
 }
 
 // "U+962A" or "U+4E26<kMatthews": the code point.

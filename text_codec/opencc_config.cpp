@@ -1,6 +1,7 @@
 #include "text_codec/opencc_config.h"
 
 #include <opencc/Lexicon.hpp>
+#include <opencc/TextDict.hpp>
 
 #include <cstdio>
 #include <fstream>
@@ -70,6 +71,30 @@ std::string DictionaryText(const opencc::Dict& dictionary) {
     text += '\n';
   }
   return text;
+}
+
+void WriteDictionary(const DictionaryEntries& entries, const std::string& path) {
+  opencc::LexiconPtr lexicon(new opencc::Lexicon);
+  for (const auto& [key, values] : entries) {
+    lexicon->Add(opencc::DictEntryFactory::New(key, values));
+  }
+  const opencc::TextDict text(lexicon);
+  std::unique_ptr<FILE, int (*)(FILE*)> output(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!output) throw std::runtime_error("cannot write " + path);
+  opencc::MarisaDict::NewFromDict(text)->SerializeToFile(output.get());
+  if (std::fclose(output.release()) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+DictionaryEntries OneToManyCharacters(const std::string& dictionaries) {
+  DictionaryEntries forms;
+  // Kept in a variable: a range-for would destroy the temporary lexicon
+  // before its first entry is read.
+  const opencc::LexiconPtr characters =
+      LoadDictionary(dictionaries + "/STCharacters.ocd2")->GetLexicon();
+  for (const auto& entry : *characters) {
+    if (entry->NumValues() >= 2) forms[entry->Key()] = entry->Values();
+  }
+  return forms;
 }
 
 void ForEachKey(const std::string& folder, std::initializer_list<const char*> names,

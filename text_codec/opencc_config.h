@@ -11,7 +11,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace s13pk {
 
@@ -40,6 +42,16 @@ opencc::MarisaDictPtr LoadDictionary(const std::string& path);
 // dictionaries reads them (TextDictionaryFromMemory): one entry a line in
 // the dictionary's order, the key, a tab, and the values parted by spaces.
 std::string DictionaryText(const opencc::Dict& dictionary);
+
+// Writes a dictionary (.ocd2) of the entries, each key with its values in
+// the order given. Throws std::runtime_error when the file cannot be written.
+using DictionaryEntries = std::map<std::string, std::vector<std::string>>;  // sorted, as a lexicon
+void WriteDictionary(const DictionaryEntries& entries, const std::string& path);
+
+// The simplified characters of OpenCC's STCharacters (in the folder
+// dictionaries) that have several traditional forms, each with its forms in
+// the dictionary's order, the usual one first.
+DictionaryEntries OneToManyCharacters(const std::string& dictionaries);
 
 // Calls take with every key of each named dictionary (NAME.ocd2 in folder),
 // the dictionaries in the order named. Throws as LoadDictionary does.

@@ -8,11 +8,8 @@
 #include <cstring>
 
 #include "officer_file/field_layout.h"
+#include "officer_file/windows_error_text.h"  // called on Windows only
 #include "wording/messages.h"
-
-#ifdef _WIN32
-#include "officer_file/windows_error_text.h"
-#endif
 
 namespace s13pk {
 namespace {

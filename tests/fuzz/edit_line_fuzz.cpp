@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
-#include "cli/edit_line.h"
-#include "cli/field_texts.h"
+#include "cli/edits/edit_line.h"
+#include "cli/edits/field_texts.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "text_codec/utf8.h"
 

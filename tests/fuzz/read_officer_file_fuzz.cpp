@@ -65,13 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Only a biography of 501 bytes without a terminator may be refused.
     FUZZ_REQUIRE(unedited.error().kind() == ErrorKind::kTextTooLong);
     FUZZ_REQUIRE(unedited.error().Refusal()->field == FieldId::kBiography);
-    texts.biography.clear();
+    texts.Text(FieldId::kBiography).clear();
   }
   // Saving what was read writes no byte at all, clean field or not.
   FUZZ_REQUIRE(saved == original);
 
-  texts.given_name = "云";
-  texts.biography += "\r\n长";
+  texts.Text(FieldId::kGivenName) = "云";
+  texts.Text(FieldId::kBiography) += "\r\n长";
   const auto edited = testing::SaveAll("officer", texts, {}, files);
   if (edited.ok()) RequireOnlyFieldsChanged(original, files.files["officer"]);
   return 0;
