@@ -340,8 +340,10 @@ TEST(FieldEncoder, StoresTheOfficersOwnNamesInTheirFieldsForms) {
       {"云身抱弱子，", zhao_yun, "雲身抱弱子，"},  // at the sentence's start
       {"先主曰：子龙一身都是胆也。", zhao_yun, "先主曰：子龍一身都是膽也。"},
       {"闻钟至，乃出。", zhong_yao, "聞鍾至，乃出。"},  // the surname alone
-      {"汉升年虽老，", huang_zhong, "漢昇年雖老，"},  // the courtesy name's own form
-      {"刘备住沛，", liu_bei, "劉備住沛，"},          // no character of more than one form
+      {"汉升年虽老，", huang_zhong, "漢昇年雖老，"},    // the courtesy name's own form
+      {"刘备住沛，", liu_bei, "劉備住沛，"},
+      {"子龙曰：云云", zhao_yun, "子龍曰：云云"},  // a word of the era, not the name            //
+                                                   // no character of more than one form
   };
   for (const auto& c : cases) {
     const FieldEncoder encoder(FieldId::kBiography, {}, TextView::kSimplified);

@@ -529,11 +529,12 @@ bool IsOneOfManyForms(const std::string& character, const std::string& form) {
 }
 
 // The forms of converted, changed where one of the officer's own names
-// stands in typed: its characters take the forms its field stores. Shorter
+// stands in typed (a name of one character alone): its characters take the
+// forms its field stores. Shorter
 // names first, so that a longer one (a courtesy name) decides where they
 // overlap. Only a form that shows as typed again is taken.
 void PreferOfficerNames(const std::vector<std::string>& typed, std::vector<std::string>& converted,
-                        std::span<const OfficerName> officer_names) {
+                        const ConvertedText& whole, std::span<const OfficerName> officer_names) {
   struct Split {
     std::vector<std::string> shown;
     std::vector<std::string> stored;
@@ -553,6 +554,9 @@ void PreferOfficerNames(const std::vector<std::string>& typed, std::vector<std::
   for (const Split& name : names) {
     for (size_t at = 0; at < typed.size(); ++at) {
       if (!NameStandsAt(typed, at, name.shown)) continue;
+      // A name of one character is the officer only where it stands alone:
+      // inside a word of the tables or a phrase (云云, 钟鼓) it is the word's.
+      if (name.shown.size() == 1 && whole.sources[at] != FormSource::kCharacter) continue;
       for (size_t k = 0; k < name.shown.size(); ++k) {
         const size_t i = at + k;
         if (converted[i] == name.stored[k] || !IsOneOfManyForms(name.shown[k], name.stored[k])) {
@@ -637,7 +641,7 @@ std::string MapChinese(Mapping mapping, std::string_view utf8,
     if (converted.size() == typed.size() && whole.sources.size() == typed.size()) {
       if (mapping == Mapping::kToTraditional) {
         ApplyContextModel(typed, converted, whole);
-        PreferOfficerNames(typed, converted, officer_names);
+        PreferOfficerNames(typed, converted, whole, officer_names);
       }
       std::string result;
       for (const std::string& character : converted) result += character;

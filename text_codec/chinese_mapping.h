@@ -35,7 +35,8 @@ struct OfficerName {
 // text comes back unchanged and LoadMapping() says why.
 // In the mapping to traditional characters, the officer's own names come
 // before words, the tables and the context model: wherever a name's
-// sequence stands in the text, alone or inside other words, each of its
+// sequence stands in the text (a name of one character where it stands
+// alone, in no word of the tables or phrase), each of its
 // characters that has more than one traditional form takes the form the
 // name's field stores (趙雲's 云 is 雲, not 云 "says"), where it shows as typed.
 std::string MapChinese(Mapping mapping, std::string_view utf8,
