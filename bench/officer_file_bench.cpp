@@ -122,20 +122,42 @@ void BM_WriteDirectBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteDirectBaseline)->Arg(0)->Arg(1)->ArgName("sync");
 
+// The officer's names as their fields store them (趙雲, courtesy name 子龍),
+// which the window reads from the name fields before each check of the
+// biography.
+struct NameFields {
+  PerField<std::vector<uint8_t>> bytes;
+  NameFields() {
+    const std::array<std::pair<FieldId, const char*>, 3> names = {
+        {{FieldId::kSurname, "趙"}, {FieldId::kGivenName, "雲"}, {FieldId::kCourtesyName, "子龍"}}};
+    for (const auto& [field, name] : names) {
+      const std::string carrier = EncodeCodePage(CodePage::k950, name);
+      bytes[FieldIndex(field)].assign(carrier.begin(), carrier.end());
+    }
+  }
+  std::vector<OfficerName> Names() const {
+    PerField<std::span<const uint8_t>> spans;
+    for (size_t i = 0; i < spans.size(); ++i) spans[i] = bytes[i];
+    return OfficerNamesOf(spans);
+  }
+};
+
 // What the window computes on every keystroke in the biography: the count
 // of display bytes and the Big5 bytes the save would write, against an
 // encoder made once at the read. Arg 0: a 500-byte biography with one
 // character typed at its end; arg 1: a 1 MB text pasted over it.
 void BM_BiographyKeystrokeCheck(benchmark::State& state) {
   const std::string biography = LongBiography();
-  const FieldEncoder encoder(FieldId::kBiography, StoredBiography(), TextView::kSimplified);
+  const NameFields name_fields;
+  const FieldEncoder encoder(FieldId::kBiography, StoredBiography(), TextView::kSimplified,
+                             name_fields.Names());
   std::string edited = biography.substr(0, biography.size() - 3) + "字";
   if (state.range(0) == 1) {
     while (edited.size() < (1 << 20)) edited += biography;
   }
   for (auto _ : state) {
     benchmark::DoNotOptimize(CountCodePageBytes(CodePage::k936, edited, kBiographyTextLimit));
-    benchmark::DoNotOptimize(encoder.Encode(edited).ok());
+    benchmark::DoNotOptimize(encoder.Encode(edited, name_fields.Names()).ok());
   }
 }
 BENCHMARK(BM_BiographyKeystrokeCheck)->Arg(0)->Arg(1)->ArgName("pasted_1MB");
@@ -153,7 +175,9 @@ std::string EditedBiography() {
 // middle of the text and take it out again, one character at a time, so
 // the text stays within the field.
 void BM_EditedBiographyKeystrokeCheck(benchmark::State& state) {
-  const FieldEncoder encoder(FieldId::kBiography, StoredBiography(), TextView::kSimplified);
+  const NameFields name_fields;
+  const FieldEncoder encoder(FieldId::kBiography, StoredBiography(), TextView::kSimplified,
+                             name_fields.Names());
   const std::vector<std::string> characters = SplitCharacters(EditedBiography());
   const std::vector<std::string> typed = SplitCharacters("建安中从先主征讨所向有功身长八尺");
   std::vector<std::string> texts;  // one a keystroke, each one character from the last
@@ -173,7 +197,7 @@ void BM_EditedBiographyKeystrokeCheck(benchmark::State& state) {
     const std::string& text = texts[next];
     next = (next + 1) % texts.size();
     benchmark::DoNotOptimize(CountCodePageBytes(CodePage::k936, text, kBiographyTextLimit));
-    const Result<std::vector<uint8_t>> encoded = encoder.Encode(text);
+    const Result<std::vector<uint8_t>> encoded = encoder.Encode(text, name_fields.Names());
     if (!encoded.ok()) {
       state.SkipWithError(encoded.error().reason.c_str());
       break;

@@ -44,15 +44,24 @@ void OfferTraditionalForms(std::vector<UnstorableCharacter>& characters, TextRol
 // save would store it. A text a save would refuse as too long or for
 // characters Big5 lacks is mapped character by character instead.
 std::string TextInView(FieldId field, const std::string& text, const FieldEncoder& encoder,
-                       const OfficerFields& fields, TextView to) {
+                       const Result<std::vector<uint8_t>>& encoded, const OfficerFields& fields,
+                       TextView to) {
   if (text == encoder.old_display()) return RecordedText(fields, field, to);
-  const Result<std::vector<uint8_t>> encoded = encoder.Encode(text);
   if (encoded.ok()) return FieldBytesToDisplay(field, encoded.value(), to);
   // The mapping stops at a NUL; such a text stays as it is, for the save to
   // refuse by name.
   if (encoded.error().kind() == ErrorKind::kInvalidText) return text;
   if (to == TextView::kSimplified) return ToSimplified(text);
   return ToTraditional(text, RoleOf(field));
+}
+
+// The text bytes of the name fields as the read buffers hold them.
+PerField<std::span<const uint8_t>> ReadNameBytes(const OfficerFields& fields) {
+  PerField<std::span<const uint8_t>> bytes;
+  for (const FieldId name : kNameFields) {
+    bytes[FieldIndex(name)] = FieldTextBytes(name, FieldReadBytes(fields, name));
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -77,8 +86,35 @@ void EditSession::RunWork(const std::function<void()>& work) {
 
 const FieldEncoder& EditSession::Encoder(FieldId field, TextView view) const {
   std::optional<FieldEncoder>& encoder = encoders_[static_cast<size_t>(view)][FieldIndex(field)];
-  if (!encoder) encoder.emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), view);
+  if (!encoder) {
+    // The biography read converts with the names read beside it.
+    encoder.emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), view,
+                    field == FieldId::kBiography ? OfficerNamesOf(ReadNameBytes(fields_))
+                                                 : std::vector<OfficerName>{});
+  }
   return *encoder;
+}
+
+// A name field's edit stores what it encodes to; one a save would refuse,
+// or none, leaves the name the file holds.
+std::vector<OfficerName> EditSession::SavedOfficerNames() const {
+  PerField<std::span<const uint8_t>> bytes = ReadNameBytes(fields_);
+  PerField<std::vector<uint8_t>> edited;
+  for (const FieldId name : kNameFields) {
+    const std::optional<TypedText> typed = EditOf(name);
+    if (!typed) continue;
+    Result<std::vector<uint8_t>> encoded = Encoded(name, *typed);
+    if (!encoded.ok()) continue;
+    edited[FieldIndex(name)] = std::move(encoded.value());
+    bytes[FieldIndex(name)] = edited[FieldIndex(name)];
+  }
+  return OfficerNamesOf(bytes);
+}
+
+Result<std::vector<uint8_t>> EditSession::Encoded(FieldId field, const TypedText& text) const {
+  const FieldEncoder& encoder = Encoder(field, text.view);
+  if (field != FieldId::kBiography) return encoder.Encode(text.text);
+  return encoder.Encode(text.text, SavedOfficerNames());
 }
 
 void EditSession::ResetEncoders() {
@@ -115,7 +151,7 @@ FieldCheck EditSession::Check(FieldId field) const {
   }
   check.count =
       CountCodePageBytes(CountedCodePage(checked.view), stored_breaks, kLargestCountShown);
-  const Result<std::vector<uint8_t>> encoded = Encoder(field, checked.view).Encode(checked.text);
+  const Result<std::vector<uint8_t>> encoded = Encoded(field, checked);
   if (encoded.ok()) {
     check.stored_form = FieldBytesToDisplay(field, encoded.value(), TextView::kTraditional);
   } else if (const auto* unencodable = encoded.error().GetIf<UnencodableError>()) {
@@ -152,7 +188,7 @@ std::optional<TypedText> EditSession::EditOf(FieldId field) const {
   if (!typed || SameFieldText(field, typed->text, RecordedText(fields_, field, typed->view))) {
     return std::nullopt;
   }
-  const Result<std::vector<uint8_t>> encoded = Encoder(field, typed->view).Encode(typed->text);
+  const Result<std::vector<uint8_t>> encoded = Encoded(field, *typed);
   const std::span<const uint8_t> stored = FieldTextBytes(field, FieldReadBytes(fields_, field));
   if (encoded.ok() &&
       std::equal(encoded.value().begin(), encoded.value().end(), stored.begin(), stored.end())) {
@@ -180,7 +216,8 @@ void EditSession::SetView(TextView view) {
     } else if (typed->view == view) {
       shown = typed->text;
     } else {
-      shown = TextInView(field, typed->text, Encoder(field, typed->view), fields_, view);
+      shown = TextInView(field, typed->text, Encoder(field, typed->view), Encoded(field, *typed),
+                         fields_, view);
     }
   }
   view_ = view;

@@ -156,6 +156,10 @@ class EditSession : public QObject {
   std::optional<TypedText> EditOf(FieldId field) const;
   TypedText CheckedText(FieldId field) const;
   const FieldEncoder& Encoder(FieldId field, TextView view) const;
+  // The officer's names as a save would store them, for the biography.
+  std::vector<OfficerName> SavedOfficerNames() const;
+  // The field's text encoded as a save would store it, in its view.
+  Result<std::vector<uint8_t>> Encoded(FieldId field, const TypedText& text) const;
   void ResetEncoders();
   void RunWork(const std::function<void()>& work);
 

@@ -237,6 +237,9 @@ void Form1::FieldChanged(FieldId field) {
   SetStatusPicture(StatusPicture::kIdle);
   session_.Type(field, FieldText(field));
   ShowCheck(field);
+  // The biography is stored with the officer's names: a name's change can
+  // change its stored form.
+  if (field != FieldId::kBiography) ShowCheck(FieldId::kBiography);
   setWindowModified(session_.HasUnsavedEdits());
 }
 

@@ -285,9 +285,11 @@ std::vector<int> AlignWithOld(std::span<const uint64_t> old_codes,
 // whole text. Mapping keeps one character for one.
 std::vector<std::string> ConvertedCharacters(FieldId field, TextView view,
                                              const std::vector<std::string>& characters,
-                                             const std::string& text) {
+                                             const std::string& text,
+                                             std::span<const OfficerName> officer_names) {
   if (view == TextView::kTraditional) return characters;
-  std::vector<std::string> converted = SplitShown(ToTraditional(text, RoleOf(field)));
+  std::vector<std::string> converted =
+      SplitShown(ToTraditional(text, RoleOf(field), officer_names));
   return converted.size() == characters.size() ? converted : characters;
 }
 
@@ -400,6 +402,17 @@ bool SameFieldText(FieldId field, std::string_view a, std::string_view b) {
   }
 }
 
+std::vector<OfficerName> OfficerNamesOf(const PerField<std::span<const uint8_t>>& text_bytes) {
+  std::vector<OfficerName> names;
+  for (const FieldId field : {FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName}) {
+    const std::span<const uint8_t> bytes = text_bytes[FieldIndex(field)];
+    if (bytes.empty()) continue;
+    names.push_back({FieldBytesToDisplay(field, bytes, TextView::kSimplified),
+                     FieldBytesToDisplay(field, bytes, TextView::kTraditional)});
+  }
+  return names;
+}
+
 Status CheckTextInput(std::string_view text) {
   const size_t nul = text.find('\0');
   const size_t ill_formed = FirstIllFormedByte(text.substr(0, nul));
@@ -416,8 +429,12 @@ Status CheckTextInput(std::string_view text) {
   return Status::Failure(Error{std::move(invalid), std::move(reason)});
 }
 
-FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view)
-    : field_(field), view_(view), old_bytes_(old_text_bytes.begin(), old_text_bytes.end()) {
+FieldEncoder::FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view,
+                           std::vector<OfficerName> old_officer_names)
+    : field_(field),
+      view_(view),
+      old_bytes_(old_text_bytes.begin(), old_text_bytes.end()),
+      old_officer_names_(std::move(old_officer_names)) {
   // The reader's units, and between them each byte that is no character as
   // a unit of its own, shown as its placeholder.
   struct Unit {
@@ -484,7 +501,8 @@ void FieldEncoder::ConvertOldCharacters() const {
     characters.push_back(old.shown);
     text += old.shown;
   }
-  const std::vector<std::string> converted = ConvertedCharacters(field_, view_, characters, text);
+  const std::vector<std::string> converted =
+      ConvertedCharacters(field_, view_, characters, text, old_officer_names_);
   for (size_t i = 0; i < old_characters_.size(); ++i) old_characters_[i].converted = converted[i];
   old_codes_ = CharacterCodes(characters);
 }
@@ -495,15 +513,22 @@ void FieldEncoder::ConvertOldCharacters() const {
 constexpr size_t kPhraseReach = 16;
 
 std::vector<std::string> FieldEncoder::ConvertedInContext(
-    const std::vector<std::string>& characters, const std::vector<uint64_t>& codes) const {
+    const std::vector<std::string>& characters, const std::vector<uint64_t>& codes,
+    std::span<const OfficerName> officer_names) const {
   const size_t m = characters.size();
   if (view_ == TextView::kTraditional) return characters;
+  auto same_names = [&](const std::vector<OfficerName>& names) {
+    return std::equal(names.begin(), names.end(), officer_names.begin(), officer_names.end());
+  };
   // The text converted last, the previous keystroke's or the old text,
   // whichever shares more with this one at its ends: those shared
   // characters convert as they did there, but for a phrase's reach beside
-  // the edited middle.
-  const std::pair<size_t, size_t> old_ends = CommonEnds(old_codes_, codes);
-  const bool from_last = last_ && [&] {
+  // the edited middle. A text converted with other names shares nothing:
+  // a name changes characters anywhere in the text.
+  const std::pair<size_t, size_t> old_ends = same_names(old_officer_names_)
+                                                 ? CommonEnds(old_codes_, codes)
+                                                 : std::pair<size_t, size_t>{0, 0};
+  const bool from_last = last_ && same_names(last_->officer_names) && [&] {
     const auto [head, tail] = CommonEnds(last_->codes, codes);
     return head + tail > old_ends.first + old_ends.second;
   }();
@@ -525,7 +550,7 @@ std::vector<std::string> FieldEncoder::ConvertedInContext(
   std::string window_text;
   for (const std::string& character : window) window_text += character;
   const std::vector<std::string> window_converted =
-      ConvertedCharacters(field_, view_, window, window_text);
+      ConvertedCharacters(field_, view_, window, window_text, officer_names);
 
   std::vector<std::string> converted(m);
   for (size_t j = 0; j < m; ++j) {
@@ -548,7 +573,8 @@ const std::vector<uint8_t>& FieldEncoder::CodeOf(const std::string& traditional)
   return found->second;
 }
 
-Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) const {
+Result<std::vector<uint8_t>> FieldEncoder::Encode(
+    std::string_view display, std::span<const OfficerName> officer_names) const {
   const size_t limit = FieldTextLimit(field_);
   if (SameFieldText(field_, display, old_display_) && old_bytes_.size() <= limit) {
     return old_bytes_;
@@ -573,8 +599,8 @@ Result<std::vector<uint8_t>> FieldEncoder::Encode(std::string_view display) cons
   const std::vector<uint64_t> codes = CharacterCodes(characters);
   const auto [head, tail] = CommonEnds(old_codes_, codes);
   const std::vector<int> kept = AlignWithOld(old_codes_, codes, head, tail, table_);
-  const std::vector<std::string> converted = ConvertedInContext(characters, codes);
-  last_ = LastKeystroke{codes, converted};
+  const std::vector<std::string> converted = ConvertedInContext(characters, codes, officer_names);
+  last_ = LastKeystroke{codes, converted, {officer_names.begin(), officer_names.end()}};
   std::vector<uint8_t> bytes;
   std::vector<std::string> unencodable;
   for (size_t j = 0; j < characters.size(); ++j) {

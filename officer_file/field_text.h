@@ -13,6 +13,7 @@
 #include "base/status.h"
 #include "officer_file/field_layout.h"
 #include "officer_file/officer_file.h"
+#include "text_codec/chinese_mapping.h"
 
 namespace s13pk {
 
@@ -44,6 +45,10 @@ std::string CountedText(FieldId field, std::string_view display);
 // feed or a line feed alone.
 bool SameFieldText(FieldId field, std::string_view a, std::string_view b);
 
+// The officer's own names as the text bytes of the name fields store them
+// (the biography's entry is not read): what a biography is converted with.
+std::vector<OfficerName> OfficerNamesOf(const PerField<std::span<const uint8_t>>& text_bytes);
+
 // Ok when the text can be stored whole: else an InvalidTextError naming the
 // first NUL or ill-formed UTF-8 byte by its byte_offset (and no field).
 Status CheckTextInput(std::string_view text);
@@ -62,11 +67,15 @@ Status CheckTextInput(std::string_view text);
 // In a biography each line break is stored as the single byte 0x0A: a
 // carriage return and line feed, a line feed, or a lone carriage return
 // typed or pasted. A 0x0D the field stores shows as a lone carriage return
-// and keeps its byte while the edit keeps it. Not for use by two threads at
-// once.
+// and keeps its byte while the edit keeps it. A biography converts with
+// the officer's own names (see MapChinese): the old text with the names it
+// was stored beside, each new text with the names given with it, so that a
+// kept character whose form a changed name changes is stored anew. Not for
+// use by two threads at once.
 class FieldEncoder {
  public:
-  FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view);
+  FieldEncoder(FieldId field, std::span<const uint8_t> old_text_bytes, TextView view,
+               std::vector<OfficerName> old_officer_names = {});
 
   // The old bytes as the view shows them.
   const std::string& old_display() const { return old_display_; }
@@ -74,7 +83,8 @@ class FieldEncoder {
   // The Big5 text bytes, terminator left out. Errors: kInvalidText,
   // kUnencodable (all such characters named), kTextTooLong (found as soon
   // as the text cannot fit, so a pasted book costs no more than a field).
-  Result<std::vector<uint8_t>> Encode(std::string_view display) const;
+  Result<std::vector<uint8_t>> Encode(std::string_view display,
+                                      std::span<const OfficerName> officer_names = {}) const;
 
  private:
   struct OldCharacter {
@@ -89,6 +99,7 @@ class FieldEncoder {
   struct LastKeystroke {
     std::vector<uint64_t> codes;
     std::vector<std::string> converted;
+    std::vector<OfficerName> officer_names;
   };
 
   // The traditional form of each new character in the context of the new
@@ -96,7 +107,8 @@ class FieldEncoder {
   // convert as in the text converted last (the previous keystroke's, or the
   // old text), whichever shares more with this one.
   std::vector<std::string> ConvertedInContext(const std::vector<std::string>& characters,
-                                              const std::vector<uint64_t>& codes) const;
+                                              const std::vector<uint64_t>& codes,
+                                              std::span<const OfficerName> officer_names) const;
 
   const std::vector<uint8_t>& CodeOf(const std::string& traditional) const;
 
@@ -105,6 +117,7 @@ class FieldEncoder {
   FieldId field_;
   TextView view_;
   std::vector<uint8_t> old_bytes_;
+  std::vector<OfficerName> old_officer_names_;
   std::string old_display_;
   // Empty when the old bytes cannot be split into the characters shown (a
   // broken code): then nothing is kept and the whole text is converted.

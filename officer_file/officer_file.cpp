@@ -377,7 +377,20 @@ Result<PlannedBytes> PlanSave(const OfficerFields& fields, const FieldEdits& edi
     const TextView view = options.typed_in[FieldIndex(field)].value_or(options.view);
     if (Status loaded = LoadMappings(view, true); !loaded.ok()) return loaded.error();
     const std::span<const uint8_t> base = FieldTextBytes(field, FieldReadBytes(fields, field));
-    const FieldEncoder encoder(field, base, view);
+    // A biography converts with the officer's names: the old text with the
+    // names the file holds, the edit with the names the save stores (the
+    // name fields come first in the field order, so theirs are planned).
+    PerField<std::span<const uint8_t>> names_read;
+    PerField<std::span<const uint8_t>> names_saved;
+    if (field == FieldId::kBiography) {
+      for (const FieldId name : kNameFields) {
+        const auto& name_planned = planned[FieldIndex(name)];
+        names_read[FieldIndex(name)] = FieldTextBytes(name, FieldReadBytes(fields, name));
+        names_saved[FieldIndex(name)] =
+            name_planned ? FieldTextBytes(name, *name_planned) : names_read[FieldIndex(name)];
+      }
+    }
+    const FieldEncoder encoder(field, base, view, OfficerNamesOf(names_read));
     // Unchanged: not one byte is written. Bytes that decode to nothing show
     // as an empty text, and an empty edit of them is a change: it clears them.
     if (options.empty_text_clears && edit->empty() && !base.empty()) {
@@ -385,7 +398,7 @@ Result<PlannedBytes> PlanSave(const OfficerFields& fields, const FieldEdits& edi
       continue;
     }
     if (SameFieldText(field, *edit, encoder.old_display())) continue;
-    Result<std::vector<uint8_t>> encoded = encoder.Encode(*edit);
+    Result<std::vector<uint8_t>> encoded = encoder.Encode(*edit, OfficerNamesOf(names_saved));
     if (!encoded.ok()) {
       refusals.push_back(encoded.error());
       continue;

@@ -99,6 +99,22 @@ TEST_F(CliTest, SetChangesOnlyTheFieldsGiven) {
   EXPECT_EQ(after[76 - 1 + 13], 0x0A);
 }
 
+// The biography is stored with the officer's names: the file's, or those
+// the same command sets.
+TEST_F(CliTest, SetStoresTheBiographyWithTheOfficersNames) {
+  const std::string file = Sample();  // 趙雲, courtesy name 子龍
+  auto stored_biography = [&] {
+    const Bytes after = testing::ReadBytes(file);
+    const Bytes typed = testing::Big5Bytes("，雲身抱弱子");
+    return Bytes(after.begin() + 75, after.begin() + 75 + static_cast<long>(typed.size()));
+  };
+  ASSERT_EQ(S13pk({"set", file, "--biography", "，云身抱弱子"}).status, kExitDone);
+  EXPECT_EQ(stored_biography(), testing::Big5Bytes("，雲身抱弱子"));
+  ASSERT_EQ(S13pk({"set", file, "--given-name", "龙", "--biography", "，云身抱弱子。"}).status,
+            kExitDone);
+  EXPECT_NE(stored_biography(), testing::Big5Bytes("，雲身抱弱子"));
+}
+
 TEST_F(CliTest, SetTakesTheBiographyFromAFile) {
   const std::string file = Sample();
   testing::WriteBytes(dir_.Path("bio.txt"), testing::BytesOf("一\n二\n"));

@@ -11,7 +11,9 @@
 
 #include "main_window/edit_session.h"
 #include "main_window/folder_order.h"
+#include "officer_file/officer_file.h"
 #include "tests/test_files.h"
+#include "text_codec/gb2big.h"
 
 namespace s13pk {
 namespace {
@@ -320,6 +322,25 @@ TEST_F(EditSessionTest, AfterASaveAFieldItDidNotWriteShowsTheFile) {
   ASSERT_TRUE(session.Save(kNeverAsked).ok());
   EXPECT_EQ(session.Text(FieldId::kCourtesyName), "德子");
   EXPECT_EQ(session.Text(FieldId::kSurname), "张");
+}
+
+// The biography's check shows what a save stores, with the officer's names
+// as the save stores them: a name typed anew changes the biography's form.
+TEST_F(EditSessionTest, TheBiographysStoredFormFollowsTheOfficersNames) {
+  EditSession session;
+  const QString path = SampleCopy();  // 趙雲, courtesy name 子龍
+  ASSERT_TRUE(session.Read(path).ok());
+  session.Type(FieldId::kBiography, "，云身抱弱子");
+  EXPECT_EQ(session.Check(FieldId::kBiography).stored_form, "，雲身抱弱子");
+  session.Type(FieldId::kGivenName, "龙");
+  EXPECT_EQ(session.Check(FieldId::kBiography).stored_form,
+            ToTraditional("，云身抱弱子", TextRole::kGeneral));
+  EXPECT_NE(session.Check(FieldId::kBiography).stored_form, "，雲身抱弱子");
+  session.Type(FieldId::kGivenName, "云");
+  EXPECT_EQ(session.Check(FieldId::kBiography).stored_form, "，雲身抱弱子");
+  ASSERT_TRUE(session.Save(kNeverAsked).ok());
+  EXPECT_EQ(RecordedText(session.fields(), FieldId::kBiography, TextView::kTraditional),
+            "，雲身抱弱子");
 }
 
 TEST_F(EditSessionTest, AFailedReadKeepsTheOpenFileAndItsEdits) {

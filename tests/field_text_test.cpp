@@ -324,5 +324,58 @@ TEST(FieldEncoder, CountsAPlaceholderAsItsOneByte) {
   }
 }
 
+// The officer's own names come before the words and the context model,
+// wherever they stand: 趙雲's biography stores his lone 云 as 雲, not 云 "says".
+TEST(FieldEncoder, StoresTheOfficersOwnNamesInTheirFieldsForms) {
+  const std::vector<OfficerName> zhao_yun = {{"赵", "趙"}, {"云", "雲"}, {"子龙", "子龍"}};
+  const std::vector<OfficerName> zhong_yao = {{"钟", "鍾"}, {"繇", "繇"}, {"元常", "元常"}};
+  const std::vector<OfficerName> huang_zhong = {{"黄", "黃"}, {"忠", "忠"}, {"汉升", "漢昇"}};
+  const std::vector<OfficerName> liu_bei = {{"刘", "劉"}, {"备", "備"}, {"玄德", "玄德"}};
+  const struct {
+    std::string_view typed;
+    const std::vector<OfficerName>& names;
+    std::string_view stored;
+  } cases[] = {
+      {"，云身抱弱子", zhao_yun, "，雲身抱弱子"},  // the given name alone, mid-sentence
+      {"云身抱弱子，", zhao_yun, "雲身抱弱子，"},  // at the sentence's start
+      {"先主曰：子龙一身都是胆也。", zhao_yun, "先主曰：子龍一身都是膽也。"},
+      {"闻钟至，乃出。", zhong_yao, "聞鍾至，乃出。"},  // the surname alone
+      {"汉升年虽老，", huang_zhong, "漢昇年雖老，"},    // the courtesy name's own form
+      {"刘备住沛，", liu_bei, "劉備住沛，"},
+      {"子龙曰：云云", zhao_yun, "子龍曰：云云"},  // a word of the era, not the name            //
+                                                   // no character of more than one form
+  };
+  for (const auto& c : cases) {
+    const FieldEncoder encoder(FieldId::kBiography, {}, TextView::kSimplified);
+    const Result<std::vector<uint8_t>> encoded = encoder.Encode(c.typed, c.names);
+    ASSERT_TRUE(encoded.ok()) << c.typed;
+    EXPECT_EQ(encoded.value(), testing::Big5Bytes(c.stored)) << c.typed;
+  }
+  // Without the names the lone characters take the words' and the model's
+  // forms, and a text that holds none of the names converts as before.
+  EXPECT_NE(Encode(FieldId::kBiography, {}, "，云身抱弱子"), testing::Big5Bytes("，雲身抱弱子"));
+  EXPECT_NE(Encode(FieldId::kBiography, {}, "汉升年虽老，"), testing::Big5Bytes("漢昇年雖老，"));
+  for (const std::string_view text : {"诸葛亮曰：后主宽仁，众咸服其勇。", "皇后髮，时钟繇来投"}) {
+    const FieldEncoder encoder(FieldId::kBiography, {}, TextView::kSimplified);
+    EXPECT_EQ(encoder.Encode(text, zhao_yun).value(), Encode(FieldId::kBiography, {}, text))
+        << text;
+  }
+}
+
+// The old text keeps its bytes while its names stay; a name given anew
+// changes the kept characters it names, as a changed context does.
+TEST(FieldEncoder, FollowsANameThatChangesBesideTheKeptText) {
+  const std::vector<OfficerName> zhao_yun = {{"赵", "趙"}, {"云", "雲"}};
+  const std::vector<OfficerName> zhao_long = {{"赵", "趙"}, {"龙", "龍"}};
+  const Bytes stored = testing::Big5Bytes("，雲身抱弱子");
+  const FieldEncoder encoder(FieldId::kBiography, stored, TextView::kSimplified, zhao_yun);
+  EXPECT_EQ(encoder.Encode("，云身抱弱子。", zhao_yun).value(),
+            testing::Big5Bytes("，雲身抱弱子。"));
+  EXPECT_EQ(encoder.Encode("，云身抱弱子。", zhao_long).value(),
+            Encode(FieldId::kBiography, {}, "，云身抱弱子。"));
+  EXPECT_EQ(encoder.Encode("，云身抱弱子。", zhao_yun).value(),
+            testing::Big5Bytes("，雲身抱弱子。"));
+}
+
 }  // namespace
 }  // namespace s13pk

@@ -1130,6 +1130,15 @@ void Form1Test::tooltipShowsWhatTheGameWillShow() {
   QCOMPARE(form_->Text2->toolTip(), QStringLiteral("於"));
   form_->Text4->setPlainText(QStringLiteral("赵云\n子龙"));
   QCOMPARE(form_->Text4->toolTip(), QStringLiteral("趙雲\n子龍"));
+  // The biography is stored with the officer's names: a name typed anew
+  // re-checks it.
+  form_->Text2->setText(QStringLiteral("云"));
+  form_->Text4->setPlainText(QStringLiteral("，云身抱弱子"));
+  QCOMPARE(form_->Text4->toolTip(), QStringLiteral("，雲身抱弱子"));
+  form_->Text2->setText(QStringLiteral("龙"));
+  QVERIFY(form_->Text4->toolTip() != QStringLiteral("，雲身抱弱子"));
+  form_->Text2->setText(QStringLiteral("云"));
+  QCOMPARE(form_->Text4->toolTip(), QStringLiteral("，雲身抱弱子"));
   form_->Text3->setText(QStringLiteral("长坂"));
   QCOMPARE(form_->Text3->toolTip(),
            QStringLiteral("以下字符無法存入遊戲文件：坂（U+5742，可改用 阪）"));

@@ -514,6 +514,66 @@ void ApplyContextModel(const std::vector<std::string>& typed, std::vector<std::s
   RevertWhereShownOtherwise(typed, converted, changed);
 }
 
+// Whether the name's sequence stands at `at` of typed.
+bool NameStandsAt(const std::vector<std::string>& typed, size_t at,
+                  const std::vector<std::string>& name) {
+  if (at + name.size() > typed.size()) return false;
+  return std::equal(name.begin(), name.end(), typed.begin() + static_cast<long>(at));
+}
+
+// Whether `form` is one of the traditional forms of a character that has
+// more than one: only there does a name have a form to prefer.
+bool IsOneOfManyForms(const std::string& character, const std::string& form) {
+  const std::vector<std::string> forms = TraditionalFormsOf(character);
+  return forms.size() > 1 && std::find(forms.begin(), forms.end(), form) != forms.end();
+}
+
+// The forms of converted, changed where one of the officer's own names
+// stands in typed (a name of one character alone): its characters take the
+// forms its field stores. Shorter
+// names first, so that a longer one (a courtesy name) decides where they
+// overlap. Only a form that shows as typed again is taken.
+void PreferOfficerNames(const std::vector<std::string>& typed, std::vector<std::string>& converted,
+                        const ConvertedText& whole, std::span<const OfficerName> officer_names) {
+  struct Split {
+    std::vector<std::string> shown;
+    std::vector<std::string> stored;
+  };
+  std::vector<Split> names;
+  for (const OfficerName& name : officer_names) {
+    Split split{SplitCharacters(name.shown), SplitCharacters(name.stored)};
+    if (!split.shown.empty() && split.shown.size() == split.stored.size()) {
+      names.push_back(std::move(split));
+    }
+  }
+  if (names.empty()) return;
+  std::stable_sort(names.begin(), names.end(),
+                   [](const Split& a, const Split& b) { return a.shown.size() < b.shown.size(); });
+  std::vector<std::string> before = converted;
+  std::vector<bool> is_changed(typed.size(), false);
+  for (const Split& name : names) {
+    for (size_t at = 0; at < typed.size(); ++at) {
+      if (!NameStandsAt(typed, at, name.shown)) continue;
+      // A name of one character is the officer only where it stands alone:
+      // inside a word of the tables or a phrase (云云, 钟鼓) it is the word's.
+      if (name.shown.size() == 1 && whole.sources[at] != FormSource::kCharacter) continue;
+      for (size_t k = 0; k < name.shown.size(); ++k) {
+        const size_t i = at + k;
+        if (converted[i] == name.stored[k] || !IsOneOfManyForms(name.shown[k], name.stored[k])) {
+          continue;
+        }
+        converted[i] = name.stored[k];
+        is_changed[i] = true;
+      }
+    }
+  }
+  std::vector<std::pair<size_t, std::string>> changed;  // where, and the form before
+  for (size_t i = 0; i < typed.size(); ++i) {
+    if (is_changed[i] && converted[i] != before[i]) changed.emplace_back(i, std::move(before[i]));
+  }
+  RevertWhereShownOtherwise(typed, converted, changed);
+}
+
 // OpenCC's character table alone, for the other forms of a character: the
 // converters hold it only inside their dictionary groups.
 opencc::DictPtr LoadCharacterTable() {
@@ -559,7 +619,8 @@ Status LoadMapping(Mapping mapping) {
   return Status::Failure(Error{NoMappingError{}, error});
 }
 
-std::string MapChinese(Mapping mapping, std::string_view utf8) {
+std::string MapChinese(Mapping mapping, std::string_view utf8,
+                       std::span<const OfficerName> officer_names) {
   if (utf8.empty()) return {};  // without loading a dictionary for nothing
   const LoadedMapping& loaded = Loaded(mapping);
   if (!loaded.converter) return std::string(utf8);
@@ -578,7 +639,10 @@ std::string MapChinese(Mapping mapping, std::string_view utf8) {
     std::vector<std::string> converted = SplitCharacters(whole.text);
     const std::vector<std::string> typed = SplitCharacters(text);
     if (converted.size() == typed.size() && whole.sources.size() == typed.size()) {
-      if (mapping == Mapping::kToTraditional) ApplyContextModel(typed, converted, whole);
+      if (mapping == Mapping::kToTraditional) {
+        ApplyContextModel(typed, converted, whole);
+        PreferOfficerNames(typed, converted, whole, officer_names);
+      }
       std::string result;
       for (const std::string& character : converted) result += character;
       return result;

@@ -7,6 +7,7 @@
 // is converted character by character instead.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,25 @@ enum class Mapping {
   kToSimplified,          // Taiwan traditional -> simplified
 };
 
+// One of the names of the officer a text speaks of (the surname, the given
+// name, the courtesy name), as shown in simplified characters and as its
+// field stores it, one character for one.
+struct OfficerName {
+  std::string shown;
+  std::string stored;
+  friend bool operator==(const OfficerName&, const OfficerName&) = default;
+};
+
 // Maps UTF-8 text. Never throws; if the dictionaries cannot be loaded the
 // text comes back unchanged and LoadMapping() says why.
-std::string MapChinese(Mapping mapping, std::string_view utf8);
+// In the mapping to traditional characters, the officer's own names come
+// before words, the tables and the context model: wherever a name's
+// sequence stands in the text (a name of one character where it stands
+// alone, in no word of the tables or phrase), each of its
+// characters that has more than one traditional form takes the form the
+// name's field stores (趙雲's 云 is 雲, not 云 "says"), where it shows as typed.
+std::string MapChinese(Mapping mapping, std::string_view utf8,
+                       std::span<const OfficerName> officer_names = {});
 
 // Loads the mapping now if it has not been loaded yet: Ok when it is
 // usable, else kNoMapping with the reason. Each mapping is loaded once a

@@ -60,7 +60,8 @@ std::string WithBig5Forms(std::string_view typed, std::string mapped) {
 
 }  // namespace
 
-std::string ToTraditional(std::string_view text, TextRole role) {
+std::string ToTraditional(std::string_view text, TextRole role,
+                          std::span<const OfficerName> officer_names) {
   const std::string_view typed = UpToNul(text);
   switch (role) {
     case TextRole::kSurname:
@@ -70,7 +71,7 @@ std::string ToTraditional(std::string_view text, TextRole role) {
     case TextRole::kGeneral:
       break;
   }
-  return WithBig5Forms(typed, MapChinese(Mapping::kToTraditional, typed));
+  return WithBig5Forms(typed, MapChinese(Mapping::kToTraditional, typed, officer_names));
 }
 
 std::string ToSimplified(std::string_view text) {

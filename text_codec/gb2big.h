@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "text_codec/chinese_mapping.h"
 
 namespace s13pk {
 
@@ -22,8 +23,11 @@ enum class TextRole {
 // The text up to its first NUL, simplified characters mapped to the
 // traditional forms Big5 has; one character for one. Where the mapped form
 // of a character has no Big5 code, the next form that has one is taken (the
-// character table's other forms, then the character as typed).
-std::string ToTraditional(std::string_view text, TextRole role = TextRole::kGeneral);
+// character table's other forms, then the character as typed). A general
+// text that speaks of an officer takes the forms of the officer's own names
+// (see MapChinese).
+std::string ToTraditional(std::string_view text, TextRole role = TextRole::kGeneral,
+                          std::span<const OfficerName> officer_names = {});
 
 // The text up to its first NUL, traditional characters mapped to simplified;
 // one character for one.
