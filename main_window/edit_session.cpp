@@ -55,15 +55,6 @@ std::string TextInView(FieldId field, const std::string& text, const FieldEncode
   return ToTraditional(text, RoleOf(field));
 }
 
-// The text bytes of the name fields as the read buffers hold them.
-PerField<std::span<const uint8_t>> ReadNameBytes(const OfficerFields& fields) {
-  PerField<std::span<const uint8_t>> bytes;
-  for (const FieldId name : kNameFields) {
-    bytes[FieldIndex(name)] = FieldTextBytes(name, FieldReadBytes(fields, name));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 std::string NativePath(const QString& path) {
