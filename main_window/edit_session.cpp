@@ -55,15 +55,6 @@ std::string TextInView(FieldId field, const std::string& text, const FieldEncode
   return ToTraditional(text, RoleOf(field));
 }
 
-// The text bytes of the name fields as the read buffers hold them.
-PerField<std::span<const uint8_t>> ReadNameBytes(const OfficerFields& fields) {
-  PerField<std::span<const uint8_t>> bytes;
-  for (const FieldId name : kNameFields) {
-    bytes[FieldIndex(name)] = FieldTextBytes(name, FieldReadBytes(fields, name));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 std::string NativePath(const QString& path) {
@@ -101,11 +92,9 @@ std::vector<OfficerName> EditSession::SavedOfficerNames() const {
   PerField<std::span<const uint8_t>> bytes = ReadNameBytes(fields_);
   PerField<std::vector<uint8_t>> edited;
   for (const FieldId name : kNameFields) {
-    const std::optional<TypedText> typed = EditOf(name);
-    if (!typed) continue;
-    Result<std::vector<uint8_t>> encoded = Encoded(name, *typed);
-    if (!encoded.ok()) continue;
-    edited[FieldIndex(name)] = std::move(encoded.value());
+    std::optional<Result<std::vector<uint8_t>>> encoded = EncodedEdit(name);
+    if (!encoded || !encoded->ok()) continue;
+    edited[FieldIndex(name)] = std::move(encoded->value());
     bytes[FieldIndex(name)] = edited[FieldIndex(name)];
   }
   return OfficerNamesOf(bytes);
@@ -184,17 +173,22 @@ std::vector<FieldId> EditSession::FieldsNotFitting() const {
 // that shows differently in its view (髮 typed in the simplified view shows
 // as 发 once saved).
 std::optional<TypedText> EditSession::EditOf(FieldId field) const {
+  if (!EncodedEdit(field)) return std::nullopt;
+  return typed_[FieldIndex(field)];
+}
+
+std::optional<Result<std::vector<uint8_t>>> EditSession::EncodedEdit(FieldId field) const {
   const std::optional<TypedText>& typed = typed_[FieldIndex(field)];
   if (!typed || SameFieldText(field, typed->text, RecordedText(fields_, field, typed->view))) {
     return std::nullopt;
   }
-  const Result<std::vector<uint8_t>> encoded = Encoded(field, *typed);
+  Result<std::vector<uint8_t>> encoded = Encoded(field, *typed);
   const std::span<const uint8_t> stored = FieldTextBytes(field, FieldReadBytes(fields_, field));
   if (encoded.ok() &&
       std::equal(encoded.value().begin(), encoded.value().end(), stored.begin(), stored.end())) {
     return std::nullopt;
   }
-  return typed;
+  return encoded;
 }
 
 std::vector<FieldId> EditSession::UnsavedEdits() const {

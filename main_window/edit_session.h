@@ -154,6 +154,9 @@ class EditSession : public QObject {
 
  private:
   std::optional<TypedText> EditOf(FieldId field) const;
+  // The edit EditOf gives, encoded as a save would store it (or the save's
+  // refusal); none where EditOf gives none.
+  std::optional<Result<std::vector<uint8_t>>> EncodedEdit(FieldId field) const;
   TypedText CheckedText(FieldId field) const;
   const FieldEncoder& Encoder(FieldId field, TextView view) const;
   // The officer's names as a save would store them, for the biography.

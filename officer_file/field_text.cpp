@@ -402,6 +402,14 @@ bool SameFieldText(FieldId field, std::string_view a, std::string_view b) {
   }
 }
 
+PerField<std::span<const uint8_t>> ReadNameBytes(const OfficerFields& fields) {
+  PerField<std::span<const uint8_t>> bytes;
+  for (const FieldId name : kNameFields) {
+    bytes[FieldIndex(name)] = FieldTextBytes(name, FieldReadBytes(fields, name));
+  }
+  return bytes;
+}
+
 std::vector<OfficerName> OfficerNamesOf(const PerField<std::span<const uint8_t>>& text_bytes) {
   std::vector<OfficerName> names;
   for (const FieldId field : {FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName}) {

@@ -45,6 +45,11 @@ std::string CountedText(FieldId field, std::string_view display);
 // feed or a line feed alone.
 bool SameFieldText(FieldId field, std::string_view a, std::string_view b);
 
+// The text bytes of the name fields as the read buffers of fields hold them
+// (the biography's entry is left empty): the names the biography read was
+// stored beside.
+PerField<std::span<const uint8_t>> ReadNameBytes(const OfficerFields& fields);
+
 // The officer's own names as the text bytes of the name fields store them
 // (the biography's entry is not read): what a biography is converted with.
 std::vector<OfficerName> OfficerNamesOf(const PerField<std::span<const uint8_t>>& text_bytes);

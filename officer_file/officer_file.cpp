@@ -383,11 +383,12 @@ Result<PlannedBytes> PlanSave(const OfficerFields& fields, const FieldEdits& edi
     PerField<std::span<const uint8_t>> names_read;
     PerField<std::span<const uint8_t>> names_saved;
     if (field == FieldId::kBiography) {
+      names_read = ReadNameBytes(fields);
+      names_saved = names_read;
       for (const FieldId name : kNameFields) {
-        const auto& name_planned = planned[FieldIndex(name)];
-        names_read[FieldIndex(name)] = FieldTextBytes(name, FieldReadBytes(fields, name));
-        names_saved[FieldIndex(name)] =
-            name_planned ? FieldTextBytes(name, *name_planned) : names_read[FieldIndex(name)];
+        if (const auto& name_planned = planned[FieldIndex(name)]) {
+          names_saved[FieldIndex(name)] = FieldTextBytes(name, *name_planned);
+        }
       }
     }
     const FieldEncoder encoder(field, base, view, OfficerNamesOf(names_read));
