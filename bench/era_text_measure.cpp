@@ -104,10 +104,7 @@ class Measure {
       ++tally.sentences;
       std::array<size_t, 3> sentence_errors{};
       for (size_t i = 0; i < typed.size(); ++i) {
-        const auto forms = forms_.find(typed[i]);
-        if (forms == forms_.end() ||
-            std::ranges::find(forms->second, original[i]) == forms->second.end())
-          continue;
+        if (!IsOneOfForms(typed[i], original[i])) continue;
         ++tally.decisions;
         const bool in_name = original[i] == "于" && (yu_is_a_name || IsYuOfAName(original, i));
         for (size_t system = 0; system < 3; ++system) {
@@ -128,9 +125,28 @@ class Measure {
   }
 
  private:
+  // Whether original is one of the traditional forms of the typed
+  // character, or a Taiwan variant of one (裡 of 裏): the references of
+  // modern text are written in Taiwan's forms, and so are some books.
+  bool IsOneOfForms(const std::string& typed, const std::string& original) const {
+    const auto forms = forms_.find(typed);
+    if (forms == forms_.end()) return false;
+    if (std::ranges::find(forms->second, original) != forms->second.end()) return true;
+    const std::string taiwan = Taiwan(original);
+    return std::ranges::any_of(forms->second,
+                               [&](const std::string& form) { return Taiwan(form) == taiwan; });
+  }
+
+  // The Taiwan variant of a character, as t2tw gives it.
+  const std::string& Taiwan(const std::string& character) const {
+    const auto known = taiwan_.find(character);
+    if (known != taiwan_.end()) return known->second;
+    return taiwan_[character] = to_taiwan_->Convert(character);
+  }
+
   bool SameWord(const std::string& stored, const std::string& original, bool yu_in_name) const {
     if (stored == original) return true;
-    if (to_taiwan_->Convert(stored) == to_taiwan_->Convert(original)) return true;
+    if (Taiwan(stored) == Taiwan(original)) return true;
     static const std::set<std::pair<std::string, std::string>> kVariants = [] {
       std::set<std::pair<std::string, std::string>> pairs;
       for (const auto& [a, b] :
@@ -158,6 +174,7 @@ class Measure {
   opencc::ConverterPtr s2t_;
   opencc::ConverterPtr s2tw_;
   DictionaryEntries forms_;
+  mutable std::map<std::string, std::string> taiwan_;
 };
 
 void PrintRow(const std::string& name, const Tally& tally) {

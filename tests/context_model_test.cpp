@@ -143,5 +143,51 @@ TEST(ContextModel, WeighsRarerModernWordsByTheirOwnCharacters) {
   }
 }
 
+// The books' words as the codec searches them: sorted unique words of two
+// or more characters, each with a form of as many characters that Big5
+// stores and that shows as the word typed.
+TEST(ContextModel, CarriesTheBooksWordsSortedAndStorable) {
+  std::string_view text = BooksWordsText();
+  std::string previous;
+  size_t words = 0;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    const std::string line(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.empty() || line.front() == '#') continue;
+    const size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::string word = line.substr(0, tab);
+    const std::string form = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+    ASSERT_LT(previous, word);
+    previous = word;
+    EXPECT_GE(CountCharacters(word), 2u) << line;
+    EXPECT_EQ(CountCharacters(form), CountCharacters(word)) << line;
+    EXPECT_TRUE(CharactersMissingFrom(CodePage::k950, form).empty()) << line;
+    EXPECT_EQ(ToSimplified(form), word) << line;
+    EXPECT_EQ(BooksFormOfWord(word), form) << line;
+    ++words;
+  }
+  EXPECT_GT(words, 100u);
+  EXPECT_TRUE(BooksFormOfWord("周末").empty());
+}
+
+// A rarer modern word the books write far more often than modern text uses
+// it, and in a form of their own, is theirs wherever the model agrees; an
+// everyday word they hold in another sense keeps OpenCC's form.
+TEST(ContextModel, GivesTheBooksTheirOwnWords) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"奸臣之行。", "姦臣之行。"},                      // OpenCC 奸臣
+      {"元凶弑立。", "元凶弒立。"},                      // OpenCC 元兇
+      {"休戚共之。", "休戚共之。"},                      // OpenCC 休慼
+      {"这个周末我们去公园。", "這個週末我們去公園。"},  // 周末, the end of Zhou in the books
+      {"手表坏了。", "手錶壞了。"},
+  };
+  for (const auto& [typed, stored] : cases) {
+    EXPECT_EQ(ToTraditional(typed), stored) << typed;
+    EXPECT_EQ(ToSimplified(stored), typed) << stored;
+  }
+}
+
 }  // namespace
 }  // namespace s13pk

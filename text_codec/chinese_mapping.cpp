@@ -391,8 +391,9 @@ constexpr int kOddsOverCharacter = 100;
 // write those words in their own sense, and modern text needs OpenCC's.
 constexpr int kWeightOverModernWord = 600;
 
-// Over a rarer word of plain modern text (并为, 奸臣, 念经, but also 时钟,
-// 周末), the model's choice needs neighbours inside the word itself, which
+// Over a rarer word of plain modern text (并为, 念经, but also 时钟, 周末),
+// unless the books write it as a word of their own (BooksBackWord), the
+// model's choice needs neighbours inside the word itself, which
 // weigh the word as typed (并为上柱国: 并为 is 並為 in the books, 398), not
 // only those beside it (王后和: 后和 speaks of 後, not of 王后), and more
 // weight than the books' names lend such a word (时钟 is 時鍾 there, 362,
@@ -434,6 +435,18 @@ bool ReadsInsideWord(const ContextChoice& choice, const ModernWordAt& word, size
   return (choice.before > 0 && word.begin < at) || (choice.after > 0 && word.end > at + 1);
 }
 
+// Whether the books write the rarer modern word as a word of their own
+// (context_model/books_words.txt) with the model's choice at `at`: then the
+// word is the books' term, as 奸臣 (姦臣) or 管弦 (管絃), and the model's
+// neighbours need not read inside it.
+bool BooksBackWord(const ContextChoice& choice, const std::vector<std::string>& typed,
+                   const ModernWordAt& word, size_t at) {
+  std::string text;
+  for (size_t k = word.begin; k < word.end; ++k) text += typed[k];
+  const std::vector<std::string> form = SplitCharacters(BooksFormOfWord(text));
+  return form.size() == word.end - word.begin && form[at - word.begin] == choice.form;
+}
+
 // Whether the context model's choice outweighs the form OpenCC's phrase
 // gave the character at `at` of typed.
 bool OutweighsPhrase(const ContextChoice& choice, const std::vector<std::string>& typed,
@@ -441,6 +454,7 @@ bool OutweighsPhrase(const ContextChoice& choice, const std::vector<std::string>
   const ModernWordAt word = InModernWord(typed, whole.word_begins, at);
   if (word.common) return choice.by_neighbours && choice.weight >= kWeightOverModernWord;
   if (word.found) {
+    if (BooksBackWord(choice, typed, word, at)) return true;
     return choice.by_neighbours
                ? choice.weight >= kWeightOverRareModernWord && ReadsInsideWord(choice, word, at)
                : choice.weight >= kDefaultOverRareModernWord;

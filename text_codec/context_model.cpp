@@ -9,7 +9,8 @@
 
 namespace s13pk {
 
-// Defined by the build (cmake/embed_files.cmake): model.txt.
+// Defined by the build (cmake/embed_files.cmake): model.txt and
+// books_words.txt.
 std::span<const EmbeddedFile> ContextModelFiles();
 
 namespace {
@@ -60,48 +61,79 @@ struct Rule {
   int weight = 0;
 };
 
-// The rule of the key (CHARACTER TAB BEFORE TAB AFTER TAB) among the
-// sorted lines of block. As each key ends with a tab, which no field holds,
-// comparing a line's first bytes with a key orders them as the lines are.
-std::optional<Rule> Find(std::string_view block, std::string_view key) {
+// The rest of the line that starts with key, among sorted lines (each
+// ended by a line feed but perhaps the last); nothing when none does. As
+// each key ends with a tab, which no field holds, comparing a line's first
+// bytes with a key orders them as the lines are.
+std::optional<std::string_view> FindLine(std::string_view lines, std::string_view key) {
   size_t low = 0;
-  size_t high = block.size();
+  size_t high = lines.size();
   while (low < high) {
     const size_t middle = low + (high - low) / 2;
     const size_t previous_end =
-        middle == 0 ? std::string_view::npos : block.rfind('\n', middle - 1);
+        middle == 0 ? std::string_view::npos : lines.rfind('\n', middle - 1);
     const size_t begin = previous_end == std::string_view::npos ? 0 : previous_end + 1;
-    const size_t end = std::min(block.find('\n', begin), block.size());
-    const std::string_view line = block.substr(begin, end - begin);
+    const size_t end = std::min(lines.find('\n', begin), lines.size());
+    const std::string_view line = lines.substr(begin, end - begin);
     const int order = line.substr(0, key.size()).compare(key);
     if (order < 0) {
       low = end + 1;
     } else if (order > 0) {
       high = begin;
     } else {
-      const std::string_view rest = line.substr(key.size());
-      const size_t tab = rest.find('\t');
-      if (tab == std::string_view::npos) return std::nullopt;
-      Rule rule{rest.substr(0, tab)};
-      const std::string_view weight = rest.substr(tab + 1);
-      if (std::from_chars(weight.data(), weight.data() + weight.size(), rule.weight).ec !=
-          std::errc()) {
-        return std::nullopt;
-      }
-      return rule;
+      return line.substr(key.size());
     }
   }
   return std::nullopt;
 }
 
+// The rule of the key (CHARACTER TAB BEFORE TAB AFTER TAB) among the
+// sorted lines of block.
+std::optional<Rule> Find(std::string_view block, std::string_view key) {
+  const std::optional<std::string_view> rest = FindLine(block, key);
+  if (!rest) return std::nullopt;
+  const size_t tab = rest->find('\t');
+  if (tab == std::string_view::npos) return std::nullopt;
+  Rule rule{rest->substr(0, tab)};
+  const std::string_view weight = rest->substr(tab + 1);
+  if (std::from_chars(weight.data(), weight.data() + weight.size(), rule.weight).ec !=
+      std::errc()) {
+    return std::nullopt;
+  }
+  return rule;
+}
+
 // A rule that reads more neighbours is surer than its counts alone say (a
 // context seen a few times in the books, as 熙兄弟并, is seldom a chance):
-// each neighbour it reads adds this to its weight, in choosing between
-// rules and against the tables' forms. Chosen by measurement on the
+// each neighbour it reads, but a punctuation mark, adds this to its weight,
+// in choosing between rules and against the tables' forms. Chosen by measurement on the
 // held-out sentences and the modern ones.
 constexpr int kWeightPerNeighbour = 40;
 
+// The marks between words in the books and in what users type: a
+// neighbour that is one of them tells where the character stands in its
+// sentence, not what it means (里。 ends 行三百里。 in the books, and 在宫殿里。
+// in plain text), and adds no trust to a rule.
+bool IsPunctuation(std::string_view character) {
+  static constexpr std::string_view kMarks[] = {"。", "，", "、", "；", "：", "？", "！", "「",
+                                                "」", "『", "』", "（", "）", "《", "》", "〈",
+                                                "〉", "—",  "…",  "·",  "﹑", "　"};
+  return std::ranges::find(kMarks, character) != std::end(kMarks);
+}
+
 }  // namespace
+
+std::string_view BooksFormOfWord(std::string_view word) {
+  if (word.empty()) return {};
+  // The comment lines ("#") sort before every word.
+  const std::optional<std::string_view> rest = FindLine(BooksWordsText(), std::string(word) + '\t');
+  return rest ? rest->substr(0, rest->find('\t')) : std::string_view();
+}
+
+std::string_view BooksWordsText() {
+  const EmbeddedFile* file = FindEmbeddedFile(ContextModelFiles(), "books_words.txt");
+  return file ? file->bytes : std::string_view();
+}
 
 std::string_view ContextModelText() {
   const EmbeddedFile* model = FindEmbeddedFile(ContextModelFiles(), "model.txt");
@@ -117,7 +149,11 @@ std::optional<ContextChoice> ChooseInContext(std::span<const std::string> charac
     const std::optional<Rule> rule = Find(rules, ContextKey(characters, at, pattern));
     if (!rule) continue;
     const size_t neighbours = pattern.before + pattern.after;
-    const int weight = rule->weight + kWeightPerNeighbour * static_cast<int>(neighbours);
+    size_t words = 0;  // the neighbours that are no punctuation marks
+    for (size_t k = at - pattern.before; k <= at + pattern.after; ++k) {
+      words += k != at && !IsPunctuation(characters[k]);
+    }
+    const int weight = rule->weight + kWeightPerNeighbour * static_cast<int>(words);
     if (!best || weight > best->weight) {
       best = ContextChoice{.form = rule->form,
                            .weight = weight,

@@ -45,11 +45,14 @@
 #include "text_codec/era_table.h"
 #include "text_codec/opencc_config.h"
 #include "text_codec/utf8.h"
+#include "text_codec/word_list.h"
 
 namespace {
 
 using s13pk::EraEntry;
+using s13pk::ForEachListedWord;
 using s13pk::IsOneCharacter;
+using s13pk::kCommonModernWord;
 
 // The longest name and the longest word running past a name, in
 // characters: together within the reach the field encoder gives an edit
@@ -61,14 +64,6 @@ constexpr size_t kLongestWord = 8;
 // (2582), 会议; rarer entries are mostly names and terms of art.
 constexpr long kCommonWord = 100;
 
-// A modern word this frequent in the word list is one of plain modern text's
-// everyday words (宣布 7604, 头发 3096, 制作 4804): the context model needs
-// the weight of many neighbours to take OpenCC's form from it. Below, the
-// list's frequencies tell everyday words (周末 654, 柜台 373) too poorly from
-// terms the books write otherwise (并为 3, 奸臣 285, 念经 193) to trust.
-// Chosen by measurement on the era's books and the modern sentences.
-constexpr long kCommonModernWord = 3000;
-
 using Entries = s13pk::DictionaryEntries;
 
 std::vector<EraEntry> ReadStorable(const std::string& path) {
@@ -79,21 +74,6 @@ std::vector<EraEntry> ReadStorable(const std::string& path) {
     }
   }
   return entries;
-}
-
-// Calls take with each word of the word list (a segmenter's dictionary of
-// "word frequency tag" lines) and its frequency.
-void ForEachListedWord(const std::string& word_list,
-                       const std::function<void(const std::string&, long)>& take) {
-  std::ifstream input(word_list, std::ios::binary);
-  if (!input) throw std::runtime_error("cannot read " + word_list);
-  std::string line;
-  while (std::getline(input, line)) {
-    std::istringstream fields(line);
-    std::string word;
-    long frequency = 0;
-    if (fields >> word >> frequency) take(word, frequency);
-  }
 }
 
 // The common words of the list that begin with the end of a name (all of
@@ -122,38 +102,6 @@ std::set<std::string> WordsRunningPastNames(const std::map<std::string, std::str
   return words;
 }
 
-// The words of the list (of any frequency) of two or more characters that
-// stand inside a phrase and hold a character of more than one form.
-std::map<std::string, long> ModernWordsInPhrases(const opencc::Lexicon& phrases,
-                                                 const opencc::Lexicon& characters,
-                                                 const std::string& word_list) {
-  std::set<std::string> one_to_many;
-  for (const auto& entry : characters) {
-    if (entry->NumValues() > 1) one_to_many.insert(entry->Key());
-  }
-  std::set<std::string> inside_phrases;
-  for (const auto& entry : phrases) {
-    const std::vector<std::string> characters_of = s13pk::SplitCharacters(entry->Key());
-    for (size_t begin = 0; begin < characters_of.size(); ++begin) {
-      std::string word = characters_of[begin];
-      for (size_t end = begin + 1; end < characters_of.size(); ++end) {
-        inside_phrases.insert(word += characters_of[end]);
-      }
-    }
-  }
-  std::map<std::string, long> words;  // and their frequencies
-  ForEachListedWord(word_list, [&](const std::string& word, long frequency) {
-    if (!inside_phrases.contains(word)) return;
-    const std::vector<std::string> characters_of = s13pk::SplitCharacters(word);
-    if (std::any_of(characters_of.begin(), characters_of.end(), [&](const std::string& character) {
-          return one_to_many.contains(character);
-        })) {
-      words[word] = std::max(words[word], frequency);
-    }
-  });
-  return words;
-}
-
 void MakeTables(const std::vector<std::string>& arguments) {
   const std::vector<EraEntry> words = ReadStorable(arguments[0]);
   Entries phrases;
@@ -176,7 +124,7 @@ void MakeTables(const std::vector<std::string>& arguments) {
   const opencc::LexiconPtr opencc_characters =
       s13pk::LoadDictionary(arguments[3] + "/STCharacters.ocd2")->GetLexicon();
   for (const auto& [word, frequency] :
-       ModernWordsInPhrases(*opencc_phrases, *opencc_characters, arguments[4])) {
+       s13pk::ModernWordsInPhrases(*opencc_phrases, *opencc_characters, arguments[4])) {
     modern_words += "\"" + word + "\",\n";
     if (frequency >= kCommonModernWord) common_modern_words += "\"" + word + "\",\n";
   }
