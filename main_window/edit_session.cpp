@@ -79,7 +79,7 @@ const FieldEncoder& EditSession::Encoder(FieldId field, TextView view) const {
   std::optional<FieldEncoder>& encoder = encoders_[static_cast<size_t>(view)][FieldIndex(field)];
   if (!encoder) {
     // The biography read converts with the names read beside it.
-    encoder.emplace(field, FieldTextBytes(field, FieldReadBytes(fields_, field)), view,
+    encoder.emplace(field, ReadTextBytes(fields_, field), view,
                     field == FieldId::kBiography ? OfficerNamesOf(ReadNameBytes(fields_))
                                                  : std::vector<OfficerName>{});
   }
@@ -183,7 +183,7 @@ std::optional<Result<std::vector<uint8_t>>> EditSession::EncodedEdit(FieldId fie
     return std::nullopt;
   }
   Result<std::vector<uint8_t>> encoded = Encoded(field, *typed);
-  const std::span<const uint8_t> stored = FieldTextBytes(field, FieldReadBytes(fields_, field));
+  const std::span<const uint8_t> stored = ReadTextBytes(fields_, field);
   if (encoded.ok() &&
       std::equal(encoded.value().begin(), encoded.value().end(), stored.begin(), stored.end())) {
     return std::nullopt;

@@ -340,6 +340,10 @@ std::span<const uint8_t> FieldTextBytes(FieldId field, std::span<const uint8_t> 
   return bytes.first(static_cast<size_t>(terminator - bytes.begin()));
 }
 
+std::span<const uint8_t> ReadTextBytes(const OfficerFields& fields, FieldId field) {
+  return FieldTextBytes(field, FieldReadBytes(fields, field));
+}
+
 std::string FieldBytesToDisplay(FieldId field, std::span<const uint8_t> text_bytes, TextView view) {
   // Each run of bytes that are characters is read as the reader reads it,
   // and each byte between runs, which the reader would drop, is shown.
@@ -405,7 +409,7 @@ bool SameFieldText(FieldId field, std::string_view a, std::string_view b) {
 PerField<std::span<const uint8_t>> ReadNameBytes(const OfficerFields& fields) {
   PerField<std::span<const uint8_t>> bytes;
   for (const FieldId name : kNameFields) {
-    bytes[FieldIndex(name)] = FieldTextBytes(name, FieldReadBytes(fields, name));
+    bytes[FieldIndex(name)] = ReadTextBytes(fields, name);
   }
   return bytes;
 }

@@ -22,6 +22,9 @@ namespace s13pk {
 // for a biography that has no terminator.
 std::span<const uint8_t> FieldTextBytes(FieldId field, std::span<const uint8_t> field_bytes);
 
+// The text bytes of the field as the read buffers of fields hold them.
+std::span<const uint8_t> ReadTextBytes(const OfficerFields& fields, FieldId field);
+
 // Display text of a field's text bytes in view. Each line feed of a
 // biography becomes a carriage return and line feed, the line break a
 // multi-line text box shows. Each byte that is part of no character (not

@@ -186,7 +186,7 @@ Status CheckConflicts(const OfficerFields& fields, const Head& head, const Plann
     }
     const std::vector<uint8_t> on_disk = HeadFieldBytes(fields, head, field);
     const std::span<const uint8_t> disk_text = FieldTextBytes(field, on_disk);
-    const std::span<const uint8_t> read = FieldTextBytes(field, FieldReadBytes(fields, field));
+    const std::span<const uint8_t> read = ReadTextBytes(fields, field);
     if (!std::equal(read.begin(), read.end(), disk_text.begin(), disk_text.end())) {
       conflicts.push_back(field);
     }
@@ -290,7 +290,7 @@ Result<OfficerTexts> ReadOfficerFile(OfficerFields& fields, const std::string& p
 }
 
 std::string RecordedText(const OfficerFields& fields, FieldId field, TextView view) {
-  return FieldBytesToDisplay(field, FieldTextBytes(field, FieldReadBytes(fields, field)), view);
+  return FieldBytesToDisplay(field, ReadTextBytes(fields, field), view);
 }
 
 FieldEdits EditedFields(const OfficerFields& fields, const OfficerTexts& texts, TextView view) {
@@ -376,7 +376,7 @@ Result<PlannedBytes> PlanSave(const OfficerFields& fields, const FieldEdits& edi
     if (!edit) continue;
     const TextView view = options.typed_in[FieldIndex(field)].value_or(options.view);
     if (Status loaded = LoadMappings(view, true); !loaded.ok()) return loaded.error();
-    const std::span<const uint8_t> base = FieldTextBytes(field, FieldReadBytes(fields, field));
+    const std::span<const uint8_t> base = ReadTextBytes(fields, field);
     // A biography converts with the officer's names: the old text with the
     // names the file holds, the edit with the names the save stores (the
     // name fields come first in the field order, so theirs are planned).

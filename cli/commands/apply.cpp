@@ -274,7 +274,7 @@ class LineSaver {
         (*edits)[i].reset();
         continue;
       }
-      if (StoredDigest(FieldTextBytes(field, FieldReadBytes(now, field))) == stamp.stored[i]) {
+      if (StoredDigest(ReadTextBytes(now, field)) == stamp.stored[i]) {
         continue;
       }
       const std::string held = RecordedText(now, field, request_.view);
@@ -407,7 +407,7 @@ class LineSaver {
   // The bytes of a field that show as nothing (not Big5 text), as hex
   // ("FF FF"); empty when the field's text shows or it holds no bytes.
   std::string HiddenBytes(const OfficerFields& fields, FieldId field) const {
-    const std::span<const uint8_t> bytes = FieldTextBytes(field, FieldReadBytes(fields, field));
+    const std::span<const uint8_t> bytes = ReadTextBytes(fields, field);
     if (bytes.empty() || !RecordedText(fields, field, request_.view).empty()) return "";
     std::string hex = BytesToHex(bytes);
     while (hex.ends_with(' ')) hex.pop_back();

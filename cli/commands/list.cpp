@@ -175,8 +175,7 @@ ListedFile ListFile(const ListRequest& request, const std::string& file, FileSys
   listed.read = true;
   for (const FieldId field : kNameFields)
     listed.names[FieldIndex(field)] = texts.value().Text(field);
-  listed.biography_bytes =
-      FieldTextBytes(FieldId::kBiography, FieldReadBytes(fields, FieldId::kBiography)).size();
+  listed.biography_bytes = ReadTextBytes(fields, FieldId::kBiography).size();
   return listed;
 }
 

@@ -127,7 +127,7 @@ std::string MakeExportStamp(const OfficerFields& fields, const PerField<std::str
   stamp += Hex8(FileDigest(file_name));
   for (const FieldId field : kAllFields) {
     stamp += '.';
-    stamp += Hex8(StoredDigest(FieldTextBytes(field, FieldReadBytes(fields, field))));
+    stamp += Hex8(StoredDigest(ReadTextBytes(fields, field)));
     stamp += Hex8(ExportDigest(exported[FieldIndex(field)]));
   }
   return stamp;
