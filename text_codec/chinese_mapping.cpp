@@ -391,7 +391,7 @@ constexpr int kOddsOverCharacter = 100;
 // write those words in their own sense, and modern text needs OpenCC's.
 constexpr int kWeightOverModernWord = 600;
 
-// Over a rarer word of plain modern text (并为, 念经, but also 时钟, 周末),
+// Over a rarer word of plain modern text (并为, 车夫, but also 时钟, 周末),
 // unless the books write it as a word of their own (BooksBackWord), the
 // model's choice needs neighbours inside the word itself, which
 // weigh the word as typed (并为上柱国: 并为 is 並為 in the books, 398), not

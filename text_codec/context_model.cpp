@@ -106,8 +106,8 @@ std::optional<Rule> Find(std::string_view block, std::string_view key) {
 // A rule that reads more neighbours is surer than its counts alone say (a
 // context seen a few times in the books, as 熙兄弟并, is seldom a chance):
 // each neighbour it reads, but a punctuation mark, adds this to its weight,
-// in choosing between rules and against the tables' forms. Chosen by measurement on the
-// held-out sentences and the modern ones.
+// in choosing between rules and against the tables' forms. Chosen by
+// measurement on the held-out sentences and the modern ones.
 constexpr int kWeightPerNeighbour = 40;
 
 // The marks between words in the books and in what users type: a
