@@ -40,8 +40,8 @@ as it was. Two saves of one file by s13pk never interleave. A line break in
 the biography, given as a line feed, a carriage return and line feed, or a
 lone carriage return, is stored as one 0x0A byte; a 0x0D byte the file
 stores keeps its byte while the text keeps it. Where the traditional form of
-a character has no Big5 code, the next form that has one is stored (并州 as
-並州). A text whose Big5 form is longer than its field
+a character has no Big5 code, the next form that has one is stored (兼收并蓄
+as 兼收並蓄). A text whose Big5 form is longer than its field
 (4 bytes a name, 500 the biography), that holds a character Big5 cannot
 store, or that is not UTF-8 text or holds a NUL is refused, with the field
 and the characters named; the file is then left untouched.
