@@ -342,8 +342,10 @@ TEST(FieldEncoder, StoresTheOfficersOwnNamesInTheirFieldsForms) {
       {"闻钟至，乃出。", zhong_yao, "聞鍾至，乃出。"},  // the surname alone
       {"汉升年虽老，", huang_zhong, "漢昇年雖老，"},    // the courtesy name's own form
       {"刘备住沛，", liu_bei, "劉備住沛，"},
-      {"子龙曰：云云", zhao_yun, "子龍曰：云云"},  // a word of the era, not the name            //
-                                                   // no character of more than one form
+      {"子龙曰：云云", zhao_yun, "子龍曰：云云"},  // a word of the era, not the name
+      // 云 "says" where the books' neighbours say so loudly
+      {"先主尝云：子龙一身都是胆也。", zhao_yun, "先主嘗云：子龍一身都是膽也。"},
+      {"诸葛亮每云，", zhao_yun, "諸葛亮每云，"},
   };
   for (const auto& c : cases) {
     const FieldEncoder encoder(FieldId::kBiography, {}, TextView::kSimplified);

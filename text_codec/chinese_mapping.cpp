@@ -542,6 +542,19 @@ bool IsOneOfManyForms(const std::string& character, const std::string& form) {
   return forms.size() > 1 && std::find(forms.begin(), forms.end(), form) != forms.end();
 }
 
+// The weight of the books' neighbours that keeps a character's form
+// against a name of one character standing alone: 云 before ： (953) or
+// after 每 (570) says; ，云遂 (80) and 云身 (296) are the officer.
+constexpr int kWeightOverOfficerName = 500;
+
+// Whether the context model's neighbours back the form of typed[at] with
+// at least kWeightOverOfficerName.
+bool NeighboursBackForm(const std::vector<std::string>& typed, size_t at, const std::string& form) {
+  const std::optional<ContextChoice> choice = ChooseInContext(typed, at);
+  return choice && choice->by_neighbours && choice->form == form &&
+         choice->weight >= kWeightOverOfficerName;
+}
+
 // The forms of converted, changed where one of the officer's own names
 // stands in typed (a name of one character alone): its characters take the
 // forms its field stores. Shorter
@@ -569,8 +582,13 @@ void PreferOfficerNames(const std::vector<std::string>& typed, std::vector<std::
     for (size_t at = 0; at < typed.size(); ++at) {
       if (!NameStandsAt(typed, at, name.shown)) continue;
       // A name of one character is the officer only where it stands alone:
-      // inside a word of the tables or a phrase (云云, 钟鼓) it is the word's.
-      if (name.shown.size() == 1 && whole.sources[at] != FormSource::kCharacter) continue;
+      // inside a word of the tables or a phrase (云云, 钟鼓) it is the word's,
+      // and where the books' neighbours speak loudly for the form it has
+      // (先主尝云： or 每云: 云 "says") it is theirs.
+      if (name.shown.size() == 1 && (whole.sources[at] != FormSource::kCharacter ||
+                                     NeighboursBackForm(typed, at, converted[at]))) {
+        continue;
+      }
       for (size_t k = 0; k < name.shown.size(); ++k) {
         const size_t i = at + k;
         if (converted[i] == name.stored[k] || !IsOneOfManyForms(name.shown[k], name.stored[k])) {
