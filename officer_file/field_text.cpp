@@ -416,7 +416,7 @@ PerField<std::span<const uint8_t>> ReadNameBytes(const OfficerFields& fields) {
 
 std::vector<OfficerName> OfficerNamesOf(const PerField<std::span<const uint8_t>>& text_bytes) {
   std::vector<OfficerName> names;
-  for (const FieldId field : {FieldId::kSurname, FieldId::kGivenName, FieldId::kCourtesyName}) {
+  for (const FieldId field : kNameFields) {
     const std::span<const uint8_t> bytes = text_bytes[FieldIndex(field)];
     if (bytes.empty()) continue;
     names.push_back({FieldBytesToDisplay(field, bytes, TextView::kSimplified),

@@ -557,9 +557,9 @@ bool NeighboursBackForm(const std::vector<std::string>& typed, size_t at, const 
 
 // The forms of converted, changed where one of the officer's own names
 // stands in typed (a name of one character alone): its characters take the
-// forms its field stores. Shorter
-// names first, so that a longer one (a courtesy name) decides where they
-// overlap. Only a form that shows as typed again is taken.
+// forms its field stores. Shorter names first, so that a longer one (a
+// courtesy name) decides where they overlap. Only a form that shows as
+// typed again is taken.
 void PreferOfficerNames(const std::vector<std::string>& typed, std::vector<std::string>& converted,
                         const ConvertedText& whole, std::span<const OfficerName> officer_names) {
   struct Split {
